@@ -1,0 +1,10 @@
+#pragma once
+#include "game/game.hpp"
+
+namespace vartomel {
+
+// Offers Verb to the verbs the current location defines; sets UseFlag when
+// the location knows it.
+void TryLocationVerb(Game& game);
+
+}  // namespace vartomel

@@ -1,0 +1,40 @@
+#include "game/game_handlers.hpp"
+
+#include "commands/drop.hpp"
+#include "commands/examine.hpp"
+#include "commands/location_verbs.hpp"
+#include "commands/look.hpp"
+#include "commands/movement.hpp"
+#include "commands/object_names.hpp"
+#include "commands/take.hpp"
+#include "commands/use.hpp"
+#include "game/game.hpp"
+#include "game/new_game.hpp"
+#include "game/save_load.hpp"
+#include "screen/help.hpp"
+
+namespace vartomel {
+
+const GameHandlers& DefaultGameHandlers() {
+    static const GameHandlers handlers{
+        .moveHero = MoveHero,
+        .lookAround = LookAround,
+        .resolveObject = ResolveObject,
+        .takeItem = TakeItem,
+        .examineObject = ExamineObject,
+        .useItem = UseItem,
+        .dropItem = DropItem,
+        .tryLocationVerb = TryLocationVerb,
+        .flushLocationAndHero = FlushLocationAndHero,
+        .savePosition = SavePosition,
+        .loadPosition = LoadPosition,
+        .startNewGame = StartNewGame,
+        .showHelp = [](Game& game) { ShowHelp(game.display); },
+        // The item panels are listed once there is a world to list.
+        .drawVisiblePanel = [](Game&, std::uint16_t) {},
+        .drawInventoryPanel = [](Game&, std::uint16_t) {},
+    };
+    return handlers;
+}
+
+}  // namespace vartomel

@@ -1,0 +1,63 @@
+#include "game/main_loop.hpp"
+
+#include "game/dispatch.hpp"
+#include "platform/console.hpp"
+#include "screen/keyboard.hpp"
+#include "screen/main_screen.hpp"
+
+namespace vartomel {
+
+namespace {
+
+std::uint8_t Extended(const Game& game) { return game.display.keys.ExtendedKeyCode; }
+
+}  // namespace
+
+bool RunMainLoopTurn(Game& game) {
+    const GameHandlers& h = *game.handlers;
+    game.display.keys.LastKey = ReadKeyWithClock(game.display);
+    DrawPromptPanel(game.display.screen);
+    if (game.display.keys.LastKey > 32) DispatchCommand(game);
+
+    // Each test reads the scan code as it is now: a handler that waited for a
+    // key may have left a new one for the tests after it.
+    if (Extended(game) == scan::kDown && game.VisibleScroll < 99) {
+        ++game.VisibleScroll;
+        h.drawVisiblePanel(game, game.VisibleScroll);
+    }
+    if (Extended(game) == scan::kUp && game.VisibleScroll > 1) {
+        --game.VisibleScroll;
+        h.drawVisiblePanel(game, game.VisibleScroll);
+    }
+    if (Extended(game) == scan::kPageDown && game.InventoryScroll < 99 &&
+        game.buffers.hero->CarriedSlot(game.InventoryScroll + 1u) > 0 &&
+        game.buffers.hero->CarriedSlot(4) > 0) {
+        ++game.InventoryScroll;
+        h.drawInventoryPanel(game, game.InventoryScroll);
+    }
+    if (Extended(game) == scan::kPageUp && game.InventoryScroll > 1) {
+        --game.InventoryScroll;
+        h.drawInventoryPanel(game, game.InventoryScroll);
+    }
+    if (Extended(game) == scan::kF1) h.showHelp(game);
+    if (Extended(game) == scan::kF2) {
+        h.flushLocationAndHero(game);
+        h.savePosition(game);
+    }
+    if (Extended(game) == scan::kF3) {
+        game.Verb = "LOAD";
+        h.loadPosition(game);
+    }
+    if (Extended(game) == scan::kF4) {
+        game.RepeatRequested = true;
+        DispatchCommand(game);
+    }
+    return !(game.Verb == "END" || game.Verb == "EXIT" || game.WorldEnded);
+}
+
+void RunMainLoop(Game& game) {
+    while (RunMainLoopTurn(game)) {
+    }
+}
+
+}  // namespace vartomel

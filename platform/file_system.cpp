@@ -1,0 +1,70 @@
+#include "platform/file_system.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/record_file.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace vartomel {
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return true;
+    return !(errno == ENOENT || errno == ENOTDIR);
+}
+
+bool DirectoryOfExists(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat info {};
+    return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void CopyFileBytes(const std::string& source, const std::string& destination) {
+    constexpr std::uint64_t kBlock = 20000;
+    RecordFile from(source);
+    RecordFile to(destination);
+    from.Open(1);
+    to.Create(1);
+    const std::uint64_t size = from.SizeInBytes();
+    std::vector<std::uint8_t> buffer(kBlock);
+    for (std::uint64_t at = 0; at < size; at += kBlock) {
+        const std::uint64_t count = size - at < kBlock ? size - at : kBlock;
+        std::span<std::uint8_t> part(buffer.data(), static_cast<std::size_t>(count));
+        from.SeekByte(at);
+        from.ReadBlock(part);
+        to.SeekByte(at);
+        to.WriteBlock(part);
+    }
+    from.Close();
+    to.Close();
+}
+
+void DeleteFile(const std::string& path) {
+    RecordFile file(path);
+    file.Delete();
+}
+
+std::string CurrentDataDirectory() {
+    std::vector<char> buffer(256);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            const int err = errno;
+            throw RuntimeError(err == ENOENT ? kPathNotFound : RuntimeErrorFromErrno(err, kPathNotFound),
+                               "expand", "Vartomel.exe", std::string("current directory: ") +
+                                                              std::strerror(err));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string dir(buffer.data());
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+}  // namespace vartomel

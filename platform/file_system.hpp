@@ -1,0 +1,26 @@
+#pragma once
+// File operations on whole files by name: the existence test that save, load
+// and the unpacking use, deleting, copying, and the current directory.
+
+#include <string>
+
+namespace vartomel {
+
+// True unless a search for the file finds no such file or no such path; any
+// other failure of the search counts as present.
+bool FileExists(const std::string& path);
+
+// True when the directory part of path names an existing directory.
+bool DirectoryOfExists(const std::string& path);
+
+// Makes destination a byte-for-byte copy of source, in blocks of 20000 bytes.
+void CopyFileBytes(const std::string& source, const std::string& destination);
+
+// Deletes the file; a failure is a runtime error.
+void DeleteFile(const std::string& path);
+
+// The current directory with a trailing separator: the directory every data
+// file is looked for in. Any length works.
+std::string CurrentDataDirectory();
+
+}  // namespace vartomel

@@ -1,0 +1,66 @@
+#pragma once
+// A data file as the game uses it: bound to a name once, then opened with a
+// record size, positioned on a record or a byte, and read or written a record
+// or a block at a time. Every operation is checked; a failure throws
+// RuntimeError naming the error number, the operation and the file. A read
+// that cannot be satisfied in full is a failure, never a short read.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vartomel {
+
+class RecordFile {
+public:
+    RecordFile() = default;
+    explicit RecordFile(std::string path) : path_(std::move(path)) {}
+    ~RecordFile();
+
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&& other) noexcept;
+
+    void Bind(std::string path);
+    const std::string& Path() const { return path_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    std::uint32_t RecordSize() const { return recordSize_; }
+
+    // Opens the existing file (reopening it if it is open) at byte 0.
+    void Open(std::uint32_t recordSize);
+    // Creates the file, or empties it if it exists, and opens it at byte 0.
+    void Create(std::uint32_t recordSize);
+    void Close();
+    // Deletes the file; it must not be open.
+    void Delete();
+
+    void SeekRecord(std::uint64_t record);
+    void SeekByte(std::uint64_t byte);
+    std::uint64_t Position() const { return position_; }
+
+    // One record of RecordSize() bytes at the current position; the position advances.
+    void ReadRecord(std::span<std::uint8_t> record);
+    void WriteRecord(std::span<const std::uint8_t> record);
+    // Any number of bytes at the current position; the position advances.
+    void ReadBlock(std::span<std::uint8_t> bytes);
+    void WriteBlock(std::span<const std::uint8_t> bytes);
+
+    std::uint64_t SizeInBytes() const;
+    std::uint64_t SizeInRecords() const;
+
+    // Forces what has been written to the disk.
+    void Flush();
+
+private:
+    void OpenWith(int flags, const char* operation, std::uint32_t recordSize);
+    void RequireOpen(const char* operation) const;
+    [[noreturn]] void Fail(const char* operation, int number, const std::string& detail = {}) const;
+
+    std::string path_;
+    int fd_ = -1;
+    std::uint32_t recordSize_ = 1;
+    std::uint64_t position_ = 0;
+};
+
+}  // namespace vartomel

@@ -1,0 +1,32 @@
+#pragma once
+// The cells of the 80x50 text screen as a console back end receives them: a
+// code page 852 character byte and a PC attribute byte per cell (bits 0-3
+// foreground, 4-6 background, 7 blink), row by row from the top-left corner.
+
+#include <array>
+#include <cstdint>
+
+namespace vartomel {
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 50;
+constexpr int kScreenCells = kScreenColumns * kScreenRows;
+
+struct ScreenCell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = 0;
+
+    friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
+};
+
+using ScreenCells = std::array<ScreenCell, kScreenCells>;
+
+// What a back end shows: the cells and, when it is visible, the cursor.
+struct ScreenImage {
+    const ScreenCells& cells;
+    int cursorColumn;  // 1..80
+    int cursorRow;     // 1..50
+    bool cursorVisible;
+};
+
+}  // namespace vartomel

@@ -1,0 +1,425 @@
+#include "platform/terminal_console.hpp"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cp852.hpp"
+#include "platform/curses_keys.hpp"
+
+namespace vartomel {
+
+// ---- colours ----
+
+short CursesColour(int pcColour) {
+    static constexpr std::array<short, 8> kBase = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                   COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                   COLOR_YELLOW, COLOR_WHITE};
+    return static_cast<short>(kBase[static_cast<std::size_t>(pcColour & 7)] +
+                              ((pcColour & 8) != 0 ? 8 : 0));
+}
+
+short ColourPairFor(int foreground, int background, ColourMode mode) {
+    background &= 7;
+    switch (mode) {
+        case ColourMode::kSixteen:
+            return static_cast<short>(1 + background * 16 + (foreground & 15));
+        case ColourMode::kEight: {
+            // Pair 0 is fixed to white on black, and pairs end below 64 on
+            // most 8-colour terminals: white on black takes pair 0 and black
+            // on black the slot 7 that white on black would have had.
+            const int slot = background * 8 + (foreground & 7);
+            return static_cast<short>(slot == 7 ? 0 : slot == 0 ? 7 : slot);
+        }
+        case ColourMode::kNone:
+            break;
+    }
+    return 0;
+}
+
+int ColourPairsNeeded(ColourMode mode) {
+    switch (mode) {
+        case ColourMode::kSixteen:
+            return 1 + 8 * 16;
+        case ColourMode::kEight:
+            return 8 * 8;
+        case ColourMode::kNone:
+            break;
+    }
+    return 0;
+}
+
+CellStyle StyleForAttribute(std::uint8_t attribute, ColourMode mode) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    CellStyle style;
+    style.blink = (attribute & 0x80) != 0;
+    style.pair = ColourPairFor(foreground, background, mode);
+    switch (mode) {
+        case ColourMode::kSixteen:
+            break;
+        case ColourMode::kEight:
+            style.bold = (foreground & 8) != 0;
+            break;
+        case ColourMode::kNone:
+            // Without colours every background but black shows as reverse
+            // video, so the panels stand out from the black screen; text in
+            // its own background colour (the missing exits) stays invisible.
+            style.bold = (foreground & 8) != 0;
+            style.reverse = background != 0;
+            style.blank = foreground == background;
+            break;
+    }
+    return style;
+}
+
+// ---- signals ----
+
+namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void NoteQuitSignal(int signalNumber) {
+    gQuitSignal = signalNumber;
+}
+
+constexpr std::array kQuitSignals = {SIGINT, SIGTERM, SIGHUP};
+std::array<struct sigaction, kQuitSignals.size()> gPreviousActions{};
+
+// Installed after initscr, so they replace the handlers ncurses sets up for
+// SIGINT and SIGTERM. No SA_RESTART: a signal must interrupt the key wait.
+void InstallQuitHandlers() {
+    gQuitSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = NoteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
+        sigaction(kQuitSignals[i], &action, &gPreviousActions[i]);
+    }
+}
+
+void RestoreQuitHandlers() {
+    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
+        sigaction(kQuitSignals[i], &gPreviousActions[i], nullptr);
+    }
+}
+
+// ---- locale and glyphs ----
+
+bool CodesetIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+void UseUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    if (CodesetIsUtf8()) return;
+    if (std::setlocale(LC_ALL, "C.UTF-8") != nullptr && CodesetIsUtf8()) return;
+    throw std::runtime_error(
+        "the terminal needs a UTF-8 locale, and neither the one set in the environment nor "
+        "C.UTF-8 is available; set LANG or LC_ALL to a UTF-8 locale");
+}
+
+// The wide character drawn for each byte. A glyph the C library does not
+// count as one column wide would shift the rest of its row; it is drawn as a
+// question mark instead.
+std::array<wchar_t, 256> gGlyphs{};
+
+void BuildGlyphs() {
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto glyph = static_cast<wchar_t>(Cp852Glyph(static_cast<std::uint8_t>(byte)));
+        gGlyphs[static_cast<std::size_t>(byte)] = wcwidth(glyph) == 1 ? glyph : L'?';
+    }
+}
+
+void DefineAlternateKeys() {
+    for (const KeySequence& key : AlternateKeySequences()) {
+        if (key_defined(key.sequence) == 0) define_key(key.sequence, key.keyCode);
+    }
+}
+
+// What a failed wget_wch left on the input.
+enum class InputState { kIdle, kReadable, kGone };
+
+InputState PollInput() {
+    struct pollfd input {};
+    input.fd = STDIN_FILENO;
+    input.events = POLLIN;
+    if (poll(&input, 1, 0) < 0) return InputState::kIdle;
+    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return InputState::kGone;
+    if ((input.revents & POLLIN) != 0) return InputState::kReadable;
+    return InputState::kIdle;
+}
+
+// Defined at the end of the file: term.h turns every capability name into a macro.
+void CheckTerminalType();
+
+}  // namespace
+
+// ---- the console ----
+
+TerminalConsole::TerminalConsole() {
+    UseUtf8Locale();
+    BuildGlyphs();
+    CheckTerminalType();
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) throw std::runtime_error("cannot take over the terminal");
+    active_ = true;
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    scrollok(stdscr, FALSE);
+    idlok(stdscr, TRUE);
+    // Finish every screen update even while keys are waiting: the player
+    // must see each line of a scrolling message.
+    typeahead(-1);
+    DefineAlternateKeys();
+    InitColours();
+    InstallQuitHandlers();
+}
+
+TerminalConsole::~TerminalConsole() {
+    Restore();
+    delscreen(screen_);
+    RestoreQuitHandlers();
+}
+
+void TerminalConsole::Restore() noexcept {
+    if (!active_) return;
+    active_ = false;
+    curs_set(1);
+    endwin();
+    std::fflush(stdout);
+}
+
+void TerminalConsole::InitColours() {
+    colourMode_ = ColourMode::kNone;
+    if (!has_colors() || start_color() == ERR) return;
+    if (COLORS >= 16 && COLOR_PAIRS >= ColourPairsNeeded(ColourMode::kSixteen)) {
+        colourMode_ = ColourMode::kSixteen;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= ColourPairsNeeded(ColourMode::kEight)) {
+        colourMode_ = ColourMode::kEight;
+    } else {
+        return;
+    }
+    const int foregrounds = colourMode_ == ColourMode::kSixteen ? 16 : 8;
+    for (int background = 0; background < 8; ++background) {
+        for (int foreground = 0; foreground < foregrounds; ++foreground) {
+            const short pair = ColourPairFor(foreground, background, colourMode_);
+            if (pair != 0) init_pair(pair, CursesColour(foreground), CursesColour(background));
+        }
+    }
+}
+
+bool TerminalConsole::TooSmall() const {
+    return COLS < kScreenColumns || LINES < kScreenRows;
+}
+
+void TerminalConsole::ShowSizeNotice() {
+    const std::pair size{COLS, LINES};
+    if (noticeSize_ == size) return;
+    noticeSize_ = size;
+    drawnValid_ = false;
+
+    const std::wstring lines[] = {
+        L"Okno terminálu je příliš malé:",
+        L"hra potřebuje " + std::to_wstring(kScreenColumns) + L"×" + std::to_wstring(kScreenRows) +
+            L", teď má " + std::to_wstring(COLS) + L"×" + std::to_wstring(LINES) + L".",
+        L"Zvětši ho prosím.",
+    };
+    werase(stdscr);
+    int row = 0;
+    for (const std::wstring& line : lines) {
+        if (row >= LINES) break;
+        mvwaddnwstr(stdscr, row++, 0, line.c_str(), COLS);
+    }
+    if (cursorShown_ != 0) {
+        curs_set(0);
+        cursorShown_ = 0;
+    }
+    wrefresh(stdscr);
+}
+
+void TerminalConsole::Draw(bool everything) {
+    if (everything || !drawnValid_) {
+        werase(stdscr);
+        everything = true;
+    }
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const auto index = static_cast<std::size_t>(row * kScreenColumns + column);
+            const ScreenCell cell = image_[index];
+            if (!everything && cell == drawn_[index]) continue;
+            const CellStyle style = StyleForAttribute(cell.attribute, colourMode_);
+            attr_t attributes = A_NORMAL;
+            if (style.bold) attributes |= A_BOLD;
+            if (style.blink) attributes |= A_BLINK;
+            if (style.reverse) attributes |= A_REVERSE;
+            const wchar_t text[2] = {style.blank ? L' ' : gGlyphs[cell.character], L'\0'};
+            cchar_t character;
+            setcchar(&character, text, attributes, style.pair, nullptr);
+            // The bottom-right cell reports ERR (the cursor cannot advance
+            // past it without scrolling), but it is stored all the same.
+            mvwadd_wch(stdscr, row, column, &character);
+        }
+    }
+    drawn_ = image_;
+    drawnValid_ = true;
+    noticeSize_.reset();
+
+    const int wanted = cursorVisible_ ? 1 : 0;
+    if (cursorVisible_) wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+    if (wanted != cursorShown_) {
+        curs_set(wanted);
+        cursorShown_ = wanted;
+    }
+    wrefresh(stdscr);
+}
+
+void TerminalConsole::Present(const ScreenImage& image) {
+    image_ = image.cells;
+    cursorColumn_ = image.cursorColumn;
+    cursorRow_ = image.cursorRow;
+    cursorVisible_ = image.cursorVisible;
+    haveImage_ = true;
+    if (!active_) return;
+    if (TooSmall()) {
+        ShowSizeNotice();
+        return;
+    }
+    Draw(false);
+}
+
+// After a resize: the notice, or the whole game screen again.
+void TerminalConsole::Repaint() {
+    if (TooSmall()) {
+        ShowSizeNotice();
+        return;
+    }
+    clearok(curscr, TRUE);
+    if (haveImage_) {
+        Draw(true);
+    } else {
+        werase(stdscr);
+        noticeSize_.reset();
+        wrefresh(stdscr);
+    }
+}
+
+KeyEvent TerminalConsole::WaitKey(int timeoutMs) {
+    if (gQuitSignal != 0 || !active_) return KeyEvent{KeyEvent::Kind::kQuit, {}};
+    return WaitKeyOnTerminal(timeoutMs);
+}
+
+KeyEvent TerminalConsole::WaitKeyOnTerminal(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const bool forever = timeoutMs < 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const KeyEvent quit{KeyEvent::Kind::kQuit, {}};
+    const KeyEvent timeout{KeyEvent::Kind::kTimeout, {}};
+    // Set when wget_wch failed although the input was readable: either a key
+    // arrived just as the wait ran out, or the terminal is gone and reads
+    // end-of-file. A second failure in a row tells which.
+    bool suspectEndOfInput = false;
+
+    for (;;) {
+        int wait = -1;
+        if (suspectEndOfInput) {
+            wait = 0;
+        } else if (!forever) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+        }
+        wtimeout(stdscr, wait);
+        wint_t key = 0;
+        errno = 0;
+        const int status = wget_wch(stdscr, &key);
+        if (gQuitSignal != 0) return quit;
+
+        if (status == ERR) {
+            if (errno == EINTR) {
+                // Some other signal; wait on for the rest of the time.
+                if (!forever && Clock::now() >= deadline) return timeout;
+                continue;
+            }
+            if (errno == EIO) return quit;
+            switch (PollInput()) {
+                case InputState::kGone:
+                    return quit;
+                case InputState::kReadable:
+                    if (suspectEndOfInput) return quit;
+                    suspectEndOfInput = true;
+                    continue;
+                case InputState::kIdle:
+                    break;
+            }
+            return timeout;
+        }
+        suspectEndOfInput = false;
+
+        if (status == KEY_CODE_YES && key == KEY_RESIZE) {
+            Repaint();
+        } else if (!TooSmall()) {
+            // While the notice is shown every key is ignored.
+            if (const auto press = DecodeCursesKey(status, key)) {
+                return KeyEvent{KeyEvent::Kind::kKey, *press};
+            }
+        }
+        if (!forever && Clock::now() >= deadline) return timeout;
+    }
+}
+
+void TerminalConsole::Finish(const std::vector<std::string>& closingLines) {
+    Restore();
+    for (const std::string& line : closingLines) {
+        const std::string text = Cp852ToUtf8(line) + '\n';
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace vartomel
+
+// ---- the terminal type ----
+
+#include <term.h>
+
+namespace vartomel {
+namespace {
+
+// newterm fails on a terminal type terminfo does not know, and leaks what it
+// set up; asking terminfo first gives a clear message and no leak.
+void CheckTerminalType() {
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) == OK) {
+        del_curterm(cur_term);
+        return;
+    }
+    const char* term = std::getenv("TERM");
+    const std::string name = term != nullptr && *term != '\0' ? term : "(unset)";
+    throw std::runtime_error(
+        status == -1 ? "no terminfo database found for the terminal type " + name
+                     : "unknown terminal type " + name + "; set TERM to the terminal's type");
+}
+
+}  // namespace
+}  // namespace vartomel

@@ -1,0 +1,47 @@
+#pragma once
+// Everything that reading keys and drawing needs together: the screen model,
+// the console that shows it, the game clock, and the keyboard and clock state
+// that every key wait reads and writes.
+
+#include <cstdint>
+
+#include "platform/clock.hpp"
+#include "platform/console.hpp"
+#include "screen/text_screen.hpp"
+
+namespace vartomel {
+
+struct ClockState {
+    // The clock is drawn while keys are awaited only once a game has started.
+    bool ClockEnabled = false;
+    // The time of day the current game started, with zero seconds.
+    struct {
+        std::uint16_t hour = 0;
+        std::uint16_t minute = 0;
+    } ClockStart;
+    // Where the clock's first digit goes: a byte offset into a screen of
+    // two-byte cells, 80 to a row.
+    std::uint16_t ClockPosition = 0;
+};
+
+struct KeyboardState {
+    // Scan code of the last key read when it had no character; 0 otherwise.
+    std::uint8_t ExtendedKeyCode = 0;
+    // The last key read by the main loop or the editor; 0 for an extended key.
+    std::uint8_t LastKey = 0;
+};
+
+struct Display {
+    Display(Console& console_, GameClock& clock_) : console(console_), clock(clock_) {}
+
+    // Shows the screen model as it is now.
+    void Present() { console.Present(screen.Image()); }
+
+    TextScreen screen;
+    Console& console;
+    GameClock& clock;
+    ClockState clockState;
+    KeyboardState keys;
+};
+
+}  // namespace vartomel

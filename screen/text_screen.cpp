@@ -1,0 +1,84 @@
+#include "screen/text_screen.hpp"
+
+#include <algorithm>
+
+namespace vartomel {
+
+TextScreen::TextScreen() { cells_.fill(ScreenCell{' ', attribute_}); }
+
+void TextScreen::WriteChar(std::uint8_t character) {
+    cells_[static_cast<std::size_t>(Index(column_, row_))] = ScreenCell{character, attribute_};
+    if (column_ < kScreenColumns) {
+        ++column_;
+    } else {
+        column_ = 1;
+        NextRow();
+    }
+}
+
+void TextScreen::Write(std::string_view text) {
+    for (const char c : text) WriteChar(static_cast<std::uint8_t>(c));
+}
+
+void TextScreen::WriteLine(std::string_view text) {
+    Write(text);
+    column_ = 1;
+    NextRow();
+}
+
+void TextScreen::NextRow() {
+    if (row_ < kScreenRows) {
+        ++row_;
+    } else {
+        ScrollUp();
+    }
+}
+
+void TextScreen::ScrollUp() {
+    std::copy(cells_.begin() + kScreenColumns, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - kScreenColumns, cells_.end(), ScreenCell{' ', attribute_});
+    ++scrolls_;
+}
+
+void TextScreen::MoveCursor(int column, int row) {
+    if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+    column_ = column;
+    row_ = row;
+}
+
+void TextScreen::Clear() {
+    cells_.fill(ScreenCell{' ', attribute_});
+    column_ = 1;
+    row_ = 1;
+}
+
+void TextScreen::PutCell(int column, int row, std::uint8_t character) {
+    if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+    cells_[static_cast<std::size_t>(Index(column, row))].character = character;
+}
+
+void TextScreen::PutCell(int column, int row, std::uint8_t character, std::uint8_t attribute) {
+    if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+    cells_[static_cast<std::size_t>(Index(column, row))] = ScreenCell{character, attribute};
+}
+
+void TextScreen::SetCursorShape(std::uint8_t firstLine, std::uint8_t lastLine) {
+    cursorFirst_ = firstLine;
+    cursorLast_ = lastLine;
+}
+
+const ScreenCell& TextScreen::Cell(int column, int row) const {
+    column = std::clamp(column, 1, kScreenColumns);
+    row = std::clamp(row, 1, kScreenRows);
+    return cells_[static_cast<std::size_t>(Index(column, row))];
+}
+
+std::string TextScreen::Text(int column, int row, int count) const {
+    std::string text;
+    int index = Index(std::clamp(column, 1, kScreenColumns), std::clamp(row, 1, kScreenRows));
+    for (int i = 0; i < count && index < kScreenCells; ++i, ++index)
+        text += static_cast<char>(cells_[static_cast<std::size_t>(index)].character);
+    return text;
+}
+
+}  // namespace vartomel

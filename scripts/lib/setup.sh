@@ -1,0 +1,40 @@
+# Shared set-up for the project's scripts: make sure the Debian packages the
+# build needs are present, installing them when we may (root or sudo), and
+# otherwise telling the user the exact command to run.
+
+VARTOMEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+export LC_ALL=C.UTF-8
+
+vartomel_missing_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    echo "${missing[@]}"
+}
+
+vartomel_require_packages() {
+    local missing
+    missing="$(vartomel_missing_packages "$@")"
+    [ -z "$missing" ] && return 0
+    local apt=(apt-get install -y --no-install-recommends $missing)
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: $missing"
+        apt-get update -qq && DEBIAN_FRONTEND=noninteractive "${apt[@]}"
+    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        echo "Installing: $missing"
+        sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive "${apt[@]}"
+    else
+        echo "Missing Debian packages. Install them with:" >&2
+        echo "  sudo apt-get install $missing" >&2
+        exit 1
+    fi
+}
+
+# What building and playing needs.
+VARTOMEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
+# What the tests and benchmarks need on top.
+VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev)

@@ -1,0 +1,411 @@
+// The game as a player meets it: the real binary in a real terminal
+// (libvterm behind a pty), started in an empty directory. The screen is read
+// cell by cell, colours included, and keys arrive as a terminal encodes them,
+// so these tests cover the terminal back end's drawing and key decoding as
+// well as the game behind it.
+
+#include "tests/support/pty_terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace vartomel::testsupport {
+namespace {
+
+using Key = PtyTerminal::Key;
+using std::chrono::milliseconds;
+
+// PC palette colours the screens use.
+constexpr int kBlack = 0, kBlue = 1, kRed = 4, kMagenta = 5, kLightGrey = 7, kDarkGrey = 8;
+
+// The terminal's palette index of a PC colour: the PC numbers the primaries
+// blue, green, red from bit 0, the ANSI palette red, green, blue.
+int TerminalIndex(int pcColour) {
+    static constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return kAnsiOfPc[pcColour & 7] + (pcColour & 8);
+}
+
+struct Style {
+    int foreground;
+    int background;
+    bool blink = false;
+};
+
+constexpr Style kFrame{kBlack, kLightGrey};
+constexpr Style kTitle{kBlue, kLightGrey};
+constexpr Style kGreyText{kDarkGrey, kLightGrey};
+constexpr Style kInput{kMagenta, kLightGrey};
+constexpr Style kPrompt{kRed, kLightGrey, true};
+
+const std::string kStatusLine =
+    "F1-Help F2-Save F3-Load F4-Poslední přík. Šipky-pos. před. PgUp,PgDw-pos. inv. ";
+const std::string kWaitingText = "Čekám na rozkazy.";
+const std::string kRefusal = "Sorry, ale tohle nechápu. Zmáčkni klávesu.";
+const std::string kRefusalRemark = ":Je to blbec";
+
+std::string Repeat(std::string_view piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+// The text at (column, row) in the given PC colours. A blank's foreground
+// and blinking cannot be seen, so for blanks only the background counts.
+::testing::AssertionResult ShowsText(const PtyTerminal& term, int column, int row,
+                                     std::string_view text, Style style) {
+    const std::string actual = term.Text(column, row, CodePointCount(text));
+    if (actual != text) {
+        return ::testing::AssertionFailure() << "at column " << column << " row " << row << " expected \""
+                                             << text << "\" but the screen shows \"" << actual << "\"\n"
+                                             << term.ScreenText();
+    }
+    for (int i = 0; i < CodePointCount(text); ++i) {
+        const auto cell = term.CellAt(column + i, row);
+        const bool blank = cell.codePoint == U' ';
+        std::ostringstream problem;
+        if (cell.background != TerminalIndex(style.background)) {
+            problem << "background " << cell.background << " instead of " << TerminalIndex(style.background);
+        } else if (!blank && cell.foreground != TerminalIndex(style.foreground)) {
+            problem << "foreground " << cell.foreground << " instead of " << TerminalIndex(style.foreground);
+        } else if (!blank && cell.blink != style.blink) {
+            problem << (style.blink ? "not blinking" : "blinking");
+        } else if (!blank && cell.bold) {
+            problem << "bold, which a 256-colour terminal does not need";
+        } else if (cell.reverse) {
+            problem << "in reverse video";
+        }
+        if (!problem.str().empty()) {
+            return ::testing::AssertionFailure() << "cell (" << column + i << ", " << row << ") \"" << cell.text
+                                                 << "\" of \"" << text << "\": " << problem.str();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The frames of the main screen: position, interior size, title and the
+// column at which the title starts.
+struct Frame {
+    int column, row, innerWidth, innerHeight;
+    const char* title;
+    int titleColumn;
+};
+constexpr Frame kFrames[] = {
+    {1, 1, 14, 1, "Můžež jít na", 3},
+    {17, 1, 50, 1, "Co si myslí CPU", 36},
+    {69, 1, 10, 1, "Čas hry", 72},
+    {1, 44, 45, 4, "Vidíš tyto věci", 17},
+    {48, 44, 31, 4, "Inventář", 61},
+};
+
+::testing::AssertionResult ShowsFrame(const PtyTerminal& term, const Frame& frame) {
+    const int right = frame.column + frame.innerWidth + 1;
+    const int bottom = frame.row + frame.innerHeight + 1;
+    const std::string title = std::string(" ") + frame.title + " ";
+    const int titleStart = frame.titleColumn - 1;
+    const int titleEnd = titleStart + CodePointCount(title);  // first column after the title
+    auto result = ShowsText(term, frame.column, frame.row, "╔", kFrame);
+    if (result) result = ShowsText(term, frame.column + 1, frame.row,
+                                   Repeat("═", titleStart - frame.column - 1), kFrame);
+    if (result) result = ShowsText(term, titleStart, frame.row, title, kTitle);
+    if (result) result = ShowsText(term, titleEnd, frame.row, Repeat("═", right - titleEnd), kFrame);
+    if (result) result = ShowsText(term, right, frame.row, "╗", kFrame);
+    for (int row = frame.row + 1; result && row < bottom; ++row) {
+        result = ShowsText(term, frame.column, row, "║", kFrame);
+        if (result) result = ShowsText(term, right, row, "║", kFrame);
+        for (int column = frame.column + 1; result && column < right; ++column) {
+            const int background = term.CellAt(column, row).background;
+            if (background != TerminalIndex(kLightGrey)) {
+                result = ::testing::AssertionFailure() << "interior cell (" << column << ", " << row
+                                                       << ") has background " << background;
+            }
+        }
+    }
+    if (result) result = ShowsText(term, frame.column, bottom, "╚" + Repeat("═", frame.innerWidth) + "╝", kFrame);
+    if (!result) result << "\nin the frame titled \"" << frame.title << "\"";
+    return result;
+}
+
+class TempDirectory {
+public:
+    TempDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vartomel-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TempDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(directory_.Path().empty()) << "mkdtemp failed"; }
+
+    std::unique_ptr<PtyTerminal> Start(int columns = 80, int rows = 50, bool removeDirectory = false) {
+        PtyTerminal::Options options;
+        options.program = VARTOMEL_BINARY;
+        options.workingDirectory = directory_.Path();
+        options.columns = columns;
+        options.rows = rows;
+        options.removeWorkingDirectory = removeDirectory;
+        return std::make_unique<PtyTerminal>(options);
+    }
+
+    // Starts the game and waits until the main screen stands.
+    std::unique_ptr<PtyTerminal> StartAtMainScreen() {
+        auto term = Start();
+        EXPECT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
+        return term;
+    }
+
+    static bool WaitForMainScreen(PtyTerminal& term) {
+        return term.WaitForText(1, 50, kStatusLine) && term.WaitForText(19, 2, kWaitingText) &&
+               Settle(term);
+    }
+
+    // Lets the program finish drawing what it has started.
+    static bool Settle(PtyTerminal& term) { return term.WaitQuiet(milliseconds(150)); }
+
+    static void Leave(PtyTerminal& term) {
+        term.Type("end");
+        term.Press(Key::kEnter);
+        EXPECT_EQ(term.WaitExit().code, 0) << term.ScreenText();
+    }
+
+    TempDirectory directory_;
+};
+
+// --- The main screen ------------------------------------------------------
+
+using MainScreen = GameTest;
+
+TEST_F(MainScreen, DrawsEveryFrameWithItsTitle) {
+    auto term = StartAtMainScreen();
+    for (const Frame& frame : kFrames) EXPECT_TRUE(ShowsFrame(*term, frame));
+    EXPECT_EQ(term->Text(1, 1, 1), "╔");
+    EXPECT_EQ(term->Text(80, 49, 1), "╝");
+}
+
+TEST_F(MainScreen, ShowsTheFixedTextsInTheirColours) {
+    auto term = StartAtMainScreen();
+    EXPECT_TRUE(ShowsText(*term, 19, 2, kWaitingText + std::string(32, ' '), kGreyText));
+    EXPECT_TRUE(ShowsText(*term, 1, 43, ">>" + std::string(78, ' '), kInput));
+    EXPECT_TRUE(ShowsText(*term, 1, 50, kStatusLine, kGreyText));
+    EXPECT_TRUE(ShowsText(*term, 80, 50, "█", Style{kLightGrey, kBlack}));
+}
+
+TEST_F(MainScreen, FillsTheWholeScreenWithoutScrolling) {
+    auto term = StartAtMainScreen();
+    EXPECT_TRUE(term->AltScreenActive());
+    EXPECT_EQ(term->ScrolledLines(), 0);
+    EXPECT_EQ(term->Text(1, 1, 1), "╔") << term->ScreenText();
+    EXPECT_EQ(term->Text(1, 50, 2), "F1") << term->ScreenText();
+    EXPECT_EQ(term->Text(80, 50, 1), "█");
+}
+
+TEST_F(MainScreen, WaitsForACommandWithTheCursorAfterThePromptMark) {
+    auto term = StartAtMainScreen();
+    EXPECT_TRUE(term->CursorVisible());
+    EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{3, 43}));
+}
+
+TEST_F(MainScreen, ClockPanelCountsFromZero) {
+    auto term = StartAtMainScreen();
+    const std::string clock = term->Text(71, 2, 8);
+    EXPECT_TRUE(std::regex_match(clock, std::regex("00:0[0-9]:[0-5][0-9]"))) << term->ScreenText();
+    EXPECT_TRUE(ShowsText(*term, 71, 2, clock, kFrame));
+}
+
+// --- Typing commands ------------------------------------------------------
+
+using Commands = GameTest;
+
+TEST_F(Commands, UnknownCommandIsRefusedUntilTheNextKey) {
+    auto term = StartAtMainScreen();
+    term->Type("xyz");
+    ASSERT_TRUE(term->WaitForText(3, 43, "xyz")) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsText(*term, 1, 43, ">>xyz", kInput));
+    EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{6, 43}));
+
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(19, 2, kRefusal)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsText(*term, 19, 2, kRefusal, kPrompt));
+    EXPECT_TRUE(ShowsText(*term, 52, 1, kRefusalRemark, kGreyText));
+    EXPECT_TRUE(ShowsText(*term, 36, 1, " Co si myslí CPU ", kTitle));
+    EXPECT_FALSE(term->CursorVisible()) << "the refusal waits for a key";
+
+    // A blank opens no command; like every key it redraws the prompt panel.
+    term->Type(" ");
+    ASSERT_TRUE(term->WaitForText(19, 2, kWaitingText)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsText(*term, 19, 2, kWaitingText + std::string(32, ' '), kGreyText));
+    EXPECT_TRUE(ShowsText(*term, 51, 1, " ", kTitle));
+    EXPECT_TRUE(ShowsText(*term, 52, 1, Repeat("═", 16) + "╗", kFrame));
+    EXPECT_TRUE(ShowsText(*term, 1, 43, ">>" + std::string(78, ' '), kInput));
+    EXPECT_TRUE(term->CursorVisible());
+    EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{3, 43}));
+}
+
+TEST_F(Commands, LineEditorTakesTheTerminalsEditingKeys) {
+    auto term = StartAtMainScreen();
+    term->Type("ab");
+    term->Press(Key::kLeft);
+    term->Type("X");
+    ASSERT_TRUE(term->WaitForText(3, 43, "aXb")) << term->ScreenText();
+    term->Press(Key::kHome);
+    term->Type("Y");
+    term->Press(Key::kEnd);
+    term->Type("č");
+    ASSERT_TRUE(term->WaitForText(3, 43, "YaXbč")) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsText(*term, 3, 43, "YaXbč ", kInput));
+    EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{8, 43}));
+
+    term->Press(Key::kBackspace);
+    ASSERT_TRUE(term->WaitForText(3, 43, "YaXb ")) << term->ScreenText();
+    term->Press(Key::kHome);
+    term->Press(Key::kDelete);
+    ASSERT_TRUE(term->WaitForText(3, 43, "aXb ")) << term->ScreenText();
+    term->Press(Key::kRight);
+    ASSERT_TRUE(term->WaitFor([&] { return term->Cursor() == PtyTerminal::Position{4, 43}; }))
+        << "cursor at column " << term->Cursor().column;
+
+    // Escape leaves an empty line, which no verb matches.
+    term->Press(Key::kEscape);
+    ASSERT_TRUE(term->WaitForText(19, 2, kRefusal)) << term->ScreenText();
+    Leave(*term);
+}
+
+// --- Leaving the game -----------------------------------------------------
+
+struct LeaveCase {
+    const char* name;
+    const char* typed;  // typed at the prompt first
+    bool ctrlC;         // then Ctrl-C instead of Enter
+};
+
+class Leaving : public GameTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leaving, RestoresTheTerminalAndPrintsTheClosingLines) {
+    const LeaveCase& c = GetParam();
+    auto term = StartAtMainScreen();
+    term->Type(c.typed);
+    if (c.ctrlC) {
+        if (*c.typed != '\0') {
+            ASSERT_TRUE(term->WaitForText(3, 43, c.typed)) << term->ScreenText();
+        }
+        term->PressCtrlC();
+    } else {
+        term->Press(Key::kEnter);
+    }
+    const auto status = term->WaitExit();
+    ASSERT_TRUE(status.exited) << "signal " << status.signal << (status.timedOut ? ", timed out\n" : "\n")
+                               << term->ScreenText();
+    EXPECT_EQ(status.code, 0);
+    EXPECT_FALSE(term->AltScreenActive());
+    EXPECT_TRUE(term->CursorVisible());
+
+    const auto disclaimer = term->Find("Místa a postavy v této hře jsou smyšlené a jakákoli podobnost s");
+    ASSERT_TRUE(disclaimer.has_value()) << term->ScreenText();
+    EXPECT_EQ(disclaimer->column, 1);
+    const int row = disclaimer->row;
+    EXPECT_EQ(term->Text(1, row + 1, 57), "existujícími lidmi a místy je neumyslná a čistě náhodná.")
+        << term->ScreenText();
+    EXPECT_EQ(term->Text(1, row + 2, 6), "V 3.0 ") << term->ScreenText();
+    EXPECT_EQ(term->Text(1, row + 3, 22), " TOTO JE DEMO !!!!!!  ") << term->ScreenText();
+    EXPECT_EQ(term->Find("F1-Help"), std::nullopt) << "the game screen has been left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, Leaving,
+    ::testing::Values(LeaveCase{"End", "end", false}, LeaveCase{"UpperCaseExit", "EXIT", false},
+                      LeaveCase{"MixedCaseEnd", "eNd", false}, LeaveCase{"CtrlCAtThePrompt", "", true},
+                      LeaveCase{"CtrlCWhileTyping", "seb", true}),
+    [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });
+
+TEST_F(GameTest, RuntimeErrorRestoresTheTerminalAndNamesTheError) {
+    // Started in a directory that no longer exists, the game cannot tell
+    // where its data lives.
+    auto term = Start(80, 50, /*removeDirectory=*/true);
+    const auto status = term->WaitExit();
+    ASSERT_TRUE(status.exited) << "signal " << status.signal << "\n" << term->ScreenText();
+    EXPECT_EQ(status.code, 3);
+    EXPECT_FALSE(term->AltScreenActive());
+    EXPECT_TRUE(term->CursorVisible());
+    const auto message = term->Find("vartomel: runtime error 3 (path not found)");
+    ASSERT_TRUE(message.has_value()) << term->ScreenText();
+    EXPECT_EQ(message->column, 1);
+}
+
+// --- Terminal size --------------------------------------------------------
+
+using TerminalSize = GameTest;
+
+TEST_F(TerminalSize, SmallTerminalShowsANoticeUntilItIsEnlarged) {
+    auto term = Start(70, 30);
+    ASSERT_TRUE(term->WaitFor([&] {
+        for (int row = 1; row <= term->Rows(); ++row) {
+            if (term->RowText(row) != std::string(static_cast<std::size_t>(term->Columns()), ' ')) return true;
+        }
+        return false;
+    })) << "nothing shown in a 70x30 terminal";
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(term->Find("Můžež jít na"), std::nullopt) << term->ScreenText();
+    EXPECT_EQ(term->Find("F1-Help"), std::nullopt) << term->ScreenText();
+
+    term->Type("x");  // ignored while the notice is shown
+    term->Resize(80, 50);
+    ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
+    for (const Frame& frame : kFrames) EXPECT_TRUE(ShowsFrame(*term, frame));
+    EXPECT_TRUE(ShowsText(*term, 1, 43, ">>" + std::string(78, ' '), kInput));
+    EXPECT_TRUE(ShowsText(*term, 1, 50, kStatusLine, kGreyText));
+    EXPECT_TRUE(ShowsText(*term, 80, 50, "█", Style{kLightGrey, kBlack}));
+    EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{3, 43}));
+    Leave(*term);
+}
+
+TEST_F(TerminalSize, ShrinkingAndRestoringKeepsWhatWasShown) {
+    auto term = StartAtMainScreen();
+    term->Type("xyz");
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(19, 2, kRefusal)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+
+    term->Resize(60, 20);
+    ASSERT_TRUE(term->WaitFor([&] { return !term->Find("Můžež jít na").has_value(); }))
+        << "the screen was not replaced in a 60x20 terminal:\n" << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+
+    term->Resize(80, 50);
+    ASSERT_TRUE(term->WaitForText(1, 50, kStatusLine)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    // The CPU panel's top border carries the refusal's remark; every other frame is whole.
+    for (const Frame& frame : kFrames) {
+        if (frame.column != 17) {
+            EXPECT_TRUE(ShowsFrame(*term, frame));
+        }
+    }
+    EXPECT_TRUE(ShowsText(*term, 19, 2, kRefusal, kPrompt));
+    EXPECT_TRUE(ShowsText(*term, 52, 1, kRefusalRemark, kGreyText));
+    EXPECT_TRUE(ShowsText(*term, 80, 50, "█", Style{kLightGrey, kBlack}));
+    Leave(*term);
+}
+
+}  // namespace
+}  // namespace vartomel::testsupport

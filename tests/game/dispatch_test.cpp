@@ -1,0 +1,139 @@
+#include "game/dispatch.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/data_files.hpp"
+#include "game/game_texts.hpp"
+#include "game/main_loop.hpp"
+#include "platform/console.hpp"
+#include "screen/main_screen.hpp"
+#include "tests/support/game_harness.hpp"
+#include "tests/support/recording_handlers.hpp"
+
+namespace vartomel {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct DispatchFixture : ::testing::Test {
+    DispatchFixture() {
+        AllocateBuffers(*h.game);
+        h.game->handlers = &record.handlers;
+        record.resolvedItem = 7;
+        DrawMainScreen(h.Screen());
+    }
+
+    // Types a command and runs the main loop turn it starts.
+    bool Command(std::string_view line) {
+        h.console.Type(line).Key('\r');
+        return RunMainLoopTurn(*h.game);
+    }
+    bool Refused() {
+        return h.Text(19, 2, texts::kRefusal.size()) == texts::kRefusal.view() &&
+               h.Screen().Cell(19, 2).attribute == 0xF4 &&
+               h.Text(52, 1, texts::kRefusalRemark.size()) == texts::kRefusalRemark.view() &&
+               h.Screen().Cell(52, 1).attribute == 0x78;
+    }
+
+    testing::GameHarness h;
+    testing::RecordingHandlers record;
+};
+
+TEST_F(DispatchFixture, EveryVerbRunsItsHandlersInTableOrder) {
+    struct Case {
+        std::string line;
+        Calls calls;
+        bool refused;
+    } cases[] = {
+        {"s", {"MoveHero(1)"}, false},
+        {"j", {"MoveHero(2)"}, false},
+        {"v", {"MoveHero(3)"}, false},
+        {"z", {"MoveHero(4)"}, false},
+        {"o", {"LookAround"}, false},
+        {"seb lano", {"ResolveObject take", "TakeItem(7) take", "TryLocationVerb take"}, false},
+        {"VEZ lano", {"ResolveObject take", "TakeItem(7) take", "TryLocationVerb take"}, false},
+        {"pro x", {"ResolveObject examine", "ExamineObject(7) examine", "TryLocationVerb examine"}, false},
+        {"pou x", {"ResolveObject use", "UseItem(7) use", "TryLocationVerb use"}, false},
+        {"pol x", {"ResolveObject drop", "DropItem(7) drop", "TryLocationVerb drop"}, false},
+        {"zah x", {"ResolveObject drop", "DropItem(7) drop", "TryLocationVerb drop"}, false},
+        {"save", {"TryLocationVerb", "FlushLocationAndHero", "SavePosition"}, false},
+        {"load", {"TryLocationVerb", "LoadPosition"}, false},
+        {"NewGame", {"TryLocationVerb", "StartNewGame"}, false},
+        {"help", {"TryLocationVerb", "ShowHelp"}, false},
+        {"xyz", {"TryLocationVerb"}, true},
+        {"xy", {}, true},
+        {"se", {}, true},
+        {"seb", {"ResolveObject take", "TakeItem(7) take", "TryLocationVerb take"}, false},
+    };
+    for (const Case& c : cases) {
+        record.calls.clear();
+        DrawPromptPanel(h.Screen());
+        EXPECT_TRUE(Command(c.line)) << c.line;
+        EXPECT_EQ(record.calls, c.calls) << c.line;
+        EXPECT_EQ(Refused(), c.refused) << c.line;
+    }
+}
+
+TEST_F(DispatchFixture, LineIsUpperCasedAndCutIntoTwoWords) {
+    Command("pro \x9F" "erv dal\xA1");
+    EXPECT_EQ(h.game->CommandLine, "PRO \x9F" "ERV DAL\xA1");
+    EXPECT_EQ(h.game->Verb, "PRO");
+    EXPECT_EQ(h.game->ObjectName, "\x9F" "ERV");
+}
+
+TEST_F(DispatchFixture, EndAndExitStopTheLoopWithoutARefusal) {
+    for (const char* line : {"end", "EXIT", "eNd"}) {
+        DrawPromptPanel(h.Screen());
+        EXPECT_FALSE(Command(line)) << line;
+        EXPECT_FALSE(Refused()) << line;
+    }
+}
+
+TEST_F(DispatchFixture, UnknownLinesAreRefusedUnlessTheLocationKnowsTheVerb) {
+    // A blank put in front of the line leaves the verb empty.
+    h.console.Type("seb lano").Extended(scan::kHome).Type(" \r");
+    EXPECT_TRUE(RunMainLoopTurn(*h.game));
+    EXPECT_TRUE(Refused());
+    EXPECT_EQ(h.game->Verb, "");
+
+    h.console.Key('q').Key(27);  // Escape empties the line
+    RunMainLoopTurn(*h.game);
+    EXPECT_TRUE(Refused());
+    EXPECT_EQ(h.game->Verb, "");
+
+    record.locationKnowsVerb = true;
+    Command("tanc");
+    EXPECT_FALSE(Refused());
+}
+
+TEST_F(DispatchFixture, TheNextKeyErasesTheRefusal) {
+    Command("xyz");
+    ASSERT_TRUE(Refused());
+    h.console.Extended(scan::kUp);
+    RunMainLoopTurn(*h.game);
+    EXPECT_FALSE(Refused());
+    EXPECT_EQ(h.Text(1, 43, 2), ">>");
+}
+
+TEST_F(DispatchFixture, RepeatShowsTheLastCommandAndRunsItUnchanged) {
+    Command("seb lano");
+    record.calls.clear();
+    // F4, then the player edits the shown line and leaves with Escape.
+    h.console.Extended(scan::kF4).Type("xx").Key(27);
+    EXPECT_TRUE(RunMainLoopTurn(*h.game));
+    EXPECT_EQ(h.Text(3, 43, 10), "seb lanoxx");
+    EXPECT_EQ(record.calls,
+              (Calls{"ResolveObject take", "TakeItem(7) take", "TryLocationVerb take"}));
+    EXPECT_EQ(h.game->Verb, "SEB");
+    EXPECT_EQ(h.game->ObjectName, "LANO");
+    EXPECT_FALSE(h.game->RepeatRequested);
+}
+
+TEST_F(DispatchFixture, RepeatBeforeAnyCommandIsRefused) {
+    h.console.Extended(scan::kF4).Key('\r');
+    RunMainLoopTurn(*h.game);
+    EXPECT_TRUE(Refused());
+}
+
+}  // namespace
+}  // namespace vartomel

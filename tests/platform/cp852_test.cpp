@@ -1,0 +1,61 @@
+#include "platform/cp852.hpp"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+namespace vartomel {
+namespace {
+
+// The code point iconv gives for one code page 852 byte.
+char32_t IconvCodePoint(std::uint8_t byte) {
+    iconv_t cd = iconv_open("UTF-32LE", "CP852");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    char in[1] = {static_cast<char>(byte)};
+    unsigned char out[8] = {};
+    char* inPtr = in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    EXPECT_NE(done, static_cast<std::size_t>(-1)) << "byte " << int{byte};
+    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+}
+
+TEST(Cp852, AllBytesMapAsIconvMapsThemAndBack) {
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        EXPECT_EQ(Cp852ToUnicode(byte), IconvCodePoint(byte)) << "byte " << b;
+        EXPECT_EQ(UnicodeToCp852(Cp852ToUnicode(byte)), byte) << "byte " << b;
+    }
+}
+
+TEST(Cp852, GlyphsNeverAreControlCodes) {
+    for (int b = 0; b < 256; ++b) {
+        const char32_t glyph = Cp852Glyph(static_cast<std::uint8_t>(b));
+        EXPECT_TRUE(glyph >= 0x20 && glyph != 0x7F) << "byte " << b;
+        if (b >= 0x20 && b != 0x7F) {
+            EXPECT_EQ(glyph, Cp852ToUnicode(static_cast<std::uint8_t>(b)));
+        }
+    }
+}
+
+TEST(Cp852, LiteralsAndTextConversion) {
+    constexpr auto text = "Čekám █"_cp852;
+    static_assert(text.size() == 7);
+    EXPECT_EQ(text.view(), std::string_view("\xAC" "ek\xA0m \xDB", 7));
+    EXPECT_EQ(Cp852ToUtf8(text.view()), "Čekám █");
+    EXPECT_EQ(Utf8ToCp852("Čekám █"), text.str());
+    // What code page 852 cannot hold, and malformed UTF-8, is dropped.
+    EXPECT_EQ(Utf8ToCp852("a€b\xC3"), "ab");
+}
+
+TEST(Cp852, UnmappedCharactersHaveNoByte) {
+    EXPECT_FALSE(UnicodeToCp852(U'€').has_value());
+    EXPECT_FALSE(UnicodeToCp852(U'ñ').has_value());
+    EXPECT_EQ(UnicodeToCp852(U'ř'), std::uint8_t{0xFD});
+}
+
+}  // namespace
+}  // namespace vartomel

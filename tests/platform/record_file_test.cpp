@@ -1,0 +1,117 @@
+#include "platform/record_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+
+#include "platform/file_system.hpp"
+#include "platform/runtime_error.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vartomel {
+namespace {
+
+using testing::TempDir;
+
+// Runs f and returns the runtime error it ends with.
+template <typename F>
+RuntimeError FailureOf(F&& f) {
+    try {
+        f();
+    } catch (const RuntimeError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no runtime error";
+    return RuntimeError(0, "", "");
+}
+
+TEST(RecordFile, WritesAndReadsRecordsWhereTheyBelong) {
+    TempDir dir;
+    RecordFile file(dir.File("hra.dta"));
+    file.Create(4);
+    const std::uint8_t first[4] = {1, 2, 3, 4}, third[4] = {9, 9, 9, 9};
+    file.WriteRecord(first);
+    file.SeekRecord(2);
+    file.WriteRecord(third);
+    EXPECT_EQ(file.SizeInBytes(), 12u);
+    EXPECT_EQ(file.SizeInRecords(), 3u);
+    file.Close();
+
+    file.Open(4);
+    std::uint8_t record[4];
+    file.SeekRecord(2);
+    file.ReadRecord(record);
+    EXPECT_EQ(std::vector<std::uint8_t>(record, record + 4), std::vector<std::uint8_t>(4, 9));
+    file.SeekByte(1);
+    std::uint8_t two[2];
+    file.ReadBlock(two);
+    EXPECT_EQ(two[0], 2);
+    EXPECT_EQ(two[1], 3);
+    EXPECT_EQ(file.Position(), 3u);
+}
+
+TEST(RecordFile, FailuresNameTheirNumberOperationAndFile) {
+    TempDir dir;
+    dir.Write("short.dta", {1, 2, 3});
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        int number;
+        const char* operation;
+    } cases[] = {
+        {"missing file", [&] { RecordFile(dir.File("lokace.dta")).Open(5290); }, kFileNotFound, "open"},
+        {"missing directory", [&] { RecordFile(dir.File("nowhere/lokace.dta")).Open(1); }, kPathNotFound, "open"},
+        {"directory", [&] { RecordFile(dir.Dir()).Open(1); }, kAccessDenied, "open"},
+        {"read past the end",
+         [&] {
+             RecordFile f(dir.File("short.dta"));
+             f.Open(2);
+             f.SeekRecord(1);
+             std::uint8_t r[2];
+             f.ReadRecord(r);
+         },
+         kDiskReadError, "read"},
+        {"delete missing", [&] { DeleteFile(dir.File("gone.dta")); }, kFileNotFound, "delete"},
+        {"copy missing", [&] { CopyFileBytes(dir.File("gone.dta"), dir.File("x.dta")); }, kFileNotFound, "open"},
+    };
+    for (const Case& c : cases) {
+        const RuntimeError error = FailureOf(c.run);
+        EXPECT_EQ(error.Number(), c.number) << c.name;
+        EXPECT_EQ(error.Operation(), c.operation) << c.name;
+        EXPECT_NE(std::string(error.what()).find(error.File()), std::string::npos) << c.name;
+        EXPECT_FALSE(error.File().empty()) << c.name;
+    }
+}
+
+TEST(FileSystem, CopiesWholeBlocksAndTheRest) {
+    TempDir dir;
+    for (std::size_t size : {std::size_t{0}, std::size_t{20000}, std::size_t{45001}}) {
+        std::vector<unsigned char> bytes(size);
+        std::iota(bytes.begin(), bytes.end(), static_cast<unsigned char>(7));
+        dir.Write("src.dta", bytes);
+        dir.Write("dst.dta", std::vector<unsigned char>(70000, 0xEE));  // replaced whole
+        CopyFileBytes(dir.File("src.dta"), dir.File("dst.dta"));
+        EXPECT_EQ(dir.Read("dst.dta"), bytes) << size;
+    }
+}
+
+TEST(FileSystem, ExistenceAndDeletion) {
+    TempDir dir;
+    EXPECT_FALSE(FileExists(dir.File("save.dta")));
+    EXPECT_FALSE(FileExists(dir.File("nowhere/save.dta")));
+    dir.Write("save.dta", {});
+    EXPECT_TRUE(FileExists(dir.File("save.dta")));
+    DeleteFile(dir.File("save.dta"));
+    EXPECT_FALSE(FileExists(dir.File("save.dta")));
+}
+
+TEST(FileSystem, DataDirectoryEndsWithASeparator) {
+    const std::string dir = CurrentDataDirectory();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_EQ(dir.front(), '/');
+}
+
+}  // namespace
+}  // namespace vartomel

@@ -1,0 +1,31 @@
+#pragma once
+// A Game on the scripted console with a fake clock, for tests that drive the
+// game key by key and look at the screen model.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/game.hpp"
+#include "platform/clock.hpp"
+#include "platform/scripted_console.hpp"
+
+namespace vartomel::testing {
+
+struct GameHarness {
+    explicit GameHarness(TimeOfDay start = {10, 50, 0, 0})
+        : time(start), clock(time), console(time), game(std::make_unique<Game>(console, clock)) {}
+
+    TextScreen& Screen() { return game->display.screen; }
+    // The characters of the screen model from (column, row) on.
+    std::string Text(int column, int row, std::size_t count) {
+        return Screen().Text(column, row, static_cast<int>(count));
+    }
+
+    FakeTimeSource time;
+    GameClock clock;
+    ScriptedConsole console;
+    std::unique_ptr<Game> game;
+};
+
+}  // namespace vartomel::testing
