@@ -12,6 +12,7 @@
 #include "game/new_game.hpp"
 #include "game/save_load.hpp"
 #include "screen/help.hpp"
+#include "world/world_panels.hpp"
 
 namespace vartomel {
 
@@ -30,9 +31,15 @@ const GameHandlers& DefaultGameHandlers() {
         .loadPosition = LoadPosition,
         .startNewGame = StartNewGame,
         .showHelp = [](Game& game) { ShowHelp(game.display); },
-        // The item panels are listed once there is a world to list.
-        .drawVisiblePanel = [](Game&, std::uint16_t) {},
-        .drawInventoryPanel = [](Game&, std::uint16_t) {},
+        .drawVisiblePanel =
+            [](Game& game, std::uint16_t position) {
+                DrawVisiblePanel(game.world, game.display.screen,
+                                 static_cast<std::uint8_t>(position));
+            },
+        .drawInventoryPanel =
+            [](Game& game, std::uint16_t position) {
+                DrawInventoryPanel(game.world, game.display.screen, position);
+            },
     };
     return handlers;
 }

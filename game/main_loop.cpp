@@ -30,8 +30,8 @@ bool RunMainLoopTurn(Game& game) {
         h.drawVisiblePanel(game, game.VisibleScroll);
     }
     if (Extended(game) == scan::kPageDown && game.InventoryScroll < 99 &&
-        game.buffers.hero->CarriedSlot(game.InventoryScroll + 1u) > 0 &&
-        game.buffers.hero->CarriedSlot(4) > 0) {
+        game.world.hero.CarriedSlot(game.InventoryScroll + 1u) > 0 &&
+        game.world.hero.CarriedSlot(4) > 0) {
         ++game.InventoryScroll;
         h.drawInventoryPanel(game, game.InventoryScroll);
     }

@@ -1,9 +1,9 @@
 #include "game/startup.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/data_files.hpp"
 #include "game/game.hpp"
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
@@ -19,9 +19,9 @@ void StartUp(Game& game) {
     TextScreen& screen = game.display.screen;
     screen.Clear();
     game.DataDir = CurrentDataDirectory();
-    AllocateBuffers(game);
-    BindDataFiles(game);
+    BindDataFiles(game.world.files, game.DataDir);
     screen.Clear();
+    OpenTextFiles(game.world.files);
     game.handlers->startNewGame(game);
     game.WorldEnded = false;
 }
@@ -38,7 +38,7 @@ std::vector<std::string> ClosingLines() {
 
 void ShutDown(Game& game) {
     TextScreen& screen = game.display.screen;
-    CloseOpenFiles(game);
+    CloseOpenFiles(game.world.files);
     SetColours(screen, colour::kWhite, colour::kBlack);
     screen.Clear();
     const std::vector<std::string> lines = ClosingLines();

@@ -389,6 +389,12 @@ KeyEvent TerminalConsole::WaitKeyOnTerminal(int timeoutMs) {
 }
 
 void TerminalConsole::Finish(const std::vector<std::string>& closingLines) {
+    // A terminal without an alternate screen would keep the game screen
+    // above the closing lines; the PC clears it when it leaves.
+    if (active_) {
+        werase(stdscr);
+        wrefresh(stdscr);
+    }
     Restore();
     for (const std::string& line : closingLines) {
         const std::string text = Cp852ToUtf8(line) + '\n';

@@ -4,10 +4,7 @@
 // so these tests cover the terminal back end's drawing and key decoding as
 // well as the game behind it.
 
-#include "tests/support/pty_terminal.hpp"
-
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -16,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include "tests/support/pty_terminal.hpp"
 
 namespace vartomel::testsupport {
 namespace {
@@ -63,18 +62,21 @@ std::string Repeat(std::string_view piece, int count) {
                                      std::string_view text, Style style) {
     const std::string actual = term.Text(column, row, CodePointCount(text));
     if (actual != text) {
-        return ::testing::AssertionFailure() << "at column " << column << " row " << row << " expected \""
-                                             << text << "\" but the screen shows \"" << actual << "\"\n"
-                                             << term.ScreenText();
+        return ::testing::AssertionFailure()
+               << "at column " << column << " row " << row << " expected \"" << text
+               << "\" but the screen shows \"" << actual << "\"\n"
+               << term.ScreenText();
     }
     for (int i = 0; i < CodePointCount(text); ++i) {
         const auto cell = term.CellAt(column + i, row);
         const bool blank = cell.codePoint == U' ';
         std::ostringstream problem;
         if (cell.background != TerminalIndex(style.background)) {
-            problem << "background " << cell.background << " instead of " << TerminalIndex(style.background);
+            problem << "background " << cell.background << " instead of "
+                    << TerminalIndex(style.background);
         } else if (!blank && cell.foreground != TerminalIndex(style.foreground)) {
-            problem << "foreground " << cell.foreground << " instead of " << TerminalIndex(style.foreground);
+            problem << "foreground " << cell.foreground << " instead of "
+                    << TerminalIndex(style.foreground);
         } else if (!blank && cell.blink != style.blink) {
             problem << (style.blink ? "not blinking" : "blinking");
         } else if (!blank && cell.bold) {
@@ -83,8 +85,9 @@ std::string Repeat(std::string_view piece, int count) {
             problem << "in reverse video";
         }
         if (!problem.str().empty()) {
-            return ::testing::AssertionFailure() << "cell (" << column + i << ", " << row << ") \"" << cell.text
-                                                 << "\" of \"" << text << "\": " << problem.str();
+            return ::testing::AssertionFailure()
+                   << "cell (" << column + i << ", " << row << ") \"" << cell.text << "\" of \""
+                   << text << "\": " << problem.str();
         }
     }
     return ::testing::AssertionSuccess();
@@ -98,10 +101,8 @@ struct Frame {
     int titleColumn;
 };
 constexpr Frame kFrames[] = {
-    {1, 1, 14, 1, "Můžež jít na", 3},
-    {17, 1, 50, 1, "Co si myslí CPU", 36},
-    {69, 1, 10, 1, "Čas hry", 72},
-    {1, 44, 45, 4, "Vidíš tyto věci", 17},
+    {1, 1, 14, 1, "Můžež jít na", 3}, {17, 1, 50, 1, "Co si myslí CPU", 36},
+    {69, 1, 10, 1, "Čas hry", 72},    {1, 44, 45, 4, "Vidíš tyto věci", 17},
     {48, 44, 31, 4, "Inventář", 61},
 };
 
@@ -112,10 +113,12 @@ constexpr Frame kFrames[] = {
     const int titleStart = frame.titleColumn - 1;
     const int titleEnd = titleStart + CodePointCount(title);  // first column after the title
     auto result = ShowsText(term, frame.column, frame.row, "╔", kFrame);
-    if (result) result = ShowsText(term, frame.column + 1, frame.row,
-                                   Repeat("═", titleStart - frame.column - 1), kFrame);
+    if (result)
+        result = ShowsText(term, frame.column + 1, frame.row,
+                           Repeat("═", titleStart - frame.column - 1), kFrame);
     if (result) result = ShowsText(term, titleStart, frame.row, title, kTitle);
-    if (result) result = ShowsText(term, titleEnd, frame.row, Repeat("═", right - titleEnd), kFrame);
+    if (result)
+        result = ShowsText(term, titleEnd, frame.row, Repeat("═", right - titleEnd), kFrame);
     if (result) result = ShowsText(term, right, frame.row, "╗", kFrame);
     for (int row = frame.row + 1; result && row < bottom; ++row) {
         result = ShowsText(term, frame.column, row, "║", kFrame);
@@ -128,15 +131,18 @@ constexpr Frame kFrames[] = {
             }
         }
     }
-    if (result) result = ShowsText(term, frame.column, bottom, "╚" + Repeat("═", frame.innerWidth) + "╝", kFrame);
+    if (result)
+        result = ShowsText(term, frame.column, bottom, "╚" + Repeat("═", frame.innerWidth) + "╝",
+                           kFrame);
     if (!result) result << "\nin the frame titled \"" << frame.title << "\"";
     return result;
 }
 
 class TempDirectory {
-public:
+  public:
     TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vartomel-e2e-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vartomel-e2e-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~TempDirectory() {
@@ -147,15 +153,16 @@ public:
     TempDirectory& operator=(const TempDirectory&) = delete;
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_FALSE(directory_.Path().empty()) << "mkdtemp failed"; }
 
-    std::unique_ptr<PtyTerminal> Start(int columns = 80, int rows = 50, bool removeDirectory = false) {
+    std::unique_ptr<PtyTerminal> Start(int columns = 80, int rows = 50,
+                                       bool removeDirectory = false) {
         PtyTerminal::Options options;
         options.program = VARTOMEL_BINARY;
         options.workingDirectory = directory_.Path();
@@ -191,16 +198,16 @@ protected:
 
 // --- The main screen ------------------------------------------------------
 
-using MainScreen = GameTest;
+using MainScreenInTerminal = GameTest;
 
-TEST_F(MainScreen, DrawsEveryFrameWithItsTitle) {
+TEST_F(MainScreenInTerminal, DrawsEveryFrameWithItsTitle) {
     auto term = StartAtMainScreen();
     for (const Frame& frame : kFrames) EXPECT_TRUE(ShowsFrame(*term, frame));
     EXPECT_EQ(term->Text(1, 1, 1), "╔");
     EXPECT_EQ(term->Text(80, 49, 1), "╝");
 }
 
-TEST_F(MainScreen, ShowsTheFixedTextsInTheirColours) {
+TEST_F(MainScreenInTerminal, ShowsTheFixedTextsInTheirColours) {
     auto term = StartAtMainScreen();
     EXPECT_TRUE(ShowsText(*term, 19, 2, kWaitingText + std::string(32, ' '), kGreyText));
     EXPECT_TRUE(ShowsText(*term, 1, 43, ">>" + std::string(78, ' '), kInput));
@@ -208,7 +215,7 @@ TEST_F(MainScreen, ShowsTheFixedTextsInTheirColours) {
     EXPECT_TRUE(ShowsText(*term, 80, 50, "█", Style{kLightGrey, kBlack}));
 }
 
-TEST_F(MainScreen, FillsTheWholeScreenWithoutScrolling) {
+TEST_F(MainScreenInTerminal, FillsTheWholeScreenWithoutScrolling) {
     auto term = StartAtMainScreen();
     EXPECT_TRUE(term->AltScreenActive());
     EXPECT_EQ(term->ScrolledLines(), 0);
@@ -217,13 +224,13 @@ TEST_F(MainScreen, FillsTheWholeScreenWithoutScrolling) {
     EXPECT_EQ(term->Text(80, 50, 1), "█");
 }
 
-TEST_F(MainScreen, WaitsForACommandWithTheCursorAfterThePromptMark) {
+TEST_F(MainScreenInTerminal, WaitsForACommandWithTheCursorAfterThePromptMark) {
     auto term = StartAtMainScreen();
     EXPECT_TRUE(term->CursorVisible());
     EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{3, 43}));
 }
 
-TEST_F(MainScreen, ClockPanelCountsFromZero) {
+TEST_F(MainScreenInTerminal, ClockPanelCountsFromZero) {
     auto term = StartAtMainScreen();
     const std::string clock = term->Text(71, 2, 8);
     EXPECT_TRUE(std::regex_match(clock, std::regex("00:0[0-9]:[0-5][0-9]"))) << term->ScreenText();
@@ -232,9 +239,9 @@ TEST_F(MainScreen, ClockPanelCountsFromZero) {
 
 // --- Typing commands ------------------------------------------------------
 
-using Commands = GameTest;
+using CommandsInTerminal = GameTest;
 
-TEST_F(Commands, UnknownCommandIsRefusedUntilTheNextKey) {
+TEST_F(CommandsInTerminal, UnknownCommandIsRefusedUntilTheNextKey) {
     auto term = StartAtMainScreen();
     term->Type("xyz");
     ASSERT_TRUE(term->WaitForText(3, 43, "xyz")) << term->ScreenText();
@@ -247,7 +254,7 @@ TEST_F(Commands, UnknownCommandIsRefusedUntilTheNextKey) {
     ASSERT_TRUE(Settle(*term));
     EXPECT_TRUE(ShowsText(*term, 19, 2, kRefusal, kPrompt));
     EXPECT_TRUE(ShowsText(*term, 52, 1, kRefusalRemark, kGreyText));
-    EXPECT_TRUE(ShowsText(*term, 36, 1, " Co si myslí CPU ", kTitle));
+    EXPECT_TRUE(ShowsText(*term, 35, 1, " Co si myslí CPU ", kTitle));
     EXPECT_FALSE(term->CursorVisible()) << "the refusal waits for a key";
 
     // A blank opens no command; like every key it redraws the prompt panel.
@@ -262,7 +269,7 @@ TEST_F(Commands, UnknownCommandIsRefusedUntilTheNextKey) {
     EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{3, 43}));
 }
 
-TEST_F(Commands, LineEditorTakesTheTerminalsEditingKeys) {
+TEST_F(CommandsInTerminal, LineEditorTakesTheTerminalsEditingKeys) {
     auto term = StartAtMainScreen();
     term->Type("ab");
     term->Press(Key::kLeft);
@@ -283,8 +290,10 @@ TEST_F(Commands, LineEditorTakesTheTerminalsEditingKeys) {
     term->Press(Key::kDelete);
     ASSERT_TRUE(term->WaitForText(3, 43, "aXb ")) << term->ScreenText();
     term->Press(Key::kRight);
-    ASSERT_TRUE(term->WaitFor([&] { return term->Cursor() == PtyTerminal::Position{4, 43}; }))
-        << "cursor at column " << term->Cursor().column;
+    ASSERT_TRUE(term->WaitFor([&] {
+        return term->Cursor() == PtyTerminal::Position{4, 43};
+    })) << "cursor at column "
+        << term->Cursor().column;
 
     // Escape leaves an empty line, which no verb matches.
     term->Press(Key::kEscape);
@@ -300,9 +309,13 @@ struct LeaveCase {
     bool ctrlC;         // then Ctrl-C instead of Enter
 };
 
-class Leaving : public GameTest, public ::testing::WithParamInterface<LeaveCase> {};
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-TEST_P(Leaving, RestoresTheTerminalAndPrintsTheClosingLines) {
+class LeavingTheGame : public GameTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingTheGame, RestoresTheTerminalAndPrintsTheClosingLines) {
     const LeaveCase& c = GetParam();
     auto term = StartAtMainScreen();
     term->Type(c.typed);
@@ -315,31 +328,38 @@ TEST_P(Leaving, RestoresTheTerminalAndPrintsTheClosingLines) {
         term->Press(Key::kEnter);
     }
     const auto status = term->WaitExit();
-    ASSERT_TRUE(status.exited) << "signal " << status.signal << (status.timedOut ? ", timed out\n" : "\n")
-                               << term->ScreenText();
+    ASSERT_TRUE(status.exited) << "signal " << status.signal
+                               << (status.timedOut ? ", timed out\n" : "\n") << term->ScreenText();
     EXPECT_EQ(status.code, 0);
     EXPECT_FALSE(term->AltScreenActive());
     EXPECT_TRUE(term->CursorVisible());
 
-    const auto disclaimer = term->Find("Místa a postavy v této hře jsou smyšlené a jakákoli podobnost s");
+    const auto disclaimer =
+        term->Find("Místa a postavy v této hře jsou smyšlené a jakákoli podobnost s");
     ASSERT_TRUE(disclaimer.has_value()) << term->ScreenText();
     EXPECT_EQ(disclaimer->column, 1);
     const int row = disclaimer->row;
-    EXPECT_EQ(term->Text(1, row + 1, 57), "existujícími lidmi a místy je neumyslná a čistě náhodná.")
+    const std::string disclaimerEnd = "existujícími lidmi a místy je neumyslná a čistě náhodná.";
+    EXPECT_EQ(term->Text(1, row + 1, CodePointCount(disclaimerEnd)), disclaimerEnd)
         << term->ScreenText();
     EXPECT_EQ(term->Text(1, row + 2, 6), "V 3.0 ") << term->ScreenText();
     EXPECT_EQ(term->Text(1, row + 3, 22), " TOTO JE DEMO !!!!!!  ") << term->ScreenText();
     EXPECT_EQ(term->Find("F1-Help"), std::nullopt) << "the game screen has been left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Game, Leaving,
-    ::testing::Values(LeaveCase{"End", "end", false}, LeaveCase{"UpperCaseExit", "EXIT", false},
-                      LeaveCase{"MixedCaseEnd", "eNd", false}, LeaveCase{"CtrlCAtThePrompt", "", true},
-                      LeaveCase{"CtrlCWhileTyping", "seb", true}),
-    [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Game, LeavingTheGame,
+                         ::testing::Values(LeaveCase{"End", "end", false},
+                                           LeaveCase{"UpperCaseExit", "EXIT", false},
+                                           LeaveCase{"MixedCaseEnd", "eNd", false},
+                                           LeaveCase{"CtrlCAtThePrompt", "", true},
+                                           LeaveCase{"CtrlCWhileTyping", "seb", true}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
-TEST_F(GameTest, RuntimeErrorRestoresTheTerminalAndNamesTheError) {
+using RuntimeErrorInTerminal = GameTest;
+
+TEST_F(RuntimeErrorInTerminal, RestoresTheTerminalAndNamesTheError) {
     // Started in a directory that no longer exists, the game cannot tell
     // where its data lives.
     auto term = Start(80, 50, /*removeDirectory=*/true);
@@ -355,13 +375,14 @@ TEST_F(GameTest, RuntimeErrorRestoresTheTerminalAndNamesTheError) {
 
 // --- Terminal size --------------------------------------------------------
 
-using TerminalSize = GameTest;
+using WindowSizeInTerminal = GameTest;
 
-TEST_F(TerminalSize, SmallTerminalShowsANoticeUntilItIsEnlarged) {
+TEST_F(WindowSizeInTerminal, SmallTerminalShowsANoticeUntilItIsEnlarged) {
     auto term = Start(70, 30);
     ASSERT_TRUE(term->WaitFor([&] {
         for (int row = 1; row <= term->Rows(); ++row) {
-            if (term->RowText(row) != std::string(static_cast<std::size_t>(term->Columns()), ' ')) return true;
+            if (term->RowText(row) != std::string(static_cast<std::size_t>(term->Columns()), ' '))
+                return true;
         }
         return false;
     })) << "nothing shown in a 70x30 terminal";
@@ -380,7 +401,7 @@ TEST_F(TerminalSize, SmallTerminalShowsANoticeUntilItIsEnlarged) {
     Leave(*term);
 }
 
-TEST_F(TerminalSize, ShrinkingAndRestoringKeepsWhatWasShown) {
+TEST_F(WindowSizeInTerminal, ShrinkingAndRestoringKeepsWhatWasShown) {
     auto term = StartAtMainScreen();
     term->Type("xyz");
     term->Press(Key::kEnter);
@@ -389,7 +410,8 @@ TEST_F(TerminalSize, ShrinkingAndRestoringKeepsWhatWasShown) {
 
     term->Resize(60, 20);
     ASSERT_TRUE(term->WaitFor([&] { return !term->Find("Můžež jít na").has_value(); }))
-        << "the screen was not replaced in a 60x20 terminal:\n" << term->ScreenText();
+        << "the screen was not replaced in a 60x20 terminal:\n"
+        << term->ScreenText();
     ASSERT_TRUE(Settle(*term));
 
     term->Resize(80, 50);

@@ -4,7 +4,6 @@
 #include "tests/support/pty_terminal.hpp"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -164,7 +163,9 @@ TEST(PtyTerminalInput, CursorKeysFollowTheApplicationMode) {
 }
 
 TEST(PtyTerminalInput, AnswersCursorPositionQueries) {
-    PtyTerminal term(Shell("stty raw -echo; printf '\\033[3;5H\\033[6n'; dd bs=1 count=6 2>/dev/null | od -An -c; stty sane"));
+    PtyTerminal term(
+        Shell("stty raw -echo; printf '\\033[3;5H\\033[6n'; dd bs=1 count=6 2>/dev/null | od -An "
+              "-c; stty sane"));
     term.WaitExit();
     EXPECT_TRUE(term.Find("033   [   3   ;   5   R").has_value()) << term.ScreenText();
 }
@@ -266,7 +267,8 @@ TEST(PtyTerminalWait, WaitsForQuietAndGivesUpAtTheDeadline) {
 }
 
 TEST(PtyTerminalResize, ChangesTheScreenAndSignalsTheProgram) {
-    PtyTerminal term(Shell("trap 'stty size' WINCH; stty size; while :; do sleep 0.02; done", 70, 30));
+    PtyTerminal term(
+        Shell("trap 'stty size' WINCH; stty size; while :; do sleep 0.02; done", 70, 30));
     ASSERT_TRUE(term.WaitForText(1, 1, "30 70")) << term.ScreenText();
     term.Resize(80, 50);
     EXPECT_EQ(term.Columns(), 80);

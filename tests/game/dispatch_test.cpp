@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/data_files.hpp"
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
 #include "platform/console.hpp"
@@ -17,7 +16,6 @@ using Calls = std::vector<std::string>;
 
 struct DispatchFixture : ::testing::Test {
     DispatchFixture() {
-        AllocateBuffers(*h.game);
         h.game->handlers = &record.handlers;
         record.resolvedItem = 7;
         DrawMainScreen(h.Screen());

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/data_files.hpp"
 #include "platform/console.hpp"
 #include "screen/main_screen.hpp"
 #include "tests/support/game_harness.hpp"
@@ -15,7 +14,6 @@ using Calls = std::vector<std::string>;
 
 struct MainLoopFixture : ::testing::Test {
     MainLoopFixture() {
-        AllocateBuffers(game());
         game().handlers = &record.handlers;
         game().VisibleScroll = 1;
         game().InventoryScroll = 1;
@@ -24,7 +22,7 @@ struct MainLoopFixture : ::testing::Test {
     Game& game() { return *h.game; }
     void Carry(std::initializer_list<std::int16_t> items) {
         std::size_t k = 0;
-        for (std::int16_t item : items) game().buffers.hero->carried[k++] = item;
+        for (std::int16_t item : items) game().world.hero.carried[k++] = item;
     }
     bool Press(std::uint8_t scanCode) {
         h.console.Extended(scanCode);
@@ -75,9 +73,9 @@ TEST_F(MainLoopFixture, InventoryScrollsOnOnlyWhileSlotsBeyondAreFilled) {
         {{1, 2, 3, 4, 5}, 1, scan::kPageUp, 1},
     };
     for (const Case& c : cases) {
-        *game().buffers.hero = HeroRecord{};
+        game().world.hero = HeroRecord{};
         for (std::size_t k = 0; k < c.carried.size(); ++k)
-            game().buffers.hero->carried[k] = c.carried[k];
+            game().world.hero.carried[k] = c.carried[k];
         game().InventoryScroll = c.from;
         record.calls.clear();
         Press(c.key);

@@ -4,7 +4,7 @@
 
 #include "game/game_texts.hpp"
 #include "screen/screen_texts.hpp"
-#include "tests/support/game_harness.hpp"
+#include "tests/support/world_game.hpp"
 
 namespace vartomel {
 namespace {
@@ -17,8 +17,11 @@ std::vector<std::string> ExpectedClosingLines() {
 
 TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
     for (const char* ending : {"end\r", "Exit\r"}) {
-        testing::GameHarness h;
-        h.console.Type("xyz\r").Type(ending);
+        testing::WorldGame w;
+        w.files.WriteTo(w.dir.Dir());
+        testing::CurrentDirectory here(w.dir.Dir());
+        testing::GameHarness& h = w.h;
+        h.console.Key('\r').Type("xyz\r").Type(ending);
         EXPECT_EQ(RunGame(*h.game), 0);
         EXPECT_TRUE(h.console.Finished());
         EXPECT_EQ(h.console.ClosingLines(), ExpectedClosingLines());
@@ -32,8 +35,11 @@ TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
 }
 
 TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
-    testing::GameHarness h;
-    h.console.Type("end\r");
+    testing::WorldGame w;
+    w.files.WriteTo(w.dir.Dir());
+    testing::CurrentDirectory here(w.dir.Dir());
+    testing::GameHarness& h = w.h;
+    h.console.Key('\r').Type("end\r");
     RunGame(*h.game);
     // The first thing presented is the finished main screen with the clock at zero.
     // (The last presented image is the one before the closing lines.)
@@ -50,8 +56,12 @@ TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
 }
 
 TEST(RunGame, ClockCountsFromTheStartOfTheGame) {
-    testing::GameHarness h(TimeOfDay{23, 58, 41, 50});
-    h.console.Wait(3 * 60 * 100 + 19 * 100).Type("end\r");
+    testing::WorldGame w;
+    w.files.WriteTo(w.dir.Dir());
+    testing::CurrentDirectory here(w.dir.Dir());
+    testing::GameHarness& h = w.h;
+    h.time.Set(TimeOfDay{23, 58, 41, 50});
+    h.console.Key('\r').Wait(3 * 60 * 100 + 19 * 100).Type("end\r");
     RunGame(*h.game);
     const ScreenCells& cells = h.console.PresentedCells();
     std::string clock;
@@ -63,12 +73,15 @@ TEST(RunGame, ClockCountsFromTheStartOfTheGame) {
 }
 
 TEST(RunGame, AQuitRequestEndsItAsEndDoes) {
-    testing::GameHarness h;
-    h.console.Type("seb la").Quit();
+    testing::WorldGame w;
+    w.files.WriteTo(w.dir.Dir());
+    testing::CurrentDirectory here(w.dir.Dir());
+    testing::GameHarness& h = w.h;
+    h.console.Key('\r').Type("seb la").Quit();
     EXPECT_EQ(RunGame(*h.game), 0);
     EXPECT_EQ(h.console.ClosingLines(), ExpectedClosingLines());
 
-    testing::GameHarness noKeys;  // a script that runs out ends the same way
+    testing::GameHarness noKeys;  // a script that runs out (at the intro) ends the same way
     EXPECT_EQ(RunGame(*noKeys.game), 0);
     EXPECT_TRUE(noKeys.console.Finished());
 }

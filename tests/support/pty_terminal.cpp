@@ -1,7 +1,5 @@
 #include "tests/support/pty_terminal.hpp"
 
-#include <vterm.h>
-
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,8 +52,10 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
         int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t c = extra == 3 ? (lead & 0x07u) : extra == 2 ? (lead & 0x0Fu)
-                   : extra == 1 ? (lead & 0x1Fu) : lead;
+        char32_t c = extra == 3   ? (lead & 0x07u)
+                     : extra == 2 ? (lead & 0x0Fu)
+                     : extra == 1 ? (lead & 0x1Fu)
+                                  : lead;
         if (lead >= 0x80 && extra == 0) extra = -1;
         bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
         for (int k = 1; valid && k <= extra; ++k) {
@@ -149,9 +150,9 @@ PtyTerminal::PtyTerminal(Options options)
     std::vector<std::string> environment;
     auto setVariable = [&](const std::string& name, const std::string& value) {
         const std::string prefix = name + "=";
-        auto existing = std::find_if(environment.begin(), environment.end(), [&](const std::string& entry) {
-            return entry.compare(0, prefix.size(), prefix) == 0;
-        });
+        auto existing = std::find_if(
+            environment.begin(), environment.end(),
+            [&](const std::string& entry) { return entry.compare(0, prefix.size(), prefix) == 0; });
         if (existing != environment.end()) {
             *existing = prefix + value;
         } else {
@@ -179,7 +180,8 @@ PtyTerminal::PtyTerminal(Options options)
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const char* directory = options_.workingDirectory.empty() ? nullptr : options_.workingDirectory.c_str();
+    const char* directory =
+        options_.workingDirectory.empty() ? nullptr : options_.workingDirectory.c_str();
     const bool removeDirectory = options_.removeWorkingDirectory && directory != nullptr;
 
     winsize size{};
@@ -249,7 +251,9 @@ std::string PtyTerminal::Text(int column, int row, int length) const {
     return text;
 }
 
-std::string PtyTerminal::RowText(int row) const { return Text(1, row, columns_); }
+std::string PtyTerminal::RowText(int row) const {
+    return Text(1, row, columns_);
+}
 
 std::string PtyTerminal::ScreenText() const {
     std::string text;
@@ -269,7 +273,8 @@ std::optional<PtyTerminal::Position> PtyTerminal::Find(std::string_view text) co
     const int span = static_cast<int>(wanted.size());
     for (int row = 1; row <= rows_; ++row) {
         std::vector<char32_t> line;
-        for (int column = 1; column <= columns_; ++column) line.push_back(CellAt(column, row).codePoint);
+        for (int column = 1; column <= columns_; ++column)
+            line.push_back(CellAt(column, row).codePoint);
         for (int column = 1; column + span - 1 <= columns_; ++column) {
             if (std::equal(wanted.begin(), wanted.end(), line.begin() + (column - 1))) {
                 return Position{column, row};
@@ -295,30 +300,68 @@ void PtyTerminal::Type(std::string_view utf8) {
 void PtyTerminal::Press(Key key) {
     VTermKey code = VTERM_KEY_NONE;
     switch (key) {
-        case Key::kEnter: code = VTERM_KEY_ENTER; break;
-        case Key::kEscape: code = VTERM_KEY_ESCAPE; break;
-        case Key::kBackspace: code = VTERM_KEY_BACKSPACE; break;
-        case Key::kTab: code = VTERM_KEY_TAB; break;
-        case Key::kUp: code = VTERM_KEY_UP; break;
-        case Key::kDown: code = VTERM_KEY_DOWN; break;
-        case Key::kLeft: code = VTERM_KEY_LEFT; break;
-        case Key::kRight: code = VTERM_KEY_RIGHT; break;
-        case Key::kHome: code = VTERM_KEY_HOME; break;
-        case Key::kEnd: code = VTERM_KEY_END; break;
-        case Key::kPageUp: code = VTERM_KEY_PAGEUP; break;
-        case Key::kPageDown: code = VTERM_KEY_PAGEDOWN; break;
-        case Key::kDelete: code = VTERM_KEY_DEL; break;
-        case Key::kInsert: code = VTERM_KEY_INS; break;
-        case Key::kF1: code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)); break;
-        case Key::kF2: code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(2)); break;
-        case Key::kF3: code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(3)); break;
-        case Key::kF4: code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)); break;
+        case Key::kEnter:
+            code = VTERM_KEY_ENTER;
+            break;
+        case Key::kEscape:
+            code = VTERM_KEY_ESCAPE;
+            break;
+        case Key::kBackspace:
+            code = VTERM_KEY_BACKSPACE;
+            break;
+        case Key::kTab:
+            code = VTERM_KEY_TAB;
+            break;
+        case Key::kUp:
+            code = VTERM_KEY_UP;
+            break;
+        case Key::kDown:
+            code = VTERM_KEY_DOWN;
+            break;
+        case Key::kLeft:
+            code = VTERM_KEY_LEFT;
+            break;
+        case Key::kRight:
+            code = VTERM_KEY_RIGHT;
+            break;
+        case Key::kHome:
+            code = VTERM_KEY_HOME;
+            break;
+        case Key::kEnd:
+            code = VTERM_KEY_END;
+            break;
+        case Key::kPageUp:
+            code = VTERM_KEY_PAGEUP;
+            break;
+        case Key::kPageDown:
+            code = VTERM_KEY_PAGEDOWN;
+            break;
+        case Key::kDelete:
+            code = VTERM_KEY_DEL;
+            break;
+        case Key::kInsert:
+            code = VTERM_KEY_INS;
+            break;
+        case Key::kF1:
+            code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
+            break;
+        case Key::kF2:
+            code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
+            break;
+        case Key::kF3:
+            code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(3));
+            break;
+        case Key::kF4:
+            code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
+            break;
     }
     vterm_keyboard_key(vterm_, code, VTERM_MOD_NONE);
     FlushInput();
 }
 
-void PtyTerminal::PressCtrlC() { SendBytes("\x03"); }
+void PtyTerminal::PressCtrlC() {
+    SendBytes("\x03");
+}
 
 void PtyTerminal::SendBytes(std::string_view bytes) {
     pendingInput_.append(bytes);
@@ -385,7 +428,8 @@ bool PtyTerminal::WaitFor(const std::function<bool()>& predicate, Duration timeo
         if (predicate()) return true;
         const auto now = Clock::now();
         if (now >= deadline || endOfOutput_) return false;
-        Pump(std::min(Duration(50), std::chrono::duration_cast<Duration>(deadline - now) + Duration(1)));
+        Pump(std::min(Duration(50),
+                      std::chrono::duration_cast<Duration>(deadline - now) + Duration(1)));
     }
 }
 
@@ -402,8 +446,10 @@ bool PtyTerminal::WaitQuiet(Duration quiet, Duration timeout) {
         const auto now = Clock::now();
         if (now - lastSeen >= quiet) return true;
         if (now >= deadline) return false;
-        const auto untilQuiet = std::chrono::duration_cast<Duration>(lastSeen + quiet - now) + Duration(1);
-        const auto untilDeadline = std::chrono::duration_cast<Duration>(deadline - now) + Duration(1);
+        const auto untilQuiet =
+            std::chrono::duration_cast<Duration>(lastSeen + quiet - now) + Duration(1);
+        const auto untilDeadline =
+            std::chrono::duration_cast<Duration>(deadline - now) + Duration(1);
         if (Pump(std::min(untilQuiet, untilDeadline))) lastSeen = lastOutput_;
     }
 }
@@ -460,6 +506,8 @@ void PtyTerminal::Resize(int columns, int rows) {
     if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw SystemError("TIOCSWINSZ");
 }
 
-int CodePointCount(std::string_view utf8) { return static_cast<int>(DecodeUtf8(utf8).size()); }
+int CodePointCount(std::string_view utf8) {
+    return static_cast<int>(DecodeUtf8(utf8).size());
+}
 
 }  // namespace vartomel::testsupport

@@ -28,13 +28,13 @@ struct VTermScreen;
 namespace vartomel::testsupport {
 
 class PtyTerminal {
-public:
+  public:
     using Duration = std::chrono::milliseconds;
 
     struct Options {
-        std::string program;  // path of the executable (not searched in PATH)
+        std::string program;                 // path of the executable (not searched in PATH)
         std::vector<std::string> arguments;  // argv[1] onwards
-        std::string workingDirectory;  // empty: the caller's
+        std::string workingDirectory;        // empty: the caller's
         // Set after the minimal environment (PATH, HOME, TERM=xterm-256color,
         // LC_ALL=C.UTF-8); a name given here replaces the default.
         std::vector<std::pair<std::string, std::string>> environment;
@@ -67,17 +67,31 @@ public:
     };
 
     struct ExitStatus {
-        bool exited = false;    // ended through exit(); code holds its status
+        bool exited = false;  // ended through exit(); code holds its status
         int code = -1;
         int signal = 0;         // the signal that ended it, 0 if none
         bool timedOut = false;  // did not end in time and was killed
     };
 
     enum class Key {
-        kEnter, kEscape, kBackspace, kTab,
-        kUp, kDown, kLeft, kRight,
-        kHome, kEnd, kPageUp, kPageDown, kDelete, kInsert,
-        kF1, kF2, kF3, kF4,
+        kEnter,
+        kEscape,
+        kBackspace,
+        kTab,
+        kUp,
+        kDown,
+        kLeft,
+        kRight,
+        kHome,
+        kEnd,
+        kPageUp,
+        kPageDown,
+        kDelete,
+        kInsert,
+        kF1,
+        kF2,
+        kF3,
+        kF4,
     };
 
     // Starts the program; throws std::system_error if the pty cannot be made.
@@ -136,7 +150,7 @@ public:
     // Changes the window size; the kernel sends SIGWINCH to the program.
     void Resize(int columns, int rows);
 
-private:
+  private:
     // Reads output for at most `timeout`, then sends the terminal's answers;
     // true if anything arrived.
     bool Pump(Duration timeout);

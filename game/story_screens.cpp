@@ -1,0 +1,68 @@
+#include "game/story_screens.hpp"
+
+#include <span>
+
+#include "game/game_texts.hpp"
+#include "screen/keyboard.hpp"
+#include "screen/main_screen.hpp"
+#include "screen/toolkit.hpp"
+#include "world/message_panel.hpp"
+#include "world/record_access.hpp"
+
+namespace vartomel {
+
+namespace {
+
+void WritePrompt(Game& game, std::string_view prompt) {
+    WriteAt(game.display.screen, prompt, layout::kPromptColumn, layout::kPromptRow,
+            colour::kBlinkingRed, colour::kLightGrey);
+}
+
+// Waits for a key that is not used; an extended key is left for the main loop.
+void WaitForAnyKey(Game& game) { ReadKeyWithClock(game.display); }
+
+void ShowStoryText(Game& game, bool ending, std::string_view prompt) {
+    World& world = game.world;
+    RecordFile& other = world.files.other;
+    other.Open(sizeof(StoryTexts));
+    ReadRecordAt(other, 0, world.storyTexts, "intro and ending texts");
+    FillMessageLines(world.messages, ending ? world.storyTexts.ending : world.storyTexts.intro,
+                     CutMode::kWrapped);
+    ShowMessageLines(world.messages, game.display);
+    other.Close();
+    WritePrompt(game, prompt);
+    SetCursorShape(game.display.screen, kHiddenCursorShape);
+    WaitForAnyKey(game);
+}
+
+}  // namespace
+
+void ShowIntro(Game& game) { ShowStoryText(game, false, texts::kIntroPrompt); }
+
+void ShowEnding(Game& game) { ShowStoryText(game, true, texts::kEndingPrompt); }
+
+void ShowDeath(Game& game, std::uint16_t item) {
+    World& world = game.world;
+    ReadRecordAt(world.files.deaditem, item - 1LL, world.deathTexts,
+                 "death texts of item " + std::to_string(item));
+    const TextBlock* text = game.TakeFlag      ? &world.deathTexts.take
+                            : game.UseFlag     ? &world.deathTexts.use
+                            : game.ExamineFlag ? &world.deathTexts.examine
+                                               : nullptr;
+    if (text != nullptr) {
+        FillMessageLines(world.messages, *text, CutMode::kPlain);
+        ShowMessageLines(world.messages, game.display);
+    }
+    SetCursorShape(game.display.screen, kHiddenCursorShape);
+    WritePrompt(game, texts::kDeathPrompt);
+    WaitForAnyKey(game);
+    game.handlers->startNewGame(game);
+}
+
+void PauseMore(Game& game) {
+    WritePrompt(game, texts::kPausePrompt);
+    SetCursorShape(game.display.screen, kHiddenCursorShape);
+    WaitForAnyKey(game);
+}
+
+}  // namespace vartomel

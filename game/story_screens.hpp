@@ -1,0 +1,20 @@
+#pragma once
+// The screens that frame the story: the intro of every fresh game, the
+// ending, the death screen, and the pause that holds a text on screen. Each
+// shows its text in the message panel and waits for one key under a
+// blinking prompt in the CPU panel.
+
+#include <cstdint>
+
+#include "game/game.hpp"
+
+namespace vartomel {
+
+void ShowIntro(Game& game);
+void ShowEnding(Game& game);
+// Shows the item's death text for the command that killed the hero, waits,
+// and starts a new game.
+void ShowDeath(Game& game, std::uint16_t item);
+void PauseMore(Game& game);
+
+}  // namespace vartomel

@@ -1,0 +1,76 @@
+#include "world/message_panel.hpp"
+
+#include <algorithm>
+
+#include "screen/main_screen.hpp"
+#include "screen/toolkit.hpp"
+
+namespace vartomel {
+
+namespace {
+
+void StorePendingLine(MessagePanel& panel) {
+    if (panel.NextMessageLine <= MessagePanel::kMaxLines) {
+        panel.MessageLines[panel.NextMessageLine] = panel.PendingLine;
+        ++panel.NextMessageLine;
+    }
+    panel.PendingLine.clear();
+}
+
+void ScrollIn(MessagePanel& panel, Display& display, std::string line) {
+    std::move(panel.ScrollText.begin() + 2, panel.ScrollText.end(), panel.ScrollText.begin() + 1);
+    panel.ScrollText[MessagePanel::kPanelLines] = std::move(line);
+    TextScreen& screen = display.screen;
+    for (std::size_t i = 1; i <= MessagePanel::kPanelLines; ++i) {
+        std::string row = panel.ScrollText[i];
+        row.resize(MessagePanel::kLineWidth, ' ');
+        WriteAt(screen, row, 1, static_cast<int>(i) + layout::kMessageFirstRow - 1, colour::kWhite,
+                colour::kBlack);
+    }
+    // The player sees the text scroll line by line.
+    display.Present();
+}
+
+}  // namespace
+
+void FillMessageLines(MessagePanel& panel, std::span<const std::uint8_t> text, CutMode mode) {
+    for (std::size_t i = 1; i <= 24; ++i) panel.MessageLines[i].clear();
+    panel.NextMessageLine = 1;
+    panel.PendingLine.clear();
+
+    bool ended = false;
+    for (const std::uint8_t c : text) {
+        if (c >= 32 && panel.PendingLine.size() < MessagePanel::kLineWidth)
+            panel.PendingLine += static_cast<char>(c);
+        if (c == 13 || c == 0 ||
+            (mode == CutMode::kWrapped && panel.PendingLine.size() == MessagePanel::kLineWidth))
+            StorePendingLine(panel);
+        if (c == 0) {
+            ended = true;
+            break;
+        }
+    }
+    // A record without a zero byte ends where the record ends.
+    if (!ended) StorePendingLine(panel);
+
+    if (mode == CutMode::kWrapped) {
+        while (panel.NextMessageLine > 1 && panel.MessageLines[panel.NextMessageLine - 1].empty())
+            --panel.NextMessageLine;
+    }
+}
+
+void ShowMessageLines(MessagePanel& panel, Display& display) {
+    for (std::size_t k = 1; k < panel.NextMessageLine; ++k)
+        ScrollIn(panel, display, panel.MessageLines[k]);
+    ScrollIn(panel, display, std::string(MessagePanel::kLineWidth, '-'));
+    ScrollIn(panel, display, std::string(MessagePanel::kLineWidth, ' '));
+    DrawPromptPanel(display.screen);
+}
+
+void ShowSingleLine(MessagePanel& panel, Display& display, std::string_view line) {
+    panel.MessageLines[1] = std::string(line.substr(0, MessagePanel::kLineWidth));
+    panel.NextMessageLine = 2;
+    ShowMessageLines(panel, display);
+}
+
+}  // namespace vartomel

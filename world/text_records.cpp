@@ -1,0 +1,85 @@
+#include "world/text_records.hpp"
+
+#include <string>
+
+#include "platform/runtime_error.hpp"
+#include "world/record_access.hpp"
+
+namespace vartomel {
+
+namespace {
+
+void ShowRecord(World& world, Display& display, RecordFile& file, std::int64_t record,
+                TextBlock& buffer, const std::string& what) {
+    ReadRecordAt(file, record, buffer, what);
+    FillMessageLines(world.messages, buffer, CutMode::kPlain);
+    ShowMessageLines(world.messages, display);
+}
+
+std::string Of(const char* text, int number) { return std::string(text) + " " + std::to_string(number); }
+
+}  // namespace
+
+std::int64_t StagedRecord(std::uint8_t& stage, int item, int groupSize) {
+    const std::int64_t first = static_cast<std::int64_t>(groupSize) * (item - 1);
+    if (stage > 1) {
+        const std::int64_t record = first + stage - 1;
+        --stage;
+        return record;
+    }
+    return first;
+}
+
+void ShowTakeText(World& world, Display& display, int item) {
+    ShowRecord(world, display, world.files.seber, item - 1LL, world.seberText,
+               Of("take text of item", item));
+}
+
+void ShowExamineText(World& world, Display& display, int item) {
+    ShowRecord(world, display, world.files.proz, item - 1LL, world.examineText,
+               Of("examine text of item", item));
+}
+
+void ShowStagedExamineText(World& world, Display& display, int item) {
+    const std::int64_t record = StagedRecord(ExamineStage(world.items, item), item, 3);
+    ShowRecord(world, display, world.files.zvlpro, record, world.examineText,
+               Of("staged examine text of item", item));
+}
+
+void ShowSpecialUseText(World& world, Display& display, int item) {
+    ShowRecord(world, display, world.files.zvlpou, item - 1LL, world.zvlpouText,
+               Of("special use text of item", item));
+}
+
+void ShowStagedUseText(World& world, Display& display, int item) {
+    const std::int64_t record = StagedRecord(UseStage(world.items, item), item, 5);
+    ShowRecord(world, display, world.files.pouzij, record, world.pouzijText,
+               Of("staged use text of item", item));
+}
+
+void ShowDangerText(World& world, Display& display, int k) {
+    if (k < 1 || k > 100)
+        throw RuntimeError(kRangeCheckError, "index", world.files.hra.Path(),
+                           "danger entry " + std::to_string(k) + " is outside 1..100");
+    const int text = world.CurrentLocation.dangers[k - 1].deathText.Get();
+    ShowRecord(world, display, world.files.deads, text - 1LL, world.deadsText,
+               Of("death text", text) + " of location " +
+                   std::to_string(world.CurrentLocation.number.Get()) + ", field dangers");
+}
+
+void ShowRefusalText(World& world, Display& display, int refusalText) {
+    RecordFile& file = world.files.nogou;
+    file.Open(2000);
+    ReadRecordAt(file, refusalText - 1LL, world.nogouText, Of("refusal text", refusalText));
+    file.Close();
+    FillMessageLines(world.messages, world.nogouText, CutMode::kPlain);
+    ShowMessageLines(world.messages, display);
+}
+
+void ShowCreatureText(World& world, Display& display, int record) {
+    ReadRecordAt(world.files.hlemh, record, world.creature, Of("creature", record));
+    FillMessageLines(world.messages, world.creature.text, CutMode::kPlain);
+    ShowMessageLines(world.messages, display);
+}
+
+}  // namespace vartomel

@@ -1,0 +1,33 @@
+#pragma once
+// The readers of the text record files: each fetches one record by number,
+// cuts it in plain mode and shows it in the message panel. Numbers are taken
+// as the world gives them; one that names no record ends the run with an
+// error naming the file and the record.
+
+#include "screen/display.hpp"
+#include "world/world.hpp"
+
+namespace vartomel {
+
+// seber.dta record item - 1.
+void ShowTakeText(World& world, Display& display, int item);
+// proz.dta record item - 1.
+void ShowExamineText(World& world, Display& display, int item);
+// zvlpro.dta: the item's three records chosen by its examineStage, which counts down.
+void ShowStagedExamineText(World& world, Display& display, int item);
+// zvlpou.dta record item - 1.
+void ShowSpecialUseText(World& world, Display& display, int item);
+// pouzij.dta: the item's five records chosen by its useStage, which counts down.
+void ShowStagedUseText(World& world, Display& display, int item);
+// deads.dta: the death text of danger entry k of the current location.
+void ShowDangerText(World& world, Display& display, int k);
+// nogou.dta record refusalText - 1; the file is opened and closed again.
+void ShowRefusalText(World& world, Display& display, int refusalText);
+// The text of hlemh.dta record `record` itself (not record - 1).
+void ShowCreatureText(World& world, Display& display, int record);
+
+// The record of a staged text: the item's first record plus stage - 1 when
+// the stage is above 1, which then counts down; the first record otherwise.
+std::int64_t StagedRecord(std::uint8_t& stage, int item, int groupSize);
+
+}  // namespace vartomel
