@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/support/pty_terminal.hpp"
+#include "tests/support/terminal_world.hpp"
 
 namespace {
 
@@ -49,6 +50,7 @@ class Session {
         PtyTerminal::Options options;
         options.program = binary;
         options.workingDirectory = directory;
+        WriteTerminalWorld(directory);
         term_ = std::make_unique<PtyTerminal>(options);
     }
     ~Session() {
@@ -72,7 +74,19 @@ class Session {
         throw std::runtime_error(message);
     }
 
+    // The first screen: the main screen with the intro and its prompt.
+    void WaitForIntro() {
+        Expect(term_->WaitForText(1, 50, kStatusLine) && term_->WaitForText(19, 2, kIntroPrompt) &&
+                   term_->WaitQuiet(kQuiet),
+               "the intro did not appear");
+    }
+
     void WaitForMainScreen() {
+        if (!passedIntro_) {
+            WaitForIntro();
+            term_->Press(Key::kEnter);
+            passedIntro_ = true;
+        }
         Expect(term_->WaitForText(1, 50, kStatusLine) && term_->WaitForText(19, 2, kWaitingText) &&
                    term_->WaitQuiet(kQuiet),
                "the main screen did not appear");
@@ -89,11 +103,30 @@ class Session {
 
   private:
     std::unique_ptr<PtyTerminal> term_;
+    bool passedIntro_ = false;
 };
 
 void FirstDraw(Session& session, std::vector<Row>& table) {
+    session.WaitForIntro();
+    table.push_back({"first draw: main screen and intro", {session.TakeBytes()}});
+}
+
+// Looks around: the description of kDescriptionLines lines scrolls through
+// the message panel with its separator and empty line, one scroll a line.
+void MessageScroll(Session& session, std::vector<Row>& table) {
     session.WaitForMainScreen();
-    table.push_back({"first draw of the main screen", {session.TakeBytes()}});
+    PtyTerminal& term = session.Term();
+    Row perLine{"message panel: bytes per scrolled line", {}};
+    for (int i = 0; i < 3; ++i) {
+        term.Type("o");
+        session.Expect(term.WaitForText(3, 43, "o") && term.WaitQuiet(kQuiet), "o was not echoed");
+        session.TakeBytes();
+        term.Press(Key::kEnter);
+        session.Expect(term.WaitForText(19, 2, kWaitingText) && term.WaitQuiet(kQuiet),
+                       "looking around did not finish");
+        perLine.bytes.push_back(session.TakeBytes() / (kDescriptionLines + 2));
+    }
+    table.push_back(perLine);
 }
 
 // Types a command one key at a time. A key during whose echo the clock
@@ -152,6 +185,7 @@ struct Scenario {
 
 constexpr Scenario kScenarios[] = {
     {"first draw", FirstDraw},
+    {"message scroll", MessageScroll},
     {"typing", TypedCommand},
     {"clock", ClockTick},
 };

@@ -23,6 +23,9 @@
 
 namespace vartomel {
 
+// Sends the terminal's "cursor normal" string; defined below, after term.h.
+void ShowNormalCursor() noexcept;
+
 // ---- colours ----
 
 short CursesColour(int pcColour) {
@@ -207,6 +210,10 @@ void TerminalConsole::Restore() noexcept {
     active_ = false;
     curs_set(1);
     endwin();
+    // Leaving the alternate screen restores the cursor state saved on entering
+    // it, which may have been hidden already; show the cursor on the normal
+    // screen explicitly.
+    ShowNormalCursor();
     std::fflush(stdout);
 }
 
@@ -410,6 +417,14 @@ void TerminalConsole::Finish(const std::vector<std::string>& closingLines) {
 #include <term.h>
 
 namespace vartomel {
+namespace {
+
+}  // namespace
+
+void ShowNormalCursor() noexcept {
+    if (cursor_normal != nullptr && cursor_normal != reinterpret_cast<char*>(-1)) putp(cursor_normal);
+}
+
 namespace {
 
 // newterm fails on a terminal type terminfo does not know, and leaks what it

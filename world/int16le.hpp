@@ -9,6 +9,9 @@ namespace vartomel {
 struct Int16LE {
     std::uint8_t bytes[2] = {0, 0};
 
+    Int16LE() = default;
+    constexpr Int16LE(std::int16_t value) { Set(value); }
+
     constexpr std::int16_t Get() const {
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
     }

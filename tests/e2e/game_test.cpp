@@ -1,5 +1,5 @@
 // The game as a player meets it: the real binary in a real terminal
-// (libvterm behind a pty), started in an empty directory. The screen is read
+// (libvterm behind a pty), started in a directory holding a small world. The screen is read
 // cell by cell, colours included, and keys arrive as a terminal encodes them,
 // so these tests cover the terminal back end's drawing and key decoding as
 // well as the game behind it.
@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "tests/support/pty_terminal.hpp"
+#include "tests/support/terminal_world.hpp"
 
 namespace vartomel::testsupport {
 namespace {
@@ -169,14 +170,23 @@ class GameTest : public ::testing::Test {
         options.columns = columns;
         options.rows = rows;
         options.removeWorkingDirectory = removeDirectory;
+        if (!removeDirectory) WriteTerminalWorld(directory_.Path());
         return std::make_unique<PtyTerminal>(options);
     }
 
-    // Starts the game and waits until the main screen stands.
+    // Starts the game, passes the intro and waits until the main screen stands.
     std::unique_ptr<PtyTerminal> StartAtMainScreen() {
         auto term = Start();
+        EXPECT_TRUE(PassIntro(*term)) << term->ScreenText();
         EXPECT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
         return term;
+    }
+
+    // Waits for the intro's prompt and answers it.
+    static bool PassIntro(PtyTerminal& term) {
+        if (!term.WaitForText(19, 2, kIntroPrompt) || !Settle(term)) return false;
+        term.Press(Key::kEnter);
+        return true;
     }
 
     static bool WaitForMainScreen(PtyTerminal& term) {
@@ -392,6 +402,7 @@ TEST_F(WindowSizeInTerminal, SmallTerminalShowsANoticeUntilItIsEnlarged) {
 
     term->Type("x");  // ignored while the notice is shown
     term->Resize(80, 50);
+    ASSERT_TRUE(PassIntro(*term)) << term->ScreenText();
     ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
     for (const Frame& frame : kFrames) EXPECT_TRUE(ShowsFrame(*term, frame));
     EXPECT_TRUE(ShowsText(*term, 1, 43, ">>" + std::string(78, ' '), kInput));

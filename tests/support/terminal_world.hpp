@@ -1,0 +1,31 @@
+#pragma once
+// The small world that tests and benchmarks of the real binary play: written
+// as plain files into the directory the game starts in. Its description has
+// kDescriptionLines lines, so that looking around scrolls a known number of
+// lines through the message panel.
+
+#include <string>
+
+#include "authoring/world_files.hpp"
+#include "platform/cp852.hpp"
+
+namespace vartomel::testsupport {
+
+inline constexpr int kDescriptionLines = 10;
+inline const std::string kIntroPrompt = "Zmáčkni klávesu pro START.";
+
+inline void WriteTerminalWorld(const std::string& directory) {
+    WorldFiles w;
+    std::string description;
+    for (int i = 1; i <= kDescriptionLines; ++i)
+        description += "Radek " + std::to_string(i) + " popisu lesni mytiny.\r";
+    SetText(w.Location(1).description, kDescriptionSize, Utf8ToCp852(description));
+    w.Location(1).exits[0] = 1;
+    w.Location(1).items[0] = 1;
+    w.Item(1, Utf8ToCp852("Lano"));
+    w.Intro(Utf8ToCp852("Vítej ve hře.\r"));
+    w.Ending(Utf8ToCp852("Konec."));
+    w.WriteTo(directory + "/");
+}
+
+}  // namespace vartomel::testsupport
