@@ -50,7 +50,7 @@ class Session {
         PtyTerminal::Options options;
         options.program = binary;
         options.workingDirectory = directory;
-        WriteTerminalWorld(directory);
+        vartomel::testsupport::WriteTerminalWorld(directory);
         term_ = std::make_unique<PtyTerminal>(options);
     }
     ~Session() {
@@ -76,7 +76,7 @@ class Session {
 
     // The first screen: the main screen with the intro and its prompt.
     void WaitForIntro() {
-        Expect(term_->WaitForText(1, 50, kStatusLine) && term_->WaitForText(19, 2, kIntroPrompt) &&
+        Expect(term_->WaitForText(1, 50, kStatusLine) && term_->WaitForText(19, 2, vartomel::testsupport::kIntroPrompt) &&
                    term_->WaitQuiet(kQuiet),
                "the intro did not appear");
     }
@@ -124,7 +124,7 @@ void MessageScroll(Session& session, std::vector<Row>& table) {
         term.Press(Key::kEnter);
         session.Expect(term.WaitForText(19, 2, kWaitingText) && term.WaitQuiet(kQuiet),
                        "looking around did not finish");
-        perLine.bytes.push_back(session.TakeBytes() / (kDescriptionLines + 2));
+        perLine.bytes.push_back(session.TakeBytes() / (vartomel::testsupport::kDescriptionLines + 2));
     }
     table.push_back(perLine);
 }
