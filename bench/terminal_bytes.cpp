@@ -74,8 +74,11 @@ class Session {
         throw std::runtime_error(message);
     }
 
-    // The first screen: the main screen with the intro and its prompt.
+    // Past the logo, the first screen: the main screen with the intro and its prompt.
     void WaitForIntro() {
+        Expect(term_->WaitForText(1, 50, vartomel::testsupport::kLogoPrompt) && term_->WaitQuiet(kQuiet),
+               "the logo did not appear");
+        term_->Press(Key::kEnter);
         Expect(term_->WaitForText(1, 50, kStatusLine) && term_->WaitForText(19, 2, vartomel::testsupport::kIntroPrompt) &&
                    term_->WaitQuiet(kQuiet),
                "the intro did not appear");
@@ -107,8 +110,14 @@ class Session {
 };
 
 void FirstDraw(Session& session, std::vector<Row>& table) {
-    session.WaitForIntro();
-    table.push_back({"first draw: main screen and intro", {session.TakeBytes()}});
+    PtyTerminal& term = session.Term();
+    session.Expect(term.WaitForText(1, 50, vartomel::testsupport::kLogoPrompt) && term.WaitQuiet(kQuiet),
+                   "the logo did not appear");
+    table.push_back({"start: the logo screen", {session.TakeBytes()}});
+    term.Press(Key::kEnter);
+    session.Expect(term.WaitForText(19, 2, vartomel::testsupport::kIntroPrompt) && term.WaitQuiet(kQuiet),
+                   "the intro did not appear");
+    table.push_back({"unpacking, main screen and intro", {session.TakeBytes()}});
 }
 
 // Looks around: the description of kDescriptionLines lines scrolls through

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/game_handlers.hpp"
+#include "packing/packing_state.hpp"
 #include "screen/display.hpp"
 #include "world/world.hpp"
 
@@ -23,6 +24,8 @@ struct Game {
     // The directory every data file is looked for in, with its trailing separator.
     std::string DataDir;
     World world;
+    // The zero-run record and run indexes of the unpacking and packing.
+    PackingState packing;
 
     // The command state: the last line typed, upper-cased, and its two words.
     std::string CommandLine;

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "game/file_set_screen.hpp"
 #include "game/game.hpp"
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
+#include "packing/file_sets.hpp"
 #include "platform/file_system.hpp"
 #include "screen/keyboard.hpp"
+#include "screen/logo.hpp"
 #include "screen/toolkit.hpp"
 
 namespace vartomel {
@@ -20,6 +23,9 @@ void StartUp(Game& game) {
     screen.Clear();
     game.DataDir = CurrentDataDirectory();
     BindDataFiles(game.world.files, game.DataDir);
+    ShowLogo(game.display, game.DataDir);
+    ScreenFileSetReport report(game.display);
+    UnpackStartFiles(game.packing, game.DataDir, report);
     screen.Clear();
     OpenTextFiles(game.world.files);
     game.handlers->startNewGame(game);
@@ -36,9 +42,29 @@ std::vector<std::string> ClosingLines() {
             texts::kDemo.str()};
 }
 
+// Deletes the plain world files and the working copies. A file that is
+// already gone (the run was left before it was unpacked, or someone removed
+// it) is skipped: stopping here would leave the save set unpacked.
+void DeletePlainFiles(Game& game) {
+    if (game.DataDir.empty()) return;
+    DataFiles& f = game.world.files;
+    for (RecordFile* file : {&f.hra, &f.predh, &f.hlemh, &f.gerhra, &f.lokace, &f.geroj,
+                             &f.hlemzy, &f.deaditem, &f.pred, &f.pouzij, &f.proz, &f.seber,
+                             &f.deads, &f.zvlpro, &f.zvlpou, &f.other, &f.nogou}) {
+        if (FileExists(file->Path())) file->Delete();
+    }
+}
+
 void ShutDown(Game& game) {
     TextScreen& screen = game.display.screen;
     CloseOpenFiles(game.world.files);
+    DeletePlainFiles(game);
+    SetColours(screen, colour::kWhite, colour::kBlack);
+    screen.Clear();
+    if (!game.DataDir.empty()) {
+        ScreenFileSetReport report(game.display);
+        PackSaveFiles(game.packing, game.DataDir, report);
+    }
     SetColours(screen, colour::kWhite, colour::kBlack);
     screen.Clear();
     const std::vector<std::string> lines = ClosingLines();

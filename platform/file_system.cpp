@@ -1,10 +1,12 @@
 #include "platform/file_system.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +47,30 @@ void CopyFileBytes(const std::string& source, const std::string& destination) {
     from.Close();
     to.Close();
 }
+
+void RenameFile(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "rename", from,
+                           "to " + to + ": " + std::strerror(err));
+    }
+}
+
+void FlushDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "flush", dir,
+                           std::strerror(err));
+    }
+    const int result = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (result != 0 && err != EINVAL && err != EROFS)
+        throw RuntimeError(kDiskWriteError, "flush", dir, std::strerror(err));
+}
+
+void RemoveFileQuietly(const std::string& path) noexcept { ::unlink(path.c_str()); }
 
 void DeleteFile(const std::string& path) {
     RecordFile file(path);

@@ -16,6 +16,16 @@ bool DirectoryOfExists(const std::string& path);
 // Makes destination a byte-for-byte copy of source, in blocks of 20000 bytes.
 void CopyFileBytes(const std::string& source, const std::string& destination);
 
+// Renames a file, replacing the destination at once; a failure is a runtime error.
+void RenameFile(const std::string& from, const std::string& to);
+
+// Forces a directory's entries (renames, new files) to the disk. File systems
+// that cannot do so for a directory are let be.
+void FlushDirectory(const std::string& dir);
+
+// Removes a file if it is there, for clearing up after a failure; never throws.
+void RemoveFileQuietly(const std::string& path) noexcept;
+
 // Deletes the file; a failure is a runtime error.
 void DeleteFile(const std::string& path);
 

@@ -182,8 +182,10 @@ class GameTest : public ::testing::Test {
         return term;
     }
 
-    // Waits for the intro's prompt and answers it.
+    // Waits for the logo and the intro and answers their prompts.
     static bool PassIntro(PtyTerminal& term) {
+        if (!term.WaitForText(1, 50, kLogoPrompt) || !Settle(term)) return false;
+        term.Press(Key::kEnter);
         if (!term.WaitForText(19, 2, kIntroPrompt) || !Settle(term)) return false;
         term.Press(Key::kEnter);
         return true;
@@ -381,6 +383,41 @@ TEST_F(RuntimeErrorInTerminal, RestoresTheTerminalAndNamesTheError) {
     const auto message = term->Find("vartomel: runtime error 3 (path not found)");
     ASSERT_TRUE(message.has_value()) << term->ScreenText();
     EXPECT_EQ(message->column, 1);
+}
+
+// --- The packed world -------------------------------------------------------
+
+using PackedWorldInTerminal = GameTest;
+
+TEST_F(PackedWorldInTerminal, ShowsTheLogoUnpacksAndLeavesNoPlainFileBehind) {
+    auto term = Start();
+    ASSERT_TRUE(term->WaitForText(1, 50, kLogoPrompt)) << term->ScreenText();
+    EXPECT_TRUE(ShowsText(*term, 1, 1, kLogoText, Style{15, kBlack}));
+    EXPECT_TRUE(ShowsText(*term, 1, 50, kLogoPrompt, Style{15, kBlack}));
+    EXPECT_FALSE(term->CursorVisible());
+    ASSERT_TRUE(PassIntro(*term)) << term->ScreenText();
+    ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
+    // While the game runs, the world is there in plain form.
+    EXPECT_TRUE(std::filesystem::exists(directory_.Path() + "/lokace.dta"));
+    EXPECT_TRUE(std::filesystem::exists(directory_.Path() + "/hra.dta"));
+    Leave(*term);
+    for (const auto& entry : std::filesystem::directory_iterator(directory_.Path()))
+        EXPECT_NE(entry.path().extension(), ".dta") << entry.path();
+    EXPECT_TRUE(std::filesystem::exists(directory_.Path() + "/data.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(directory_.Path() + "/datasave.cfg"));
+}
+
+TEST_F(PackedWorldInTerminal, AMissingPackedFileEndsWithError2NamingIt) {
+    auto term = Start();
+    std::filesystem::remove(directory_.Path() + "/lokace.kpf");
+    ASSERT_TRUE(term->WaitForText(1, 50, kLogoPrompt)) << term->ScreenText();
+    term->Press(Key::kEnter);
+    const auto status = term->WaitExit();
+    ASSERT_TRUE(status.exited) << term->ScreenText();
+    EXPECT_EQ(status.code, 2);
+    EXPECT_FALSE(term->AltScreenActive());
+    EXPECT_TRUE(term->Find("runtime error 2 (file not found)").has_value()) << term->ScreenText();
+    EXPECT_NE(term->Output().find("/lokace.kpf"), std::string::npos) << term->ScreenText();
 }
 
 // --- Terminal size --------------------------------------------------------

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "authoring/packed_world.hpp"
+#include "commands/look.hpp"
+#include "game/file_set_screen.hpp"
+#include "packing/file_sets.hpp"
+#include "platform/file_system.hpp"
+#include "platform/runtime_error.hpp"
 #include "game/game_texts.hpp"
 #include "screen/screen_texts.hpp"
 #include "tests/support/world_game.hpp"
@@ -18,10 +27,10 @@ std::vector<std::string> ExpectedClosingLines() {
 TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
     for (const char* ending : {"end\r", "Exit\r"}) {
         testing::WorldGame w;
-        w.files.WriteTo(w.dir.Dir());
+        WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
         testing::CurrentDirectory here(w.dir.Dir());
         testing::GameHarness& h = w.h;
-        h.console.Key('\r').Type("xyz\r").Type(ending);
+        h.console.Key(' ').Key('\r').Type("xyz\r").Type(ending);
         EXPECT_EQ(RunGame(*h.game), 0);
         EXPECT_TRUE(h.console.Finished());
         EXPECT_EQ(h.console.ClosingLines(), ExpectedClosingLines());
@@ -36,10 +45,10 @@ TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
 
 TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
     testing::WorldGame w;
-    w.files.WriteTo(w.dir.Dir());
+    WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
     testing::CurrentDirectory here(w.dir.Dir());
     testing::GameHarness& h = w.h;
-    h.console.Key('\r').Type("end\r");
+    h.console.Key(' ').Key('\r').Type("end\r");
     RunGame(*h.game);
     // The first thing presented is the finished main screen with the clock at zero.
     // (The last presented image is the one before the closing lines.)
@@ -57,11 +66,11 @@ TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
 
 TEST(RunGame, ClockCountsFromTheStartOfTheGame) {
     testing::WorldGame w;
-    w.files.WriteTo(w.dir.Dir());
+    WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
     testing::CurrentDirectory here(w.dir.Dir());
     testing::GameHarness& h = w.h;
     h.time.Set(TimeOfDay{23, 58, 41, 50});
-    h.console.Key('\r').Wait(3 * 60 * 100 + 19 * 100).Type("end\r");
+    h.console.Key(' ').Key('\r').Wait(3 * 60 * 100 + 19 * 100).Type("end\r");
     RunGame(*h.game);
     const ScreenCells& cells = h.console.PresentedCells();
     std::string clock;
@@ -74,16 +83,124 @@ TEST(RunGame, ClockCountsFromTheStartOfTheGame) {
 
 TEST(RunGame, AQuitRequestEndsItAsEndDoes) {
     testing::WorldGame w;
-    w.files.WriteTo(w.dir.Dir());
+    WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
     testing::CurrentDirectory here(w.dir.Dir());
     testing::GameHarness& h = w.h;
-    h.console.Key('\r').Type("seb la").Quit();
+    h.console.Key(' ').Key('\r').Type("seb la").Quit();
     EXPECT_EQ(RunGame(*h.game), 0);
     EXPECT_EQ(h.console.ClosingLines(), ExpectedClosingLines());
 
     testing::GameHarness noKeys;  // a script that runs out (at the intro) ends the same way
     EXPECT_EQ(RunGame(*noKeys.game), 0);
     EXPECT_TRUE(noKeys.console.Finished());
+}
+
+}  // namespace
+}  // namespace vartomel
+
+namespace vartomel {
+namespace {
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> ShippedFiles() {
+    std::vector<std::string> names = {"data.cfg", "logo.kpf"};
+    for (std::string_view name : kWorldFileNames) names.push_back(std::string(name) + ".kpf");
+    return Sorted(names);
+}
+
+struct PackedRun : ::testing::Test {
+    PackedRun() { WritePackedWorld(w.files, w.dir.Dir(), "LOGO"); }
+    int Run() {
+        testing::CurrentDirectory here(w.dir.Dir());
+        return RunGame(*w.h.game);
+    }
+    testing::WorldGame w;
+};
+
+TEST_F(PackedRun, LeavesOnlyThePackedWorldBehind) {
+    w.h.console.Key(' ').Key('\r').Type("o\r").Type("end\r");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(FilesIn(w.dir.Path()), ShippedFiles());
+}
+
+TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) {
+    // Stands in for saving: copies the working files to the save set.
+    GameHandlers handlers = DefaultGameHandlers();
+    handlers.savePosition = [](Game& g) {
+        const std::string& d = g.DataDir;
+        for (auto [from, to] : {std::pair{"hra", "save"}, {"gerhra", "saveg"}, {"predh", "preds"},
+                                {"hlemh", "hlems"}})
+            CopyFileBytes(d + from + ".dta", d + to + ".dta");
+    };
+    w.game().handlers = &handlers;
+    w.h.console.Key(' ').Key('\r').Type("save\r").Type("end\r");
+    EXPECT_EQ(Run(), 0);
+    std::vector<std::string> expected = ShippedFiles();
+    for (const char* name : {"datasave.cfg", "save.kpf", "saveg.kpf", "preds.kpf", "hlems.kpf"})
+        expected.push_back(name);
+    EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
+
+    // The next run unpacks the save set beside the world, byte for byte.
+    testing::GameHarness next;
+    std::vector<unsigned char> save, lokace;
+    GameHandlers peek = DefaultGameHandlers();
+    peek.lookAround = [&](Game& g) {
+        save = w.dir.Read("save.dta");
+        lokace = w.dir.Read("lokace.dta");
+        LookAround(g);
+    };
+    next.game->handlers = &peek;
+    next.console.Key(' ').Key('\r').Type("end\r");
+    {
+        testing::CurrentDirectory here(w.dir.Dir());
+        EXPECT_EQ(RunGame(*next.game), 0);
+    }
+    // Nothing moved before the save, so the saved locations are the world's own.
+    EXPECT_EQ(save.size(), w.files.locations.size() * sizeof(LocationRecord));
+    EXPECT_EQ(save, lokace);
+    EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
+}
+
+TEST_F(PackedRun, AMissingPackedWorldFileIsRuntimeError2NamingIt) {
+    std::filesystem::remove(w.dir.File("lokace.kpf"));
+    w.h.console.Key(' ');
+    try {
+        Run();
+        ADD_FAILURE();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Number(), kFileNotFound);
+        EXPECT_NE(e.File().find("lokace.kpf"), std::string::npos);
+    }
+}
+
+TEST_F(PackedRun, UnpackingListsEveryFileUnderItsHeading) {
+    Display& display = w.h.game->display;
+    ScreenFileSetReport report(display);
+    std::vector<std::string> rows;
+    PackingState state;
+    UnpackStartFiles(state, w.dir.Dir(), report);
+    for (int row = 1; row <= 14; ++row) {
+        std::string text = display.screen.Text(1, row, 80);
+        text.erase(text.find_last_not_of(' ') + 1);
+        rows.push_back(text);
+    }
+    EXPECT_EQ(rows[0], "Dekompresuji soubory");
+    EXPECT_EQ(display.screen.Cell(1, 1).attribute, 0x8F);
+    for (std::size_t i = 0; i < kWorldFileNames.size(); ++i)
+        EXPECT_EQ(rows[i + 1], std::string(kWorldFileNames[i]) + ".dta");
+    EXPECT_EQ(display.screen.Cell(1, 2).attribute, 0x0F);
 }
 
 }  // namespace

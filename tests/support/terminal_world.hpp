@@ -1,11 +1,12 @@
 #pragma once
 // The small world that tests and benchmarks of the real binary play: written
-// as plain files into the directory the game starts in. Its description has
+// packed, as a world ships, with its logo, into the directory the game starts in. Its description has
 // kDescriptionLines lines, so that looking around scrolls a known number of
 // lines through the message panel.
 
 #include <string>
 
+#include "authoring/packed_world.hpp"
 #include "authoring/world_files.hpp"
 #include "platform/cp852.hpp"
 
@@ -13,6 +14,8 @@ namespace vartomel::testsupport {
 
 inline constexpr int kDescriptionLines = 10;
 inline const std::string kIntroPrompt = "Zmáčkni klávesu pro START.";
+inline const std::string kLogoPrompt = "Zmáčkni klávesu pro pokračování.";
+inline const std::string kLogoText = "V A R T O M E L";
 
 inline void WriteTerminalWorld(const std::string& directory) {
     WorldFiles w;
@@ -25,7 +28,7 @@ inline void WriteTerminalWorld(const std::string& directory) {
     w.Item(1, Utf8ToCp852("Lano"));
     w.Intro(Utf8ToCp852("Vítej ve hře.\r"));
     w.Ending(Utf8ToCp852("Konec."));
-    w.WriteTo(directory + "/");
+    WritePackedWorld(w, directory + "/", Utf8ToCp852(kLogoText + "\r\n\r\n  ukázkový svět\r\n"));
 }
 
 }  // namespace vartomel::testsupport

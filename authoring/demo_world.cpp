@@ -1,0 +1,70 @@
+#include "authoring/demo_world.hpp"
+
+#include "platform/cp852.hpp"
+
+namespace vartomel {
+
+namespace {
+
+void Describe(LocationRecord& location, std::string_view utf8) {
+    SetText(location.description, kDescriptionSize, Utf8ToCp852(utf8));
+}
+
+}  // namespace
+
+WorldFiles DemoWorld() {
+    WorldFiles w;
+    enum : std::int16_t { kClearing = 1, kPath = 2, kHut = 3 };
+    enum : std::int16_t { kRope = 1, kLamp = 2, kKey = 3, kStump = 4, kKnife = 5, kTable = 6 };
+
+    LocationRecord& clearing = w.Location(kClearing);
+    Describe(clearing,
+             "Stojíš na mýtině uprostřed hlubokého lesa. Mezi stromy se válí ranní mlha\r"
+             "a odněkud zdálky je slyšet potok.\rNa sever vede úzká pěšina.");
+    clearing.exits[0] = kPath;
+    clearing.items[0] = kRope;
+    clearing.items[1] = kStump;
+
+    LocationRecord& path = w.Location(kPath);
+    Describe(path, "Pěšina se vine mezi smrky. Na jihu je mýtina, na východě stojí stará chata.");
+    path.exits[1] = kClearing;
+    path.exits[2] = kHut;
+    path.items[0] = kLamp;
+
+    LocationRecord& hut = w.Location(kHut);
+    Describe(hut, "Jsi ve staré dřevěné chatě. Pod oknem stojí stůl, v rohu je krb.\r"
+                  "Dveře na západ vedou zpátky na pěšinu.");
+    hut.exits[3] = kPath;
+    hut.items[0] = kTable;
+    hut.items[1] = kKey;
+
+    w.Item(kRope, Utf8ToCp852("Lano"));
+    w.Item(kLamp, Utf8ToCp852("Lampa"));
+    w.Item(kKey, Utf8ToCp852("Starý klíč"));
+    w.Item(kStump, Utf8ToCp852("Pařez"), false);
+    w.Item(kKnife, Utf8ToCp852("Nůž"));
+    w.Item(kTable, Utf8ToCp852("Stůl"), false);
+    w.hero.location = kClearing;
+    w.hero.carried[0] = kKnife;
+
+    w.Intro(Utf8ToCp852(
+        "Vítej ve hře VARTOMEL.\r\r"
+        "Probouzíš se na lesní mýtině a nevíš, jak ses sem dostal.\r"
+        "Rozhlédni se kolem příkazem O, chodit můžeš příkazy S, J, V a Z.\r"));
+    w.Ending(Utf8ToCp852("Vyšel jsi z lesa. Tím ukázka končí.\r"));
+    return w;
+}
+
+std::string DemoLogo() {
+    return Utf8ToCp852(
+        "\r\n\r\n"
+        "                    V   V   AAA   RRRR  TTTTT  OOO   M   M  EEEEE  L\r\n"
+        "                    V   V  A   A  R   R   T   O   O  MM MM  E      L\r\n"
+        "                    V   V  AAAAA  RRRR    T   O   O  M M M  EEEE   L\r\n"
+        "                     V V   A   A  R  R    T   O   O  M   M  E      L\r\n"
+        "                      V    A   A  R   R   T    OOO   M   M  EEEEE  LLLLL\r\n"
+        "\r\n"
+        "                         textová hra v terminálu - ukázkový svět\r\n");
+}
+
+}  // namespace vartomel

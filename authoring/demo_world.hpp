@@ -1,0 +1,13 @@
+#pragma once
+// The demo world that `scripts/play` plays: a few places, items and texts,
+// enough to see every panel of the screen at work.
+
+#include "authoring/world_files.hpp"
+
+namespace vartomel {
+
+WorldFiles DemoWorld();
+// The demo's logo text, code page 852.
+std::string DemoLogo();
+
+}  // namespace vartomel

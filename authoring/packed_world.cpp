@@ -1,0 +1,32 @@
+#include "authoring/packed_world.hpp"
+
+#include "packing/file_sets.hpp"
+#include "platform/file_system.hpp"
+#include "platform/record_file.hpp"
+
+namespace vartomel {
+
+namespace {
+
+class SilentReport final : public FileSetReport {
+public:
+    void Heading(std::string_view) override {}
+    void FileName(std::string_view) override {}
+};
+
+}  // namespace
+
+void WritePackedWorld(const WorldFiles& world, const std::string& dir, std::string_view logoText) {
+    world.WriteTo(dir);
+    PackingState state;
+    SilentReport report;
+    PackWorldFiles(state, dir, report);
+    for (const std::string& name : WorldFileNames()) DeleteFile(dir + name);
+    RecordFile logo(dir + "logo.kpf");
+    logo.Create(1);
+    logo.WriteBlock(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(logoText.data()), logoText.size()));
+    logo.Close();
+}
+
+}  // namespace vartomel

@@ -1,0 +1,16 @@
+#pragma once
+// A world as it ships: the thirteen packed world files with their table
+// data.cfg, and the logo, without the plain files.
+
+#include <string>
+#include <string_view>
+
+#include "authoring/world_files.hpp"
+
+namespace vartomel {
+
+// Writes world into dir (ending in a separator) in packed form, with
+// logoText (code page 852) as logo.kpf.
+void WritePackedWorld(const WorldFiles& world, const std::string& dir, std::string_view logoText);
+
+}  // namespace vartomel

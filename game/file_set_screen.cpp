@@ -1,0 +1,21 @@
+#include "game/file_set_screen.hpp"
+
+#include "screen/toolkit.hpp"
+
+namespace vartomel {
+
+void ScreenFileSetReport::Heading(std::string_view text) {
+    SetColours(display_.screen, colour::kBlinkingWhite, colour::kBlack);
+    display_.screen.Write(text);
+    display_.screen.WriteLine();
+    SetColours(display_.screen, colour::kWhite, colour::kBlack);
+    display_.Present();
+}
+
+void ScreenFileSetReport::FileName(std::string_view name) {
+    display_.screen.WriteLine(name);
+    // The last name shown is the file being worked on.
+    display_.Present();
+}
+
+}  // namespace vartomel

@@ -1,0 +1,31 @@
+#pragma once
+// What the packer and the unpacker keep between calls: the record they hold
+// in memory and, for each file set, the index of the table record that the
+// last unpacked file ended on. A set is unpacked as a row of UnpackFile calls
+// in the set's fixed order after its index has been set to -1; each call
+// starts one record further on and leaves the index on the end record of its
+// file, so nothing else may touch the index in between.
+
+#include <cstdint>
+
+#include "packing/zero_run_table.hpp"
+
+namespace vartomel {
+
+// Which table and which run index an unpacking uses.
+enum class FileSet {
+    kWorld,  // the 13 world files, table data.cfg
+    kSave,   // the 4 save files, table datasave.cfg
+};
+
+struct PackingState {
+    ZeroRunRecord CurrentRun;
+    std::int32_t WorldRunIndex = -1;
+    std::int32_t SaveRunIndex = -1;
+
+    std::int32_t& RunIndex(FileSet set) {
+        return set == FileSet::kWorld ? WorldRunIndex : SaveRunIndex;
+    }
+};
+
+}  // namespace vartomel

@@ -1,0 +1,259 @@
+#include "packing/unpack.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/record_file.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace vartomel {
+
+namespace {
+
+// Large blocks keep the system calls few; the sizes do not affect the output.
+constexpr std::size_t kPackedBlock = 16 * static_cast<std::size_t>(kPackBlockSize);
+constexpr std::size_t kPlainBlock = 16 * static_cast<std::size_t>(kPackBlockSize);
+constexpr std::size_t kFirstPlainBlock = static_cast<std::size_t>(kPackBlockSize);
+constexpr std::size_t kTableRecordsPerRead = 4096;
+
+[[noreturn]] void Damaged(int number, const std::string& file, const std::string& detail) {
+    throw RuntimeError(number, "unpack", file, detail);
+}
+
+std::string RecordText(std::int32_t index) {
+    return "record " + std::to_string(index) + ": ";
+}
+std::string Given(std::int32_t index) {
+    return " given by record " + std::to_string(index) + " of the table";
+}
+
+// The table from any record on, read ahead in large pieces.
+class RunTableReader {
+public:
+    explicit RunTableReader(ByteSource& table)
+        : table_(table), records_(table.Size() / kZeroRunRecordSize) {}
+
+    ZeroRunRecord Load(std::int32_t index) {
+        if (index < 0)
+            Damaged(kRangeCheckError, table_.Name(), "run index " + std::to_string(index));
+        const auto at = static_cast<std::uint64_t>(index);
+        if (at >= records_)
+            Damaged(kDiskReadError, table_.Name(),
+                    RecordText(index) + "the table ends after " + std::to_string(records_) +
+                        " records, before the end record of this file");
+        if (at < first_ || at >= first_ + count_) {
+            first_ = at;
+            count_ = std::min<std::uint64_t>(kTableRecordsPerRead, records_ - at);
+            buffer_.resize(static_cast<std::size_t>(count_) * kZeroRunRecordSize);
+            table_.ReadAt(at * kZeroRunRecordSize, buffer_);
+        }
+        const std::size_t offset = static_cast<std::size_t>(at - first_) * kZeroRunRecordSize;
+        return LoadZeroRun(std::span<const std::uint8_t, kZeroRunRecordSize>(
+            buffer_.data() + offset, kZeroRunRecordSize));
+    }
+
+private:
+    ByteSource& table_;
+    std::uint64_t records_;
+    std::uint64_t first_ = 0;
+    std::uint64_t count_ = 0;
+    std::vector<std::uint8_t> buffer_;
+};
+
+// The plain file, written in large blocks. The buffer starts at one block
+// and grows while the file does, so that a small file costs little memory.
+// Most of a record file is zeros, so the buffer is kept zero wherever no
+// packed bytes have been copied: a run then only moves the fill mark, and
+// after each write only the stretches of copied bytes are cleared again.
+class PlainWriter {
+public:
+    explicit PlainWriter(ByteSink& sink) : sink_(sink) { Allocate(kFirstPlainBlock); }
+
+    void Copy(const std::uint8_t* bytes, std::size_t count) {
+        if (used_ == 0 && count >= capacity_) {
+            sink_.Append({bytes, count});
+            return;
+        }
+        while (count > 0) {
+            const std::size_t part = std::min(count, capacity_ - used_);
+            std::memcpy(buffer_.get() + used_, bytes, part);
+            copied_.push_back({used_, part});
+            Advance(part);
+            bytes += part;
+            count -= part;
+        }
+    }
+
+    void Zeros(std::uint64_t count) {
+        while (count > 0) {
+            const std::size_t part =
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, capacity_ - used_));
+            Advance(part);
+            count -= part;
+        }
+    }
+
+    void Flush() {
+        if (used_ > 0) sink_.Append({buffer_.get(), used_});
+        for (const Stretch& stretch : copied_)
+            std::memset(buffer_.get() + stretch.at, 0, stretch.count);
+        copied_.clear();
+        used_ = 0;
+    }
+
+private:
+    struct Stretch {
+        std::size_t at;
+        std::size_t count;
+    };
+
+    void Allocate(std::size_t capacity) {
+        buffer_ = std::make_unique<std::uint8_t[]>(capacity);  // zeroed
+        capacity_ = capacity;
+    }
+
+    void Advance(std::size_t count) {
+        used_ += count;
+        if (used_ < capacity_) return;
+        Flush();
+        if (capacity_ < kPlainBlock) Allocate(std::min(2 * capacity_, kPlainBlock));
+    }
+
+    ByteSink& sink_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+    std::vector<Stretch> copied_;
+};
+
+// The packed file, read front to back in large blocks.
+class PackedReader {
+public:
+    explicit PackedReader(ByteSource& packed)
+        : packed_(packed),
+          size_(packed.Size()),
+          capacity_(static_cast<std::size_t>(std::min<std::uint64_t>(kPackedBlock, size_))),
+          buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(capacity_)) {}
+
+    std::uint64_t Remaining() const { return size_ - consumed_; }
+
+    // Moves the next count bytes to the plain file; count <= Remaining().
+    void CopyTo(PlainWriter& plain, std::uint64_t count) {
+        while (count > 0) {
+            if (at_ == filled_) Refill();
+            const std::size_t part =
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, filled_ - at_));
+            plain.Copy(buffer_.get() + at_, part);
+            at_ += part;
+            consumed_ += part;
+            count -= part;
+        }
+    }
+
+private:
+    void Refill() {
+        const std::uint64_t offset = consumed_;
+        filled_ = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_, size_ - offset));
+        packed_.ReadAt(offset, {buffer_.get(), filled_});
+        at_ = 0;
+    }
+
+    ByteSource& packed_;
+    std::uint64_t size_;
+    std::size_t capacity_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t at_ = 0;
+    std::size_t filled_ = 0;
+    std::uint64_t consumed_ = 0;
+};
+
+}  // namespace
+
+void DecodeZeroRuns(ByteSource& table, ByteSource& packed, ByteSink& plain,
+                    ZeroRunRecord& currentRun, std::int32_t& runIndex) {
+    constexpr std::int64_t kLargestPlainSize = std::numeric_limits<std::int32_t>::max();
+    RunTableReader runs(table);
+    PackedReader in(packed);
+    PlainWriter out(plain);
+    std::int64_t produced = 0;
+
+    for (;;) {
+        if (runIndex == std::numeric_limits<std::int32_t>::max())
+            Damaged(kRangeCheckError, table.Name(), "run index beyond the last record number");
+        ++runIndex;
+        const ZeroRunRecord record = runs.Load(runIndex);
+        currentRun = record;
+
+        if (record.endFlag != kRunRecordFlag && record.endFlag != kEndRecordFlag)
+            Damaged(kRangeCheckError, table.Name(),
+                    RecordText(runIndex) + "end flag " + std::to_string(record.endFlag) +
+                        " is neither 0 nor 1");
+        if (record.start < produced)
+            Damaged(kRangeCheckError, table.Name(),
+                    RecordText(runIndex) + (record.IsEnd() ? "plain size " : "run start ") +
+                        std::to_string(record.start) + " lies before the " +
+                        std::to_string(produced) + " bytes already produced");
+        const auto literals = static_cast<std::uint64_t>(record.start - produced);
+
+        if (record.IsEnd()) {
+            if (record.length != 0)
+                Damaged(kRangeCheckError, table.Name(),
+                        RecordText(runIndex) + "end record with length " +
+                            std::to_string(record.length));
+            if (literals > in.Remaining())
+                Damaged(kDiskReadError, packed.Name(),
+                        std::to_string(literals - in.Remaining()) +
+                            " bytes short of the plain size " + std::to_string(record.start) +
+                            Given(runIndex));
+            if (literals < in.Remaining())
+                Damaged(kRangeCheckError, packed.Name(),
+                        std::to_string(in.Remaining() - literals) +
+                            " bytes left over after the plain size " +
+                            std::to_string(record.start) + Given(runIndex));
+            in.CopyTo(out, literals);
+            break;
+        }
+
+        if (record.length <= 0)
+            Damaged(kRangeCheckError, table.Name(),
+                    RecordText(runIndex) + "run at " + std::to_string(record.start) +
+                        " with length " + std::to_string(record.length));
+        if (std::int64_t{record.start} + record.length > kLargestPlainSize)
+            Damaged(kRangeCheckError, table.Name(),
+                    RecordText(runIndex) + "run at " + std::to_string(record.start) +
+                        " of length " + std::to_string(record.length) +
+                        " ends beyond the largest plain size");
+        if (literals > in.Remaining())
+            Damaged(kDiskReadError, packed.Name(),
+                    std::to_string(literals - in.Remaining()) + " bytes short of the run at " +
+                        std::to_string(record.start) + Given(runIndex));
+        in.CopyTo(out, literals);
+        out.Zeros(static_cast<std::uint64_t>(record.length));
+        produced = std::int64_t{record.start} + record.length;
+    }
+    out.Flush();
+}
+
+void UnpackFile(PackingState& state, const std::string& packedPath, const std::string& plainPath,
+                const std::string& tablePath, FileSet set) {
+    RecordFile plain(plainPath);
+    plain.Create(1);
+    RecordFile packed(packedPath);
+    packed.Open(1);
+    RecordFile table(tablePath);
+    table.Open(kZeroRunRecordSize);
+
+    FileByteSource tableSource(table);
+    FileByteSource packedSource(packed);
+    FileByteSink plainSink(plain);
+    DecodeZeroRuns(tableSource, packedSource, plainSink, state.CurrentRun, state.RunIndex(set));
+
+    plain.Close();
+    table.Close();
+    packed.Close();
+}
+
+}  // namespace vartomel

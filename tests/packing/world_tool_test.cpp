@@ -1,0 +1,69 @@
+// vartomel-world pack|unpack DIR, run as the author runs it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "packing/file_sets.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vartomel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Runs the tool with the given arguments, output to out.txt in dir; returns the exit code.
+int RunTool(const testing::TempDir& dir, const std::string& arguments) {
+    const std::string command =
+        std::string(VARTOMEL_WORLD_BINARY) + " " + arguments + " >" + dir.File("out.txt") + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Output(const testing::TempDir& dir) {
+    const Bytes bytes = dir.Read("out.txt");
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(PackWorldToolTest, PackThenUnpackGivesBackTheThirteenFiles) {
+    testing::TempDir dir;
+    std::vector<Bytes> world;
+    for (std::size_t i = 0; i < kWorldFileNames.size(); ++i) {
+        Bytes file(100 + i * 37, 0);
+        for (std::size_t at = i; at < file.size(); at += 5)
+            file[at] = static_cast<std::uint8_t>('a' + i);
+        world.push_back(file);
+        dir.Write(std::string(kWorldFileNames[i]) + ".dta", file);
+    }
+    ASSERT_EQ(RunTool(dir, "pack " + dir.Path().string()), 0) << Output(dir);
+    for (const std::string_view name : kWorldFileNames)
+        std::filesystem::remove(dir.File(std::string(name) + ".dta"));
+
+    ASSERT_EQ(RunTool(dir, "unpack " + dir.Path().string()), 0) << Output(dir);
+    for (std::size_t i = 0; i < kWorldFileNames.size(); ++i) {
+        const std::string name(kWorldFileNames[i]);
+        EXPECT_EQ(dir.Read(name + ".dta"), world[i]) << name;
+        EXPECT_TRUE(std::filesystem::exists(dir.File(name + ".kpf"))) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("data.cfg.tmp")));
+}
+
+TEST(PackWorldToolTest, UsageErrorsExitWithTwoAndRuntimeErrorsWithTheirNumber) {
+    testing::TempDir dir;
+    for (const char* arguments : {"", "pack", "compress .", "pack a b"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(RunTool(dir, arguments), 2);
+        EXPECT_NE(Output(dir).find("usage: vartomel-world pack|unpack|demo DIR"), std::string::npos);
+    }
+    for (const std::string_view name : kWorldFileNames)
+        dir.Write(std::string(name) + ".kpf", {'x'});
+    dir.Write("data.cfg", {0, 0, 0});
+    EXPECT_EQ(RunTool(dir, "unpack " + dir.Dir()), 100);
+    EXPECT_NE(Output(dir).find(dir.File("data.cfg")), std::string::npos) << Output(dir);
+}
+
+}  // namespace
+}  // namespace vartomel
