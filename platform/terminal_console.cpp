@@ -178,6 +178,10 @@ void CheckTerminalType();
 // ---- the console ----
 
 TerminalConsole::TerminalConsole() {
+    // The game is played on a terminal: output sent to a file or a pipe
+    // would fill it with escape sequences, and keys could not be read.
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+        throw std::runtime_error("the game needs a terminal: its input and output must not be redirected");
     UseUtf8Locale();
     BuildGlyphs();
     CheckTerminalType();
