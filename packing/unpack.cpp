@@ -31,9 +31,9 @@ std::string Given(std::int32_t index) {
 }
 
 // The table from any record on, read ahead in large pieces.
-class RunTableReader {
+class ZeroRunTable {
 public:
-    explicit RunTableReader(ByteSource& table)
+    explicit ZeroRunTable(ByteSource& table)
         : table_(table), records_(table.Size() / kZeroRunRecordSize) {}
 
     ZeroRunRecord Load(std::int32_t index) {
@@ -130,9 +130,9 @@ private:
 };
 
 // The packed file, read front to back in large blocks.
-class PackedReader {
+class PackedFile {
 public:
-    explicit PackedReader(ByteSource& packed)
+    explicit PackedFile(ByteSource& packed)
         : packed_(packed),
           size_(packed.Size()),
           capacity_(static_cast<std::size_t>(std::min<std::uint64_t>(kPackedBlock, size_))),
@@ -175,8 +175,8 @@ private:
 void DecodeZeroRuns(ByteSource& table, ByteSource& packed, ByteSink& plain,
                     ZeroRunRecord& currentRun, std::int32_t& runIndex) {
     constexpr std::int64_t kLargestPlainSize = std::numeric_limits<std::int32_t>::max();
-    RunTableReader runs(table);
-    PackedReader in(packed);
+    ZeroRunTable runs(table);
+    PackedFile in(packed);
     PlainWriter out(plain);
     std::int64_t produced = 0;
 
