@@ -1,7 +1,5 @@
 #include "game/new_game.hpp"
 
-#include <cstring>
-
 #include "commands/look.hpp"
 #include "game/story_screens.hpp"
 #include "platform/file_system.hpp"

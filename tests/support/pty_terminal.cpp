@@ -17,6 +17,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/cp852.hpp"
+
 namespace vartomel::testsupport {
 
 namespace {
@@ -25,24 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 std::system_error SystemError(const char* what) {
     return std::system_error(errno, std::generic_category(), what);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Decodes UTF-8; a byte that does not start a valid sequence stands for itself.

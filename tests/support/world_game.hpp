@@ -55,8 +55,10 @@ public:
         if (::chdir(dir.c_str()) != 0) previous_.clear();
     }
     ~CurrentDirectory() {
-        if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) {
-        }
+        if (previous_.empty()) return;
+        // Nothing sensible is left to do if the way back is gone.
+        const int result = ::chdir(previous_.c_str());
+        static_cast<void>(result);
     }
     CurrentDirectory(const CurrentDirectory&) = delete;
     CurrentDirectory& operator=(const CurrentDirectory&) = delete;
