@@ -9,17 +9,15 @@
 // with its number.
 
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <string>
 #include <string_view>
 
+#include "app/program_errors.hpp"
 #include "authoring/demo_world.hpp"
 #include "authoring/packed_world.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/packing_state.hpp"
 #include "platform/cp852.hpp"
-#include "platform/runtime_error.hpp"
 
 namespace {
 
@@ -51,7 +49,7 @@ int main(int argc, char** argv) {
     std::string dir = argv[2];
     if (dir.empty()) return Usage();
     if (dir.back() != '/') dir += '/';
-    try {
+    return RunReportingFailures("vartomel-world", [&] {
         PackingState state;
         if (command == "pack") {
             PrintedReport report("packing");
@@ -65,15 +63,5 @@ int main(int argc, char** argv) {
             return Usage();
         }
         return 0;
-    } catch (const RuntimeError& error) {
-        std::fprintf(stderr, "vartomel-world: %s\n", error.what());
-        return error.Number();
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "vartomel-world: runtime error %d (%s) in allocate\n", kHeapOverflow,
-                     RuntimeErrorName(kHeapOverflow));
-        return kHeapOverflow;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "vartomel-world: %s\n", error.what());
-        return 1;
-    }
+    });
 }

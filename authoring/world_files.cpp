@@ -89,12 +89,4 @@ void WorldFiles::WriteTo(const std::string& dir) const {
     WriteRecords(dir + "nogou.dta", nogou);
 }
 
-const std::vector<std::string>& WorldFileNames() {
-    static const std::vector<std::string> names = {
-        "lokace.dta", "geroj.dta",  "pred.dta",   "pouzij.dta", "proz.dta",
-        "seber.dta",  "deads.dta",  "zvlpro.dta", "zvlpou.dta", "hlemzy.dta",
-        "deaditem.dta", "other.dta", "nogou.dta"};
-    return names;
-}
-
 }  // namespace vartomel

@@ -48,7 +48,4 @@ struct WorldFiles {
 // Sets record `record` of a text file, growing it with empty records.
 void SetTextRecord(std::vector<TextBlock>& file, std::size_t record, std::string_view text);
 
-// The names of the thirteen plain world files, in the order they are packed.
-const std::vector<std::string>& WorldFileNames();
-
 }  // namespace vartomel

@@ -13,6 +13,7 @@
 #include "platform/runtime_error.hpp"
 #include "game/game_texts.hpp"
 #include "screen/screen_texts.hpp"
+#include "tests/support/presented_text.hpp"
 #include "tests/support/world_game.hpp"
 
 namespace vartomel {
@@ -52,12 +53,8 @@ TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
     RunGame(*h.game);
     // The first thing presented is the finished main screen with the clock at zero.
     // (The last presented image is the one before the closing lines.)
-    const ScreenCells& cells = h.console.PresentedCells();
     auto text = [&](int column, int row, std::size_t n) {
-        std::string s;
-        for (std::size_t i = 0; i < n; ++i)
-            s += static_cast<char>(cells[static_cast<std::size_t>((row - 1) * 80 + column - 1) + i].character);
-        return s;
+        return testing::PresentedText(h.console, column, row, n);
     };
     EXPECT_EQ(text(36, 1, texts::kCpuTitle.size()), texts::kCpuTitle.view());
     EXPECT_EQ(text(71, 2, 8), "00:00:00");
@@ -72,10 +69,7 @@ TEST(RunGame, ClockCountsFromTheStartOfTheGame) {
     h.time.Set(TimeOfDay{23, 58, 41, 50});
     h.console.Key(' ').Key('\r').Wait(3 * 60 * 100 + 19 * 100).Type("end\r");
     RunGame(*h.game);
-    const ScreenCells& cells = h.console.PresentedCells();
-    std::string clock;
-    for (int i = 0; i < 8; ++i) clock += static_cast<char>(cells[80 + 70 + static_cast<std::size_t>(i)].character);
-    EXPECT_EQ(clock, "00:03:19");
+    EXPECT_EQ(testing::PresentedText(h.console, 71, 2, 8), "00:03:19");
     EXPECT_EQ(h.time.Now().hour, 0);  // the system's own clock was not set
     EXPECT_EQ(h.time.Now().second, 0);
     EXPECT_EQ(h.time.Now().minute, 2);

@@ -4,6 +4,7 @@
 
 #include "platform/runtime_error.hpp"
 #include "platform/scripted_console.hpp"
+#include "tests/support/presented_text.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -23,9 +24,7 @@ struct LogoFixture : ::testing::Test {
         ShowLogo(display, dir.Dir());
         std::vector<std::string> rows;
         for (int row = 1; row <= 50; ++row) {
-            std::string text;
-            for (int column = 1; column <= 80; ++column)
-                text += static_cast<char>(console.PresentedCells()[static_cast<std::size_t>((row - 1) * 80 + column - 1)].character);
+            std::string text = testing::PresentedText(console, 1, row, 80);
             text.erase(text.find_last_not_of(' ') + 1);
             rows.push_back(text);
         }
