@@ -3,6 +3,6 @@
 namespace vartomel {
 
 // Not built yet: nothing happens.
-void DropItem(Game&, std::uint16_t) {}
+void DropItem(Game&, ItemNumber) {}
 
 }  // namespace vartomel

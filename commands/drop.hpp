@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game.hpp"
+#include "session/game.hpp"
 
 namespace vartomel {
 
 // Drops the item in the current location.
-void DropItem(Game& game, std::uint16_t item);
+void DropItem(Game& game, ItemNumber item);
 
 }  // namespace vartomel

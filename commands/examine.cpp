@@ -3,6 +3,6 @@
 namespace vartomel {
 
 // Not built yet: nothing happens.
-void ExamineObject(Game&, std::uint16_t) {}
+void ExamineObject(Game&, ItemNumber) {}
 
 }  // namespace vartomel

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game.hpp"
+#include "session/game.hpp"
 
 namespace vartomel {
 
 // Examines the item or creature.
-void ExamineObject(Game& game, std::uint16_t item);
+void ExamineObject(Game& game, ItemNumber item);
 
 }  // namespace vartomel

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/game.hpp"
+#include "session/game.hpp"
 
 namespace vartomel {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "game/command_words.hpp"
+#include "screen/toolkit.hpp"
 
 namespace vartomel {
 
@@ -51,7 +51,7 @@ void ResolveObject(Game& game) {
     } else if (game.DropFlag) {
         found = SearchList(carried, world.items, text, any);
     }
-    game.ResolvedItem = static_cast<std::uint16_t>(found);
+    game.ResolvedItem = found;
 }
 
 }  // namespace vartomel

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "game/game.hpp"
+#include "session/game.hpp"
 
 namespace vartomel {
 

@@ -3,6 +3,6 @@
 namespace vartomel {
 
 // Not built yet: nothing happens.
-void TakeItem(Game&, std::uint16_t) {}
+void TakeItem(Game&, ItemNumber) {}
 
 }  // namespace vartomel

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game.hpp"
+#include "session/game.hpp"
 
 namespace vartomel {
 
 // Takes the item into the inventory.
-void TakeItem(Game& game, std::uint16_t item);
+void TakeItem(Game& game, ItemNumber item);
 
 }  // namespace vartomel

@@ -3,6 +3,6 @@
 namespace vartomel {
 
 // Not built yet: nothing happens.
-void UseItem(Game&, std::uint16_t) {}
+void UseItem(Game&, ItemNumber) {}
 
 }  // namespace vartomel

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game.hpp"
+#include "session/game.hpp"
 
 namespace vartomel {
 
 // Uses the item.
-void UseItem(Game& game, std::uint16_t item);
+void UseItem(Game& game, ItemNumber item);
 
 }  // namespace vartomel

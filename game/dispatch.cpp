@@ -86,7 +86,7 @@ void DispatchCommand(Game& game) {
         h.savePosition(game);
     }
     if (game.Verb == "LOAD") h.loadPosition(game);
-    if (game.Verb == "NEWGAME") h.startNewGame(game);
+    if (game.Verb == "NEWGAME") h.startNewGame(game, NewGameFrom::kBaseFiles);
     if (game.Verb == "HELP") h.showHelp(game);
 
     const bool known = IsOneOf(game.Verb, {"S", "J", "V", "Z", "NEWGAME", "O", "SAVE", "LOAD",

@@ -8,14 +8,6 @@ namespace vartomel::texts {
 inline constexpr auto kRefusal = "Sorry, ale tohle nechápu. Zmáčkni klávesu."_cp852;
 inline constexpr auto kRefusalRemark = ":Je to blbec"_cp852;
 
-// The prompts of the story screens, over the CPU panel's waiting text.
-inline constexpr auto kIntroPrompt = "Zmáčkni klávesu pro START.                      "_cp852;
-inline constexpr auto kEndingPrompt = "Zmáčkni klávesu pro KONEC DEMA.                 "_cp852;
-inline constexpr auto kDeathPrompt = "Bohužel jsi ZAŘVAL !  Zmáčkni klávesu."_cp852;
-inline constexpr auto kPausePrompt = "To ještě není všechno. Zmáčkni něco.             "_cp852;
-static_assert(kIntroPrompt.size() == 48 && kEndingPrompt.size() == 48);
-static_assert(kDeathPrompt.size() == 38 && kPausePrompt.size() == 49);
-
 // The closing lines, each from the left edge of its own row.
 inline constexpr auto kCreditProgram = "vartomel - engine textových her pro terminál"_cp852;
 inline constexpr auto kCreditTexts = "Texty, místa a postavy patří světu, který jsi právě hrál."_cp852;

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/default_handlers.hpp"
 #include "game/file_set_screen.hpp"
-#include "game/game.hpp"
+#include "session/game.hpp"
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
 #include "packing/file_sets.hpp"
@@ -21,14 +22,13 @@ namespace {
 void StartUp(Game& game) {
     TextScreen& screen = game.display.screen;
     screen.Clear();
-    game.DataDir = CurrentDataDirectory();
     BindDataFiles(game.world.files, game.DataDir);
     ShowLogo(game.display, game.DataDir);
     ScreenFileSetReport report(game.display);
     UnpackStartFiles(game.packing, game.DataDir, report);
     screen.Clear();
     OpenTextFiles(game.world.files);
-    game.handlers->startNewGame(game);
+    game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
     game.WorldEnded = false;
 }
 
@@ -85,9 +85,9 @@ int RunGame(Game& game) {
     return 0;
 }
 
-int RunGame(Console& console, TimeSource& time) {
+int RunGame(Console& console, TimeSource& time, const std::string& dataDir) {
     GameClock clock(time);
-    auto game = std::make_unique<Game>(console, clock);
+    auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), dataDir);
     return RunGame(*game);
 }
 

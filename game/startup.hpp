@@ -1,6 +1,8 @@
 #pragma once
 // The run as a whole: start-up, the main key loop, shutdown.
 
+#include <string>
+
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 
@@ -8,11 +10,12 @@ namespace vartomel {
 
 struct Game;
 
-// Plays one run in the current directory on the given console and returns
-// the exit code. A failure throws RuntimeError.
-int RunGame(Console& console, TimeSource& time);
+// Plays one run on the world in dataDir (which ends in a path separator) on
+// the given console and returns the exit code. A failure throws RuntimeError.
+int RunGame(Console& console, TimeSource& time, const std::string& dataDir);
 
-// The same on a Game made by the caller (tests look at it afterwards).
+// The same on a Game made by the caller, in its DataDir (tests look at the
+// Game afterwards).
 int RunGame(Game& game);
 
 }  // namespace vartomel

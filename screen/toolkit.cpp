@@ -23,6 +23,20 @@ std::string LeftPart(std::string_view text, std::uint8_t count) {
 
 std::string NumberToText(std::int32_t number) { return std::to_string(number); }
 
+std::string UpperCaseAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string LowerCaseAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 void WriteAt(TextScreen& screen, std::string_view text, int column, int row,
              std::uint8_t foreground, std::uint8_t background) {
     screen.MoveCursor(column, row);

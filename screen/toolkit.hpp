@@ -41,6 +41,10 @@ void SetColours(TextScreen& screen, std::uint8_t foreground, std::uint8_t backgr
 std::string RepeatChar(char character, std::uint8_t count);
 std::string LeftPart(std::string_view text, std::uint8_t count);
 std::string NumberToText(std::int32_t number);
+// The ASCII letters a-z in upper case, and back; every other byte, the Czech
+// letters of code page 852 among them, stays as it is.
+std::string UpperCaseAscii(std::string_view text);
+std::string LowerCaseAscii(std::string_view text);
 
 // Cursor to (column, row), the colours, then a console write: no clipping,
 // a text longer than the row goes on at the next one.

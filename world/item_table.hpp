@@ -15,6 +15,10 @@ namespace vartomel {
 
 inline constexpr int kItemCount = 500;
 
+// An item's number, 1..500, as world records store it: signed 16 bits, so
+// that a damaged -1 is reported as -1. 0 means no item and ends every list.
+using ItemNumber = std::int16_t;
+
 struct ItemTable {
     NameString names[kItemCount];
     // 1: can be picked up; 0: a fixed object.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "screen/item_panels.hpp"
+#include "screen/toolkit.hpp"
 
 namespace vartomel {
 
@@ -23,14 +24,28 @@ PanelItemLookup LookupIn(const ItemTable& items) {
 
 }  // namespace
 
-void DrawInventoryPanel(World& world, TextScreen& screen, std::uint16_t position) {
+void DrawInventoryPanel(const World& world, TextScreen& screen, std::uint16_t position) {
     const auto carried = Numbers(world.hero.carried);
     DrawInventoryPanel(screen, carried, LookupIn(world.items), position);
 }
 
-void DrawVisiblePanel(World& world, TextScreen& screen, std::uint8_t position) {
+void DrawVisiblePanel(const World& world, TextScreen& screen, std::uint8_t position) {
     const auto items = Numbers(world.CurrentLocation.items);
     DrawVisiblePanel(screen, items, LookupIn(world.items), position);
+}
+
+void DrawExitsPanel(const World& world, TextScreen& screen) {
+    const int column = screen.CursorColumn(), row = screen.CursorRow();
+    constexpr struct {
+        const char* letter;
+        int column;
+    } kDirections[] = {{"S", 4}, {"J", 7}, {"V", 10}, {"Z", 13}};
+    for (int d = 1; d <= 4; ++d) {
+        const bool open = world.CurrentLocation.Exit(d) != 0;
+        WriteAt(screen, kDirections[d - 1].letter, kDirections[d - 1].column, 2,
+                open ? colour::kRed : colour::kLightGrey, colour::kLightGrey);
+    }
+    screen.MoveCursor(column, row);
 }
 
 }  // namespace vartomel

@@ -1,6 +1,7 @@
 #pragma once
-// The item panels drawn from the world: the hero's carried slots and the
-// current location's items, named from the item table.
+// The panels drawn from the world: the hero's carried slots and the current
+// location's items, named from the item table, and the exits of the current
+// location.
 
 #include <cstdint>
 
@@ -9,7 +10,11 @@
 
 namespace vartomel {
 
-void DrawInventoryPanel(World& world, TextScreen& screen, std::uint16_t position);
-void DrawVisiblePanel(World& world, TextScreen& screen, std::uint8_t position);
+void DrawInventoryPanel(const World& world, TextScreen& screen, std::uint16_t position);
+void DrawVisiblePanel(const World& world, TextScreen& screen, std::uint8_t position);
+
+// Shows in the exits panel which directions lead somewhere: a letter in red
+// for an exit, grey on grey (invisible) for none. Leaves the cursor where it was.
+void DrawExitsPanel(const World& world, TextScreen& screen);
 
 }  // namespace vartomel

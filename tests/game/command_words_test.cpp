@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/toolkit.hpp"
+
 namespace vartomel {
 namespace {
 

@@ -29,7 +29,6 @@ TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
     for (const char* ending : {"end\r", "Exit\r"}) {
         testing::WorldGame w;
         WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
-        testing::CurrentDirectory here(w.dir.Dir());
         testing::GameHarness& h = w.h;
         h.console.Key(' ').Key('\r').Type("xyz\r").Type(ending);
         EXPECT_EQ(RunGame(*h.game), 0);
@@ -47,7 +46,6 @@ TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
 TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
     testing::WorldGame w;
     WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
-    testing::CurrentDirectory here(w.dir.Dir());
     testing::GameHarness& h = w.h;
     h.console.Key(' ').Key('\r').Type("end\r");
     RunGame(*h.game);
@@ -64,7 +62,6 @@ TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
 TEST(RunGame, ClockCountsFromTheStartOfTheGame) {
     testing::WorldGame w;
     WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
-    testing::CurrentDirectory here(w.dir.Dir());
     testing::GameHarness& h = w.h;
     h.time.Set(TimeOfDay{23, 58, 41, 50});
     h.console.Key(' ').Key('\r').Wait(3 * 60 * 100 + 19 * 100).Type("end\r");
@@ -78,13 +75,12 @@ TEST(RunGame, ClockCountsFromTheStartOfTheGame) {
 TEST(RunGame, AQuitRequestEndsItAsEndDoes) {
     testing::WorldGame w;
     WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
-    testing::CurrentDirectory here(w.dir.Dir());
     testing::GameHarness& h = w.h;
     h.console.Key(' ').Key('\r').Type("seb la").Quit();
     EXPECT_EQ(RunGame(*h.game), 0);
     EXPECT_EQ(h.console.ClosingLines(), ExpectedClosingLines());
 
-    testing::GameHarness noKeys;  // a script that runs out (at the intro) ends the same way
+    testing::GameHarness noKeys(TimeOfDay{10, 50, 0, 0}, w.dir.Dir());  // a script that runs out (at the intro) ends the same way
     EXPECT_EQ(RunGame(*noKeys.game), 0);
     EXPECT_TRUE(noKeys.console.Finished());
 }
@@ -117,7 +113,6 @@ std::vector<std::string> ShippedFiles() {
 struct PackedRun : ::testing::Test {
     PackedRun() { WritePackedWorld(w.files, w.dir.Dir(), "LOGO"); }
     int Run() {
-        testing::CurrentDirectory here(w.dir.Dir());
         return RunGame(*w.h.game);
     }
     testing::WorldGame w;
@@ -147,7 +142,7 @@ TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) 
     EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
 
     // The next run unpacks the save set beside the world, byte for byte.
-    testing::GameHarness next;
+    testing::GameHarness next(TimeOfDay{10, 50, 0, 0}, w.dir.Dir());
     std::vector<unsigned char> save, lokace;
     GameHandlers peek = DefaultGameHandlers();
     peek.lookAround = [&](Game& g) {
@@ -158,7 +153,6 @@ TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) 
     next.game->handlers = &peek;
     next.console.Key(' ').Key('\r').Type("end\r");
     {
-        testing::CurrentDirectory here(w.dir.Dir());
         EXPECT_EQ(RunGame(*next.game), 0);
     }
     // Nothing moved before the save, so the saved locations are the world's own.

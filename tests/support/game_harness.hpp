@@ -6,15 +6,19 @@
 #include <string>
 #include <string_view>
 
-#include "game/game.hpp"
+#include "game/default_handlers.hpp"
+#include "session/game.hpp"
 #include "platform/clock.hpp"
 #include "platform/scripted_console.hpp"
 
 namespace vartomel::testing {
 
 struct GameHarness {
-    explicit GameHarness(TimeOfDay start = {10, 50, 0, 0})
-        : time(start), clock(time), console(time), game(std::make_unique<Game>(console, clock)) {}
+    explicit GameHarness(TimeOfDay start = {10, 50, 0, 0}, std::string dataDir = {})
+        : time(start),
+          clock(time),
+          console(time),
+          game(std::make_unique<Game>(console, clock, DefaultGameHandlers(), std::move(dataDir))) {}
 
     TextScreen& Screen() { return game->display.screen; }
     // The characters of the screen model from (column, row) on.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.hpp"
-#include "game/game_handlers.hpp"
+#include "session/game.hpp"
+#include "session/game_handlers.hpp"
 
 namespace vartomel::testing {
 
@@ -38,7 +38,11 @@ struct RecordingHandlers {
         handlers.flushLocationAndHero = note("FlushLocationAndHero");
         handlers.savePosition = note("SavePosition");
         handlers.loadPosition = note("LoadPosition");
-        handlers.startNewGame = note("StartNewGame");
+        handlers.startNewGame = [this](Game& game, NewGameFrom from) {
+            calls.push_back(std::string(from == NewGameFrom::kLoadedPosition ? "StartNewGame(load)"
+                                                                             : "StartNewGame") +
+                            Flags(game));
+        };
         handlers.showHelp = note("ShowHelp");
         handlers.drawVisiblePanel = noteArg("DrawVisiblePanel");
         handlers.drawInventoryPanel = noteArg("DrawInventoryPanel");

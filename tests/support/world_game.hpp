@@ -3,12 +3,10 @@
 // into a temporary directory: tests describe the world in a few lines with
 // WorldFiles, then start the game on it.
 
-#include <unistd.h>
-
 #include <string>
 
 #include "authoring/world_files.hpp"
-#include "game/game.hpp"
+#include "session/game.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "world/data_files.hpp"
@@ -26,12 +24,12 @@ inline WorldFiles SmallWorld() {
 }
 
 struct WorldGame {
-    explicit WorldGame(WorldFiles w = SmallWorld()) : files(std::move(w)) {}
+    explicit WorldGame(WorldFiles w = SmallWorld())
+        : files(std::move(w)), h(TimeOfDay{10, 50, 0, 0}, dir.Dir()) {}
 
     // Writes the world, binds the data files and opens the text files, as start-up does.
     Game& Prepare() {
         files.WriteTo(dir.Dir());
-        game().DataDir = dir.Dir();
         BindDataFiles(game().world.files, dir.Dir());
         OpenTextFiles(game().world.files);
         return game();
@@ -44,27 +42,6 @@ struct WorldGame {
     TempDir dir;
     WorldFiles files;
     GameHarness h;
-};
-
-// Makes a directory the current one for as long as it lives.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const std::string& dir) {
-        char buffer[4096];
-        if (::getcwd(buffer, sizeof buffer) != nullptr) previous_ = buffer;
-        if (::chdir(dir.c_str()) != 0) previous_.clear();
-    }
-    ~CurrentDirectory() {
-        if (previous_.empty()) return;
-        // Nothing sensible is left to do if the way back is gone.
-        const int result = ::chdir(previous_.c_str());
-        static_cast<void>(result);
-    }
-    CurrentDirectory(const CurrentDirectory&) = delete;
-    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-
-private:
-    std::string previous_;
 };
 
 }  // namespace vartomel::testing

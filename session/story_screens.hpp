@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/game.hpp"
+#include "session/game.hpp"
 
 namespace vartomel {
 
@@ -14,7 +14,7 @@ void ShowIntro(Game& game);
 void ShowEnding(Game& game);
 // Shows the item's death text for the command that killed the hero, waits,
 // and starts a new game.
-void ShowDeath(Game& game, std::uint16_t item);
+void ShowDeath(Game& game, ItemNumber item);
 void PauseMore(Game& game);
 
 }  // namespace vartomel

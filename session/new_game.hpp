@@ -1,13 +1,14 @@
 #pragma once
 #include <string>
 
-#include "game/game.hpp"
+#include "session/game.hpp"
 
 namespace vartomel {
 
-// Puts the game into its starting state: a fresh game, or the loaded
-// position when Verb is "LOAD". Restarts the game clock and redraws the screen.
-void StartNewGame(Game& game);
+// Puts the game into its starting state: a fresh game from the world's base
+// files, or the position a load has just copied into the working files (no
+// intro then). Restarts the game clock and redraws the screen.
+void StartNewGame(Game& game, NewGameFrom from);
 
 // Makes destination a byte-for-byte copy of source.
 void CopyFile(const std::string& source, const std::string& destination);

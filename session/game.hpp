@@ -7,19 +7,21 @@
 #include <cstdint>
 #include <string>
 
-#include "game/game_handlers.hpp"
 #include "packing/packing_state.hpp"
 #include "screen/display.hpp"
+#include "session/game_handlers.hpp"
 #include "world/world.hpp"
 
 namespace vartomel {
 
 struct Game {
-    Game(Console& console, GameClock& clock) : display(console, clock) {}
+    // dataDir ends in a path separator; every data file is looked for there.
+    Game(Console& console, GameClock& clock, const GameHandlers& handlers_, std::string dataDir)
+        : display(console, clock), handlers(&handlers_), DataDir(std::move(dataDir)) {}
 
     Display display;
     // The operations commands and keys lead to.
-    const GameHandlers* handlers = &DefaultGameHandlers();
+    const GameHandlers* handlers;
 
     // The directory every data file is looked for in, with its trailing separator.
     std::string DataDir;
@@ -36,7 +38,7 @@ struct Game {
     bool ExamineFlag = false;
     bool UseFlag = false;
     bool DropFlag = false;
-    std::uint16_t ResolvedItem = 0;
+    ItemNumber ResolvedItem = 0;
 
     // Where the two item panels are listed from, 1..99.
     std::uint16_t VisibleScroll = 0;

@@ -1,9 +1,9 @@
-#include "game/story_screens.hpp"
+#include "session/story_screens.hpp"
 
 #include <gtest/gtest.h>
 
-#include "game/game_texts.hpp"
-#include "game/new_game.hpp"
+#include "session/session_texts.hpp"
+#include "session/new_game.hpp"
 #include "platform/runtime_error.hpp"
 #include "tests/support/recording_handlers.hpp"
 #include "tests/support/world_game.hpp"

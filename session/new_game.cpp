@@ -1,7 +1,6 @@
-#include "game/new_game.hpp"
+#include "session/new_game.hpp"
 
-#include "commands/look.hpp"
-#include "game/story_screens.hpp"
+#include "session/story_screens.hpp"
 #include "platform/file_system.hpp"
 #include "screen/main_screen.hpp"
 #include "world/record_access.hpp"
@@ -29,14 +28,14 @@ std::string HeroLocationField(const World& world) {
 
 }  // namespace
 
-void StartNewGame(Game& game) {
+void StartNewGame(Game& game, NewGameFrom from) {
     World& world = game.world;
     DataFiles& files = world.files;
     RestartGameClock(game);
     game.InventoryScroll = 1;
     game.VisibleScroll = 1;
 
-    const bool loading = game.Verb == "LOAD";
+    const bool loading = from == NewGameFrom::kLoadedPosition;
     if (!loading) {
         CopyFile(files.lokace.Path(), files.hra.Path());
         CopyFile(files.pred.Path(), files.predh.Path());
@@ -58,7 +57,7 @@ void StartNewGame(Game& game) {
 
     DrawMainScreen(game.display.screen);
     if (!loading) ShowIntro(game);
-    DrawExitsPanel(game);
+    DrawExitsPanel(world, game.display.screen);
     game.handlers->drawInventoryPanel(game, game.InventoryScroll);
     game.handlers->drawVisiblePanel(game, game.VisibleScroll);
     game.handlers->lookAround(game);

@@ -1,4 +1,4 @@
-#include "game/new_game.hpp"
+#include "session/new_game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(StartNewGame, FreshGameCopiesTheBaseFilesShowsTheIntroAndLooksAround) {
     Game& game = w.Prepare();
     w.h.time.Set({14, 7, 33, 20});
     w.h.console.Key('\r');  // the intro's key
-    StartNewGame(game);
+    StartNewGame(game, NewGameFrom::kBaseFiles);
 
     EXPECT_EQ(w.dir.Read("hra.dta"), w.dir.Read("lokace.dta"));
     EXPECT_EQ(w.dir.Read("predh.dta"), w.dir.Read("pred.dta"));
@@ -86,8 +86,7 @@ TEST(StartNewGame, LoadKeepsTheWorkingFilesAndSkipsTheIntro) {
         CopyFile(w.dir.File(from), w.dir.File(to));
     const auto before = w.dir.Read("hra.dta");
 
-    game.Verb = "LOAD";
-    StartNewGame(game);
+    StartNewGame(game, NewGameFrom::kLoadedPosition);
     EXPECT_EQ(w.dir.Read("hra.dta"), before);
     EXPECT_EQ(game.world.CurrentLocation.number.Get(), 1);
     EXPECT_EQ(Row(w, 40), "Zmenena mytina.");
@@ -102,7 +101,7 @@ TEST(StartNewGame, AHeroLocationThatNamesNoRecordEndsTheRun) {
         WorldGame w(world);
         Game& game = w.Prepare();
         try {
-            StartNewGame(game);
+            StartNewGame(game, NewGameFrom::kBaseFiles);
             ADD_FAILURE() << location;
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.Number(), location > 0 ? kDiskReadError : kRangeCheckError) << location;
@@ -117,7 +116,7 @@ TEST(StartNewGame, AMissingBaseFileEndsTheRun) {
     Game& game = w.Prepare();
     std::filesystem::remove(w.dir.File("pred.dta"));
     try {
-        StartNewGame(game);
+        StartNewGame(game, NewGameFrom::kBaseFiles);
         ADD_FAILURE();
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.Number(), kFileNotFound);
@@ -129,7 +128,7 @@ TEST(FlushLocationAndHero, WritesTheCurrentLocationAndTheHeroBack) {
     WorldGame w(TwoPlaces());
     Game& game = w.Prepare();
     w.h.console.Key('\r');
-    StartNewGame(game);
+    StartNewGame(game, NewGameFrom::kBaseFiles);
     game.world.CurrentLocation.items[1] = 2;
     game.world.hero.carried[0] = 0;
     FlushLocationAndHero(game);

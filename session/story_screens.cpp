@@ -1,8 +1,8 @@
-#include "game/story_screens.hpp"
+#include "session/story_screens.hpp"
 
 #include <span>
 
-#include "game/game_texts.hpp"
+#include "session/session_texts.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
@@ -41,7 +41,7 @@ void ShowIntro(Game& game) { ShowStoryText(game, false, texts::kIntroPrompt); }
 
 void ShowEnding(Game& game) { ShowStoryText(game, true, texts::kEndingPrompt); }
 
-void ShowDeath(Game& game, std::uint16_t item) {
+void ShowDeath(Game& game, ItemNumber item) {
     World& world = game.world;
     ReadRecordAt(world.files.deaditem, item - 1LL, world.deathTexts,
                  "death texts of item " + std::to_string(item));
@@ -56,7 +56,9 @@ void ShowDeath(Game& game, std::uint16_t item) {
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WritePrompt(game, texts::kDeathPrompt);
     WaitForAnyKey(game);
-    game.handlers->startNewGame(game);
+    // Through the table, as the dispatcher's NEWGAME: a test sees the restart
+    // as a call rather than as a redrawn screen.
+    game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
 }
 
 void PauseMore(Game& game) {

@@ -1,4 +1,4 @@
-#include "game/game_handlers.hpp"
+#include "game/default_handlers.hpp"
 
 #include "commands/drop.hpp"
 #include "commands/examine.hpp"
@@ -8,9 +8,9 @@
 #include "commands/object_names.hpp"
 #include "commands/take.hpp"
 #include "commands/use.hpp"
-#include "game/game.hpp"
-#include "game/new_game.hpp"
 #include "game/save_load.hpp"
+#include "session/game.hpp"
+#include "session/new_game.hpp"
 #include "screen/help.hpp"
 #include "world/world_panels.hpp"
 
