@@ -21,9 +21,8 @@ void WritePackedWorld(const WorldFiles& world, const std::string& dir, std::stri
     PackingState state;
     SilentReport report;
     PackWorldFiles(state, dir, report);
-    for (const std::string_view name : kWorldFileNames)
-        DeleteFile(dir + std::string(name) + std::string(kPlainExtension));
-    RecordFile logo(dir + "logo.kpf");
+    for (const DataFile file : kWorldSet) DeleteFile(PathIn(dir, file));
+    RecordFile logo(PathIn(dir, DataFile::kLogo));
     logo.Create(1);
     logo.WriteBlock(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(logoText.data()), logoText.size()));

@@ -1,6 +1,6 @@
 #pragma once
-// A world as it ships: the thirteen packed world files with their table
-// data.cfg, and the logo, without the plain files.
+// A world as it ships: the packed world set with its zero-run table, and the
+// logo, without the plain files.
 
 #include <string>
 #include <string_view>

@@ -3,24 +3,58 @@
 #include <algorithm>
 #include <cstring>
 
+#include <stdexcept>
+
 #include "platform/record_file.hpp"
+#include "platform/runtime_error.hpp"
 
 namespace vartomel {
 
 namespace {
 
+// The bytes of records laid end to end, as the file holds them.
 template <typename Record>
-void WriteRecords(const std::string& path, const Record* records, std::size_t count) {
+std::span<const std::uint8_t> BytesOf(const Record* records, std::size_t count) {
+    return {reinterpret_cast<const std::uint8_t*>(records), sizeof(Record) * count};
+}
+template <typename Record>
+std::span<const std::uint8_t> BytesOf(const std::vector<Record>& records) {
+    return BytesOf(records.data(), records.size());
+}
+
+void WriteBytes(const std::string& path, std::uint32_t recordSize,
+                std::span<const std::uint8_t> bytes) {
     RecordFile file(path);
-    file.Create(static_cast<std::uint32_t>(sizeof(Record)));
-    file.WriteBlock(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(records),
-                                                  sizeof(Record) * count));
+    file.Create(recordSize);
+    file.WriteBlock(bytes);
     file.Close();
 }
 
+// Every record of the file at path.
 template <typename Record>
-void WriteRecords(const std::string& path, const std::vector<Record>& records) {
-    WriteRecords(path, records.data(), records.size());
+std::vector<Record> ReadRecords(const std::string& path) {
+    RecordFile file(path);
+    file.Open(static_cast<std::uint32_t>(sizeof(Record)));
+    const std::uint64_t size = file.SizeInBytes();
+    if (size % sizeof(Record) != 0)
+        throw RuntimeError(kDiskReadError, "read", path,
+                           std::to_string(size) + " bytes are not a whole number of " +
+                               std::to_string(sizeof(Record)) + "-byte records");
+    std::vector<Record> records(static_cast<std::size_t>(size / sizeof(Record)));
+    file.ReadBlock(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(records.data()),
+                                           static_cast<std::size_t>(size)));
+    file.Close();
+    return records;
+}
+
+// The one record of a file that holds exactly one.
+template <typename Record>
+Record ReadSingleRecord(const std::string& path) {
+    std::vector<Record> records = ReadRecords<Record>(path);
+    if (records.size() != 1)
+        throw RuntimeError(kDiskReadError, "read", path,
+                           "holds " + std::to_string(records.size()) + " records instead of 1");
+    return records.front();
 }
 
 }  // namespace
@@ -53,8 +87,8 @@ LocationRecord& WorldFiles::Location(int number) {
     return locations[n - 1];
 }
 
-void WorldFiles::Item(int number, std::string_view name, bool takeable) {
-    const std::size_t index = ItemIndex(number, "name");
+void WorldFiles::Item(ItemNumber number, std::string_view name, bool takeable) {
+    const std::size_t index = ItemIndex(number, "name", DataFile::kBaseItems);
     items.names[index].Set(name);
     items.takeable[index] = takeable ? 1 : 0;
 }
@@ -70,23 +104,58 @@ CreatureRecord& WorldFiles::AddCreature(std::string_view name, int location, std
     return creatures.back();
 }
 
-void WorldFiles::Intro(std::string_view text) { other.intro = MakeTextBlock(text); }
-void WorldFiles::Ending(std::string_view text) { other.ending = MakeTextBlock(text); }
+void WorldFiles::Intro(std::string_view text) { storyTexts.intro = MakeTextBlock(text); }
+void WorldFiles::Ending(std::string_view text) { storyTexts.ending = MakeTextBlock(text); }
+
+std::span<const std::uint8_t> WorldFileBytes(const WorldFiles& w, DataFile file) {
+    switch (file) {
+        case DataFile::kBaseLocations: return BytesOf(w.locations);
+        case DataFile::kBaseHero: return BytesOf(&w.hero, 1);
+        case DataFile::kBaseItems: return BytesOf(&w.items, 1);
+        case DataFile::kStagedUseTexts: return BytesOf(w.stagedUseTexts);
+        case DataFile::kExamineTexts: return BytesOf(w.examineTexts);
+        case DataFile::kTakeTexts: return BytesOf(w.takeTexts);
+        case DataFile::kDangerTexts: return BytesOf(w.dangerTexts);
+        case DataFile::kStagedExamineTexts: return BytesOf(w.stagedExamineTexts);
+        case DataFile::kSpecialUseTexts: return BytesOf(w.specialUseTexts);
+        case DataFile::kBaseCreatures: return BytesOf(w.creatures);
+        case DataFile::kItemDeathTexts: return BytesOf(w.itemDeathTexts);
+        case DataFile::kStoryTexts: return BytesOf(&w.storyTexts, 1);
+        case DataFile::kRefusalTexts: return BytesOf(w.refusalTexts);
+        default: break;
+    }
+    throw std::logic_error("not a file of the world set");
+}
 
 void WorldFiles::WriteTo(const std::string& dir) const {
-    WriteRecords(dir + "lokace.dta", locations);
-    WriteRecords(dir + "geroj.dta", &hero, 1);
-    WriteRecords(dir + "pred.dta", &items, 1);
-    WriteRecords(dir + "pouzij.dta", pouzij);
-    WriteRecords(dir + "proz.dta", proz);
-    WriteRecords(dir + "seber.dta", seber);
-    WriteRecords(dir + "deads.dta", deads);
-    WriteRecords(dir + "zvlpro.dta", zvlpro);
-    WriteRecords(dir + "zvlpou.dta", zvlpou);
-    WriteRecords(dir + "hlemzy.dta", creatures);
-    WriteRecords(dir + "deaditem.dta", deaditem);
-    WriteRecords(dir + "other.dta", &other, 1);
-    WriteRecords(dir + "nogou.dta", nogou);
+    for (const DataFile file : kWorldSet)
+        WriteBytes(PathIn(dir, file), RecordSizeOf(file), WorldFileBytes(*this, file));
+}
+
+WorldFiles WorldFiles::ReadFrom(const std::string& dir) {
+    WorldFiles w;
+    for (const DataFile file : kWorldSet) {
+        const std::string path = PathIn(dir, file);
+        switch (file) {
+            case DataFile::kBaseLocations: w.locations = ReadRecords<LocationRecord>(path); break;
+            case DataFile::kBaseHero: w.hero = ReadSingleRecord<HeroRecord>(path); break;
+            case DataFile::kBaseItems: w.items = ReadSingleRecord<ItemTable>(path); break;
+            case DataFile::kStagedUseTexts: w.stagedUseTexts = ReadRecords<TextBlock>(path); break;
+            case DataFile::kExamineTexts: w.examineTexts = ReadRecords<TextBlock>(path); break;
+            case DataFile::kTakeTexts: w.takeTexts = ReadRecords<TextBlock>(path); break;
+            case DataFile::kDangerTexts: w.dangerTexts = ReadRecords<TextBlock>(path); break;
+            case DataFile::kStagedExamineTexts:
+                w.stagedExamineTexts = ReadRecords<TextBlock>(path);
+                break;
+            case DataFile::kSpecialUseTexts: w.specialUseTexts = ReadRecords<TextBlock>(path); break;
+            case DataFile::kBaseCreatures: w.creatures = ReadRecords<CreatureRecord>(path); break;
+            case DataFile::kItemDeathTexts: w.itemDeathTexts = ReadRecords<DeathTexts>(path); break;
+            case DataFile::kStoryTexts: w.storyTexts = ReadSingleRecord<StoryTexts>(path); break;
+            case DataFile::kRefusalTexts: w.refusalTexts = ReadRecords<TextBlock>(path); break;
+            default: break;
+        }
+    }
+    return w;
 }
 
 }  // namespace vartomel

@@ -1,13 +1,16 @@
 #pragma once
 // The plain world files of a world, built in memory and written out as the
-// thirteen .dta files the game unpacks and reads. World authoring tools and
-// tests make worlds with it from a few lines of code.
+// thirteen plain files of the world set that the game unpacks and reads, or
+// read back from them. World authoring tools and tests make worlds with it
+// from a few lines of code.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "packing/data_file_table.hpp"
 #include "world/creature_record.hpp"
 #include "world/hero_record.hpp"
 #include "world/item_table.hpp"
@@ -25,25 +28,40 @@ void SetText(std::uint8_t* field, std::size_t size, std::string_view text);
 struct WorldFiles {
     WorldFiles();
 
-    std::vector<LocationRecord> locations;  // lokace.dta, location n at index n - 1
-    HeroRecord hero{};                      // geroj.dta
-    ItemTable items{};                      // pred.dta
-    std::vector<CreatureRecord> creatures;  // hlemzy.dta, from record 0
-    std::vector<TextBlock> pouzij, proz, seber, deads, zvlpro, zvlpou, nogou;
-    std::vector<DeathTexts> deaditem;  // record n - 1 for item n
-    StoryTexts other{};                // intro and ending
+    std::vector<LocationRecord> locations;  // location n at index n - 1
+    HeroRecord hero{};
+    ItemTable items{};
+    std::vector<CreatureRecord> creatures;  // from record 0
+    // Text record files, record n - 1 for item n unless said otherwise.
+    std::vector<TextBlock> stagedUseTexts;      // five records per item
+    std::vector<TextBlock> examineTexts;
+    std::vector<TextBlock> takeTexts;
+    std::vector<TextBlock> dangerTexts;         // record n - 1 for death text n
+    std::vector<TextBlock> stagedExamineTexts;  // three records per item
+    std::vector<TextBlock> specialUseTexts;
+    std::vector<TextBlock> refusalTexts;        // record n - 1 for refusal text n
+    std::vector<DeathTexts> itemDeathTexts;
+    StoryTexts storyTexts{};  // intro and ending
 
     // Location n, made (with its number) when it does not exist yet.
     LocationRecord& Location(int number);
     // Item n's name and whether it can be taken; the other properties are set directly.
-    void Item(int number, std::string_view name, bool takeable = true);
+    void Item(ItemNumber number, std::string_view name, bool takeable = true);
     CreatureRecord& AddCreature(std::string_view name, int location, std::string_view text);
     void Intro(std::string_view text);
     void Ending(std::string_view text);
 
     // Writes the thirteen plain world files into dir (which ends with a separator).
     void WriteTo(const std::string& dir) const;
+    // Reads them back from dir: every record of every file. A file whose size
+    // is not a whole number of records, or a hero, item or story file without
+    // exactly one record, is runtime error 100 naming it.
+    static WorldFiles ReadFrom(const std::string& dir);
 };
+
+// The records of one file of the world set as they stand in memory, laid end
+// to end as the file holds them.
+std::span<const std::uint8_t> WorldFileBytes(const WorldFiles& world, DataFile file);
 
 // Sets record `record` of a text file, growing it with empty records.
 void SetTextRecord(std::vector<TextBlock>& file, std::size_t record, std::string_view text);

@@ -22,12 +22,12 @@ namespace {
 void StartUp(Game& game) {
     TextScreen& screen = game.display.screen;
     screen.Clear();
-    BindDataFiles(game.world.files, game.DataDir);
-    ShowLogo(game.display, game.DataDir);
+    game.world.files.Bind(game.DataDir);
+    ShowLogo(game.display, game.world.files[DataFile::kLogo].Path());
     ScreenFileSetReport report(game.display);
     UnpackStartFiles(game.packing, game.DataDir, report);
     screen.Clear();
-    OpenTextFiles(game.world.files);
+    game.world.files.OpenKeptTextFiles();
     game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
     game.WorldEnded = false;
 }
@@ -47,17 +47,16 @@ std::vector<std::string> ClosingLines() {
 // it) is skipped: stopping here would leave the save set unpacked.
 void DeletePlainFiles(Game& game) {
     if (game.DataDir.empty()) return;
-    DataFiles& f = game.world.files;
-    for (RecordFile* file : {&f.hra, &f.predh, &f.hlemh, &f.gerhra, &f.lokace, &f.geroj,
-                             &f.hlemzy, &f.deaditem, &f.pred, &f.pouzij, &f.proz, &f.seber,
-                             &f.deads, &f.zvlpro, &f.zvlpou, &f.other, &f.nogou}) {
-        if (FileExists(file->Path())) file->Delete();
+    for (const DataFileEntry& entry : kDataFiles) {
+        if (entry.set != FileSet::kWorld && entry.role != FileRole::kWorking) continue;
+        RecordFile& file = game.world.files[entry.file];
+        if (FileExists(file.Path())) file.Delete();
     }
 }
 
 void ShutDown(Game& game) {
     TextScreen& screen = game.display.screen;
-    CloseOpenFiles(game.world.files);
+    game.world.files.CloseOpenFiles();
     DeletePlainFiles(game);
     SetColours(screen, colour::kWhite, colour::kBlack);
     screen.Clear();

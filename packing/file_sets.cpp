@@ -14,21 +14,12 @@ namespace vartomel {
 
 namespace {
 
-std::string PlainName(std::string_view name) {
-    return std::string(name) + std::string(kPlainExtension);
-}
-std::string PackedName(std::string_view name) {
-    return std::string(name) + std::string(kPackedExtension);
-}
-
-void UnpackSet(PackingState& state, const std::string& dataDir,
-               std::span<const std::string_view> names, std::string_view tableName, FileSet set,
-               FileSetReport& report) {
-    const std::string table = dataDir + std::string(tableName);
-    for (const std::string_view name : names) {
-        const std::string plain = PlainName(name);
-        report.FileName(plain);
-        UnpackFile(state, dataDir + PackedName(name), dataDir + plain, table, set);
+void UnpackSet(PackingState& state, const std::string& dataDir, std::span<const DataFile> members,
+               FileSet set, FileSetReport& report) {
+    const std::string table = PathIn(dataDir, RunTableOf(set));
+    for (const DataFile file : members) {
+        report.FileName(NameOf(file));
+        UnpackFile(state, dataDir + PackedName(file), PathIn(dataDir, file), table, set);
     }
 }
 
@@ -37,23 +28,21 @@ enum class ReportNames { kNo, kYes };
 // Creates the new table, shows the heading (if any), packs every file of the
 // set into temporaries, and puts the new packed files and then the new table
 // in place together.
-void PackSet(PackingState& state, const std::string& dataDir,
-             std::span<const std::string_view> names, std::string_view tableName,
-             std::string_view heading, ReportNames reportNames, FileSetReport& report) {
+void PackSet(PackingState& state, const std::string& dataDir, std::span<const DataFile> members,
+             FileSet set, std::string_view heading, ReportNames reportNames,
+             FileSetReport& report) {
     FileReplacement replacement(dataDir);
     std::vector<std::string> packedFiles;
-    for (const std::string_view name : names)
-        packedFiles.push_back(replacement.Add(PackedName(name)));
-    const std::string table = replacement.Add(std::string(tableName));
+    for (const DataFile file : members) packedFiles.push_back(replacement.Add(PackedName(file)));
+    const std::string table = replacement.Add(std::string(NameOf(RunTableOf(set))));
 
     RecordFile tableFile(table);
     tableFile.Create(kZeroRunRecordSize);
     tableFile.Close();
     if (!heading.empty()) report.Heading(heading);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string plain = PlainName(names[i]);
-        if (reportNames == ReportNames::kYes) report.FileName(plain);
-        PackFile(state, dataDir + plain, packedFiles[i], table);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (reportNames == ReportNames::kYes) report.FileName(NameOf(members[i]));
+        PackFile(state, PathIn(dataDir, members[i]), packedFiles[i], table);
     }
     replacement.Commit();
 }
@@ -63,25 +52,25 @@ void PackSet(PackingState& state, const std::string& dataDir,
 void UnpackWorldFiles(PackingState& state, const std::string& dataDir, FileSetReport& report) {
     report.Heading(texts::kUnpackingHeading);
     state.WorldRunIndex = -1;
-    UnpackSet(state, dataDir, kWorldFileNames, kWorldTableName, FileSet::kWorld, report);
+    UnpackSet(state, dataDir, kWorldSet, FileSet::kWorld, report);
 }
 
 void UnpackStartFiles(PackingState& state, const std::string& dataDir, FileSetReport& report) {
     UnpackWorldFiles(state, dataDir, report);
-    if (!FileExists(dataDir + PackedName(kSaveFileNames[0]))) return;
+    if (!FileExists(dataDir + PackedName(kSaveSet[0]))) return;
     state.SaveRunIndex = -1;
-    UnpackSet(state, dataDir, kSaveFileNames, kSaveTableName, FileSet::kSave, report);
+    UnpackSet(state, dataDir, kSaveSet, FileSet::kSave, report);
 }
 
 void PackSaveFiles(PackingState& state, const std::string& dataDir, FileSetReport& report) {
-    if (!FileExists(dataDir + PlainName(kSaveFileNames[0]))) return;
-    PackSet(state, dataDir, kSaveFileNames, kSaveTableName, texts::kPackingSaveHeading,
-            ReportNames::kNo, report);
-    for (const std::string_view name : kSaveFileNames) DeleteFile(dataDir + PlainName(name));
+    if (!FileExists(PathIn(dataDir, kSaveSet[0]))) return;
+    PackSet(state, dataDir, kSaveSet, FileSet::kSave, texts::kPackingSaveHeading, ReportNames::kNo,
+            report);
+    for (const DataFile file : kSaveSet) DeleteFile(PathIn(dataDir, file));
 }
 
 void PackWorldFiles(PackingState& state, const std::string& dataDir, FileSetReport& report) {
-    PackSet(state, dataDir, kWorldFileNames, kWorldTableName, {}, ReportNames::kYes, report);
+    PackSet(state, dataDir, kWorldSet, FileSet::kWorld, {}, ReportNames::kYes, report);
 }
 
 }  // namespace vartomel

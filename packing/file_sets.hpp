@@ -1,30 +1,14 @@
 #pragma once
 // The two file sets the program keeps packed in its data directory, and
-// their unpacking at start and packing at exit.
-//
-// World set: table data.cfg, run index WorldRunIndex, 13 files. Save set:
-// table datasave.cfg, run index SaveRunIndex, 4 files. Each name stands for
-// name.kpf packed and name.dta plain. The order of a set is part of the
-// file format: its table holds the records of its files in exactly this order.
+// their unpacking at start and packing at exit. Their members, order and
+// tables come from the table of data files (packing/data_file_table.hpp).
 
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "packing/packing_state.hpp"
 
 namespace vartomel {
-
-inline constexpr std::array<std::string_view, 13> kWorldFileNames = {
-    "lokace", "geroj",  "pred",   "pouzij",   "proz",  "seber", "deads",
-    "zvlpro", "zvlpou", "hlemzy", "deaditem", "other", "nogou",
-};
-inline constexpr std::array<std::string_view, 4> kSaveFileNames = {"save", "hlems", "preds",
-                                                                   "saveg"};
-inline constexpr std::string_view kWorldTableName = "data.cfg";
-inline constexpr std::string_view kSaveTableName = "datasave.cfg";
-inline constexpr std::string_view kPlainExtension = ".dta";
-inline constexpr std::string_view kPackedExtension = ".kpf";
 
 // Where the unpacking and packing tell the player what they are doing; the
 // game implements it on its screen.

@@ -8,21 +8,17 @@
 
 #include <cstdint>
 
+#include "packing/data_file_table.hpp"
 #include "packing/zero_run_table.hpp"
 
 namespace vartomel {
-
-// Which table and which run index an unpacking uses.
-enum class FileSet {
-    kWorld,  // the 13 world files, table data.cfg
-    kSave,   // the 4 save files, table datasave.cfg
-};
 
 struct PackingState {
     ZeroRunRecord CurrentRun;
     std::int32_t WorldRunIndex = -1;
     std::int32_t SaveRunIndex = -1;
 
+    // The run index of the world set or of the save set.
     std::int32_t& RunIndex(FileSet set) {
         return set == FileSet::kWorld ? WorldRunIndex : SaveRunIndex;
     }

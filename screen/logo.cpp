@@ -25,12 +25,12 @@ void WriteLogoLine(TextScreen& screen, int row, const std::string& line) {
 
 }  // namespace
 
-void ShowLogo(Display& display, const std::string& dataDir) {
+void ShowLogo(Display& display, const std::string& logoPath) {
     TextScreen& screen = display.screen;
     SetColours(screen, colour::kWhite, colour::kBlack);
     screen.Clear();
 
-    RecordFile file(dataDir + "logo.kpf");
+    RecordFile file(logoPath);
     file.Open(1);
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeInBytes(), kLogoBufferSize));
     std::vector<std::uint8_t> logo(size);

@@ -37,23 +37,26 @@ void StartNewGame(Game& game, NewGameFrom from) {
 
     const bool loading = from == NewGameFrom::kLoadedPosition;
     if (!loading) {
-        CopyFile(files.lokace.Path(), files.hra.Path());
-        CopyFile(files.pred.Path(), files.predh.Path());
-        CopyFile(files.hlemzy.Path(), files.hlemh.Path());
-        CopyFile(files.geroj.Path(), files.gerhra.Path());
+        // Every working file starts as a copy of its base file.
+        for (const DataFileEntry& entry : kDataFiles)
+            if (entry.role == FileRole::kWorking)
+                CopyFile(files[entry.copyOf].Path(), files[entry.file].Path());
     }
 
-    files.gerhra.Open(sizeof(HeroRecord));
-    ReadRecordAt(files.gerhra, 0, world.hero, "the hero");
-    files.hra.Open(sizeof(LocationRecord));
-    files.predh.Open(sizeof(ItemTable));
-    files.hlemh.Open(sizeof(CreatureRecord));
+    RecordFile& heroFile = files[DataFile::kWorkingHero];
+    RecordFile& locationFile = files[DataFile::kWorkingLocations];
+    RecordFile& itemFile = files[DataFile::kWorkingItems];
+    files.Open(DataFile::kWorkingHero);
+    ReadRecordAt(heroFile, 0, world.hero, "the hero");
+    files.Open(DataFile::kWorkingLocations);
+    files.Open(DataFile::kWorkingItems);
+    files.Open(DataFile::kWorkingCreatures);
 
     world.CurrentLocation = LocationRecord{};
-    ReadRecordAt(files.hra, world.hero.location.Get() - 1LL, world.CurrentLocation,
+    ReadRecordAt(locationFile, world.hero.location.Get() - 1LL, world.CurrentLocation,
                  HeroLocationField(world));
-    ReadRecordAt(files.predh, 0, world.items, "the item table");
-    files.predh.Close();
+    ReadRecordAt(itemFile, 0, world.items, "the item table");
+    itemFile.Close();
 
     DrawMainScreen(game.display.screen);
     if (!loading) ShowIntro(game);
@@ -69,9 +72,9 @@ void CopyFile(const std::string& source, const std::string& destination) {
 
 void FlushLocationAndHero(Game& game) {
     World& world = game.world;
-    WriteRecordAt(world.files.hra, world.hero.location.Get() - 1LL, world.CurrentLocation,
-                  HeroLocationField(world));
-    WriteRecordAt(world.files.gerhra, 0, world.hero, "the hero");
+    WriteRecordAt(world.files[DataFile::kWorkingLocations], world.hero.location.Get() - 1LL,
+                  world.CurrentLocation, HeroLocationField(world));
+    WriteRecordAt(world.files[DataFile::kWorkingHero], 0, world.hero, "the hero");
 }
 
 }  // namespace vartomel

@@ -23,8 +23,8 @@ void WaitForAnyKey(Game& game) { ReadKeyWithClock(game.display); }
 
 void ShowStoryText(Game& game, bool ending, std::string_view prompt) {
     World& world = game.world;
-    RecordFile& other = world.files.other;
-    other.Open(sizeof(StoryTexts));
+    RecordFile& other = world.files[DataFile::kStoryTexts];
+    world.files.Open(DataFile::kStoryTexts);
     ReadRecordAt(other, 0, world.storyTexts, "intro and ending texts");
     FillMessageLines(world.messages, ending ? world.storyTexts.ending : world.storyTexts.intro,
                      CutMode::kWrapped);
@@ -43,7 +43,7 @@ void ShowEnding(Game& game) { ShowStoryText(game, true, texts::kEndingPrompt); }
 
 void ShowDeath(Game& game, ItemNumber item) {
     World& world = game.world;
-    ReadRecordAt(world.files.deaditem, item - 1LL, world.deathTexts,
+    ReadRecordAt(world.files[DataFile::kItemDeathTexts], item - 1LL, world.deathTexts,
                  "death texts of item " + std::to_string(item));
     const TextBlock* text = game.TakeFlag      ? &world.deathTexts.take
                             : game.UseFlag     ? &world.deathTexts.use

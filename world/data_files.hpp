@@ -1,39 +1,31 @@
 #pragma once
-// The nineteen data files of a run, bound to DataDir + name at start.
+// The data files of a run, one RecordFile for each file of the table of data
+// files, bound to DataDir + its name at start.
 
+#include <array>
 #include <string>
 
+#include "packing/data_file_table.hpp"
 #include "platform/record_file.hpp"
 
 namespace vartomel {
 
-struct DataFiles {
-    RecordFile lokace;       // base locations
-    RecordFile geroj;        // base hero
-    RecordFile pred;         // base items
-    RecordFile pouzij;       // staged use texts
-    RecordFile proz;         // examine texts
-    RecordFile seber;        // take texts
-    RecordFile hra;          // working locations
-    RecordFile deads;        // death texts of places
-    RecordFile zvlpro;       // staged examine texts
-    RecordFile zvlpou;       // special use texts
-    RecordFile hlemzy;       // base creatures
-    RecordFile deaditem;     // death texts of items
-    RecordFile predh;        // working items
-    RecordFile hlemh;        // working creatures
-    RecordFile gerhra;       // working hero
-    RecordFile dataCfg;      // zero-run table of the world set
-    RecordFile dataSaveCfg;  // zero-run table of the save set
-    RecordFile other;        // intro and ending texts
-    RecordFile nogou;        // refusal texts of barred exits
-};
+class DataFiles {
+public:
+    RecordFile& operator[](DataFile file) { return files_[IndexOf(file)]; }
+    const RecordFile& operator[](DataFile file) const { return files_[IndexOf(file)]; }
 
-// Binds every file to dataDir + its name, in the order above.
-void BindDataFiles(DataFiles& files, const std::string& dataDir);
-// Opens the seven text files that stay open for the whole run.
-void OpenTextFiles(DataFiles& files);
-// Closes every file that is still open.
-void CloseOpenFiles(DataFiles& files);
+    // Binds every file to dataDir + its name.
+    void Bind(const std::string& dataDir);
+    // Opens, with their record sizes, the text files that stay open for the whole run.
+    void OpenKeptTextFiles();
+    // Closes every file that is still open.
+    void CloseOpenFiles();
+    // Opens the file with its record size from the table.
+    void Open(DataFile file) { (*this)[file].Open(RecordSizeOf(file)); }
+
+private:
+    std::array<RecordFile, kDataFileCount> files_;
+};
 
 }  // namespace vartomel

@@ -6,9 +6,9 @@
 
 namespace vartomel {
 
-std::size_t ItemIndex(int item, const char* field) {
+std::size_t ItemIndex(ItemNumber item, const char* field, DataFile file) {
     if (item < 1 || item > kItemCount) {
-        throw RuntimeError(kRangeCheckError, "index", "predh.dta",
+        throw RuntimeError(kRangeCheckError, "index", std::string(NameOf(file)),
                            std::string("record 0, field ") + field + ": item number " +
                                std::to_string(item) + " is outside 1..500");
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "packing/data_file_table.hpp"
 #include "world/int16le.hpp"
 #include "world/name_string.hpp"
 
@@ -49,29 +50,35 @@ static_assert(offsetof(ItemTable, examineStage) == 22500);
 static_assert(offsetof(ItemTable, useStage) == 23000);
 
 // Index n - 1 of item n; a number outside 1..500 throws the range check error
-// naming the item table's file and the field.
-std::size_t ItemIndex(int item, const char* field);
+// naming the file the table came from and the field.
+std::size_t ItemIndex(ItemNumber item, const char* field, DataFile file);
 
-inline const NameString& ItemName(const ItemTable& t, int item) {
+// The lookups below are made on the table of the game in play, read from the
+// working item file.
+inline std::size_t ItemIndex(ItemNumber item, const char* field) {
+    return ItemIndex(item, field, DataFile::kWorkingItems);
+}
+
+inline const NameString& ItemName(const ItemTable& t, ItemNumber item) {
     return t.names[ItemIndex(item, "name")];
 }
-inline bool IsTakeable(const ItemTable& t, int item) { return t.takeable[ItemIndex(item, "takeable")] == 1; }
-inline bool IsFixed(const ItemTable& t, int item) { return t.takeable[ItemIndex(item, "takeable")] == 0; }
-inline bool IsConsumedOnUse(const ItemTable& t, int item) {
+inline bool IsTakeable(const ItemTable& t, ItemNumber item) { return t.takeable[ItemIndex(item, "takeable")] == 1; }
+inline bool IsFixed(const ItemTable& t, ItemNumber item) { return t.takeable[ItemIndex(item, "takeable")] == 0; }
+inline bool IsConsumedOnUse(const ItemTable& t, ItemNumber item) {
     return t.consumedOnUse[ItemIndex(item, "consumedOnUse")] == 1;
 }
-inline bool IsConsumedOnExamine(const ItemTable& t, int item) {
+inline bool IsConsumedOnExamine(const ItemTable& t, ItemNumber item) {
     return t.consumedOnExamine[ItemIndex(item, "consumedOnExamine")] == 1;
 }
-inline bool IsUnlisted(const ItemTable& t, int item) { return t.unlisted[ItemIndex(item, "unlisted")] == 1; }
-inline bool TakeKills(const ItemTable& t, int item) { return t.takeKills[ItemIndex(item, "takeKills")].Get() == 1; }
-inline bool ExamineKills(const ItemTable& t, int item) {
+inline bool IsUnlisted(const ItemTable& t, ItemNumber item) { return t.unlisted[ItemIndex(item, "unlisted")] == 1; }
+inline bool TakeKills(const ItemTable& t, ItemNumber item) { return t.takeKills[ItemIndex(item, "takeKills")].Get() == 1; }
+inline bool ExamineKills(const ItemTable& t, ItemNumber item) {
     return t.examineKills[ItemIndex(item, "examineKills")].Get() == 1;
 }
-inline bool UseKills(const ItemTable& t, int item) { return t.useKills[ItemIndex(item, "useKills")].Get() == 1; }
-inline std::uint8_t& ExamineStage(ItemTable& t, int item) {
+inline bool UseKills(const ItemTable& t, ItemNumber item) { return t.useKills[ItemIndex(item, "useKills")].Get() == 1; }
+inline std::uint8_t& ExamineStage(ItemTable& t, ItemNumber item) {
     return t.examineStage[ItemIndex(item, "examineStage")];
 }
-inline std::uint8_t& UseStage(ItemTable& t, int item) { return t.useStage[ItemIndex(item, "useStage")]; }
+inline std::uint8_t& UseStage(ItemTable& t, ItemNumber item) { return t.useStage[ItemIndex(item, "useStage")]; }
 
 }  // namespace vartomel

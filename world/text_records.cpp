@@ -20,7 +20,7 @@ std::string Of(const char* text, int number) { return std::string(text) + " " + 
 
 }  // namespace
 
-std::int64_t StagedRecord(std::uint8_t& stage, int item, int groupSize) {
+std::int64_t StagedRecord(std::uint8_t& stage, ItemNumber item, int groupSize) {
     const std::int64_t first = static_cast<std::int64_t>(groupSize) * (item - 1);
     if (stage > 1) {
         const std::int64_t record = first + stage - 1;
@@ -30,54 +30,54 @@ std::int64_t StagedRecord(std::uint8_t& stage, int item, int groupSize) {
     return first;
 }
 
-void ShowTakeText(World& world, Display& display, int item) {
-    ShowRecord(world, display, world.files.seber, item - 1LL, world.seberText,
+void ShowTakeText(World& world, Display& display, ItemNumber item) {
+    ShowRecord(world, display, world.files[DataFile::kTakeTexts], item - 1LL, world.takeText,
                Of("take text of item", item));
 }
 
-void ShowExamineText(World& world, Display& display, int item) {
-    ShowRecord(world, display, world.files.proz, item - 1LL, world.examineText,
+void ShowExamineText(World& world, Display& display, ItemNumber item) {
+    ShowRecord(world, display, world.files[DataFile::kExamineTexts], item - 1LL, world.examineText,
                Of("examine text of item", item));
 }
 
-void ShowStagedExamineText(World& world, Display& display, int item) {
+void ShowStagedExamineText(World& world, Display& display, ItemNumber item) {
     const std::int64_t record = StagedRecord(ExamineStage(world.items, item), item, 3);
-    ShowRecord(world, display, world.files.zvlpro, record, world.examineText,
+    ShowRecord(world, display, world.files[DataFile::kStagedExamineTexts], record, world.examineText,
                Of("staged examine text of item", item));
 }
 
-void ShowSpecialUseText(World& world, Display& display, int item) {
-    ShowRecord(world, display, world.files.zvlpou, item - 1LL, world.zvlpouText,
+void ShowSpecialUseText(World& world, Display& display, ItemNumber item) {
+    ShowRecord(world, display, world.files[DataFile::kSpecialUseTexts], item - 1LL, world.specialUseText,
                Of("special use text of item", item));
 }
 
-void ShowStagedUseText(World& world, Display& display, int item) {
+void ShowStagedUseText(World& world, Display& display, ItemNumber item) {
     const std::int64_t record = StagedRecord(UseStage(world.items, item), item, 5);
-    ShowRecord(world, display, world.files.pouzij, record, world.pouzijText,
+    ShowRecord(world, display, world.files[DataFile::kStagedUseTexts], record, world.stagedUseText,
                Of("staged use text of item", item));
 }
 
 void ShowDangerText(World& world, Display& display, int k) {
     if (k < 1 || k > 100)
-        throw RuntimeError(kRangeCheckError, "index", world.files.hra.Path(),
+        throw RuntimeError(kRangeCheckError, "index", world.files[DataFile::kWorkingLocations].Path(),
                            "danger entry " + std::to_string(k) + " is outside 1..100");
     const int text = world.CurrentLocation.dangers[k - 1].deathText.Get();
-    ShowRecord(world, display, world.files.deads, text - 1LL, world.deadsText,
+    ShowRecord(world, display, world.files[DataFile::kDangerTexts], text - 1LL, world.dangerText,
                Of("death text", text) + " of location " +
                    std::to_string(world.CurrentLocation.number.Get()) + ", field dangers");
 }
 
 void ShowRefusalText(World& world, Display& display, int refusalText) {
-    RecordFile& file = world.files.nogou;
-    file.Open(2000);
-    ReadRecordAt(file, refusalText - 1LL, world.nogouText, Of("refusal text", refusalText));
+    RecordFile& file = world.files[DataFile::kRefusalTexts];
+    world.files.Open(DataFile::kRefusalTexts);
+    ReadRecordAt(file, refusalText - 1LL, world.refusalText, Of("refusal text", refusalText));
     file.Close();
-    FillMessageLines(world.messages, world.nogouText, CutMode::kPlain);
+    FillMessageLines(world.messages, world.refusalText, CutMode::kPlain);
     ShowMessageLines(world.messages, display);
 }
 
 void ShowCreatureText(World& world, Display& display, int record) {
-    ReadRecordAt(world.files.hlemh, record, world.creature, Of("creature", record));
+    ReadRecordAt(world.files[DataFile::kWorkingCreatures], record, world.creature, Of("creature", record));
     FillMessageLines(world.messages, world.creature.text, CutMode::kPlain);
     ShowMessageLines(world.messages, display);
 }

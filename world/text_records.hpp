@@ -10,15 +10,15 @@
 namespace vartomel {
 
 // seber.dta record item - 1.
-void ShowTakeText(World& world, Display& display, int item);
+void ShowTakeText(World& world, Display& display, ItemNumber item);
 // proz.dta record item - 1.
-void ShowExamineText(World& world, Display& display, int item);
+void ShowExamineText(World& world, Display& display, ItemNumber item);
 // zvlpro.dta: the item's three records chosen by its examineStage, which counts down.
-void ShowStagedExamineText(World& world, Display& display, int item);
+void ShowStagedExamineText(World& world, Display& display, ItemNumber item);
 // zvlpou.dta record item - 1.
-void ShowSpecialUseText(World& world, Display& display, int item);
+void ShowSpecialUseText(World& world, Display& display, ItemNumber item);
 // pouzij.dta: the item's five records chosen by its useStage, which counts down.
-void ShowStagedUseText(World& world, Display& display, int item);
+void ShowStagedUseText(World& world, Display& display, ItemNumber item);
 // deads.dta: the death text of danger entry k of the current location.
 void ShowDangerText(World& world, Display& display, int k);
 // nogou.dta record refusalText - 1; the file is opened and closed again.
@@ -28,6 +28,6 @@ void ShowCreatureText(World& world, Display& display, int record);
 
 // The record of a staged text: the item's first record plus stage - 1 when
 // the stage is above 1, which then counts down; the first record otherwise.
-std::int64_t StagedRecord(std::uint8_t& stage, int item, int groupSize);
+std::int64_t StagedRecord(std::uint8_t& stage, ItemNumber item, int groupSize);
 
 }  // namespace vartomel

@@ -25,14 +25,23 @@ struct World {
     // One buffer for each text reader.
     DeathTexts deathTexts{};
     StoryTexts storyTexts{};
-    TextBlock nogouText{};
-    TextBlock seberText{};
-    TextBlock deadsText{};
-    TextBlock zvlpouText{};
-    TextBlock pouzijText{};
-    TextBlock examineText{};  // zvlpro.dta and proz.dta share it
+    TextBlock refusalText{};
+    TextBlock takeText{};
+    TextBlock dangerText{};
+    TextBlock specialUseText{};
+    TextBlock stagedUseText{};
+    TextBlock examineText{};  // the staged and the ordinary examine texts share it
 
     MessagePanel messages;
 };
+
+// The records are the files' records byte for byte.
+static_assert(RecordSizeOf(DataFile::kWorkingLocations) == sizeof(LocationRecord));
+static_assert(RecordSizeOf(DataFile::kWorkingHero) == sizeof(HeroRecord));
+static_assert(RecordSizeOf(DataFile::kWorkingItems) == sizeof(ItemTable));
+static_assert(RecordSizeOf(DataFile::kWorkingCreatures) == sizeof(CreatureRecord));
+static_assert(RecordSizeOf(DataFile::kTakeTexts) == sizeof(TextBlock));
+static_assert(RecordSizeOf(DataFile::kItemDeathTexts) == sizeof(DeathTexts));
+static_assert(RecordSizeOf(DataFile::kStoryTexts) == sizeof(StoryTexts));
 
 }  // namespace vartomel

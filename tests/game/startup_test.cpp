@@ -13,6 +13,7 @@
 #include "platform/runtime_error.hpp"
 #include "game/game_texts.hpp"
 #include "screen/screen_texts.hpp"
+#include "tests/support/file_stems.hpp"
 #include "tests/support/presented_text.hpp"
 #include "tests/support/world_game.hpp"
 
@@ -106,7 +107,7 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 
 std::vector<std::string> ShippedFiles() {
     std::vector<std::string> names = {"data.cfg", "logo.kpf"};
-    for (std::string_view name : kWorldFileNames) names.push_back(std::string(name) + ".kpf");
+    for (std::string_view name : testing::kWorldFileStems) names.push_back(std::string(name) + ".kpf");
     return Sorted(names);
 }
 
@@ -186,8 +187,8 @@ TEST_F(PackedRun, UnpackingListsEveryFileUnderItsHeading) {
     }
     EXPECT_EQ(rows[0], "Dekompresuji soubory");
     EXPECT_EQ(display.screen.Cell(1, 1).attribute, 0x8F);
-    for (std::size_t i = 0; i < kWorldFileNames.size(); ++i)
-        EXPECT_EQ(rows[i + 1], std::string(kWorldFileNames[i]) + ".dta");
+    for (std::size_t i = 0; i < testing::kWorldFileStems.size(); ++i)
+        EXPECT_EQ(rows[i + 1], std::string(testing::kWorldFileStems[i]) + ".dta");
     EXPECT_EQ(display.screen.Cell(1, 2).attribute, 0x0F);
 }
 

@@ -9,6 +9,7 @@
 #include "packing/packing_texts.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
+#include "tests/support/file_stems.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -55,7 +56,7 @@ protected:
     }
     // The world as it ships: packed files and data.cfg, no plain files.
     Files ShipWorld() {
-        Files world = WriteSet(kWorldFileNames, 300);
+        Files world = WriteSet(testing::kWorldFileStems, 300);
         PackWorldFiles(state_, dir_.Dir(), silent_);
         for (const auto& [file, bytes] : world) std::filesystem::remove(dir_.File(file));
         return world;
@@ -83,7 +84,7 @@ TEST_F(FileSetTest, StartWithoutSaveUnpacksTheWorldInOrder) {
     UnpackStartFiles(state_, dir_.Dir(), report);
 
     std::vector<std::string> expected = {"heading Dekompresuji soubory"};
-    for (const std::string& name : Dta(kWorldFileNames)) expected.push_back(name);
+    for (const std::string& name : Dta(testing::kWorldFileStems)) expected.push_back(name);
     EXPECT_EQ(report.lines, expected);
     ExpectFiles(world);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("save.dta")));
@@ -92,15 +93,15 @@ TEST_F(FileSetTest, StartWithoutSaveUnpacksTheWorldInOrder) {
 
 TEST_F(FileSetTest, SaveSetPackedAtExitComesBackAtTheNextStart) {
     const Files world = ShipWorld();
-    const Files save = WriteSet(kSaveFileNames, 70000);
+    const Files save = WriteSet(testing::kSaveFileStems, 70000);
 
     RecordingReport exitReport;
     PackSaveFiles(state_, dir_.Dir(), exitReport);
     EXPECT_EQ(exitReport.lines, std::vector<std::string>{"heading Kompresuji soubory save"});
     std::vector<std::string> expectedDir = {"data.cfg", "datasave.cfg"};
-    for (const std::string_view name : kWorldFileNames)
+    for (const std::string_view name : testing::kWorldFileStems)
         expectedDir.push_back(std::string(name) + ".kpf");
-    for (const std::string_view name : kSaveFileNames)
+    for (const std::string_view name : testing::kSaveFileStems)
         expectedDir.push_back(std::string(name) + ".kpf");
     std::sort(expectedDir.begin(), expectedDir.end());
     EXPECT_EQ(DirectoryListing(), expectedDir);
@@ -110,8 +111,8 @@ TEST_F(FileSetTest, SaveSetPackedAtExitComesBackAtTheNextStart) {
     state_.SaveRunIndex = 5;  // whatever happened before, the save set starts at record 0
     UnpackStartFiles(state_, dir_.Dir(), startReport);
     std::vector<std::string> expected = {"heading Dekompresuji soubory"};
-    for (const std::string& name : Dta(kWorldFileNames)) expected.push_back(name);
-    for (const std::string& name : Dta(kSaveFileNames)) expected.push_back(name);
+    for (const std::string& name : Dta(testing::kWorldFileStems)) expected.push_back(name);
+    for (const std::string& name : Dta(testing::kSaveFileStems)) expected.push_back(name);
     EXPECT_EQ(startReport.lines, expected);
     ExpectFiles(world);
     ExpectFiles(save);
@@ -128,7 +129,7 @@ TEST_F(FileSetTest, EachNameIsShownBeforeItsFileIsUnpacked) {
             : dir_(dir), out_(out) {}
         void Heading(std::string_view) override {}
         void FileName(std::string_view name) override {
-            for (const std::string_view world : kWorldFileNames) {
+            for (const std::string_view world : testing::kWorldFileStems) {
                 const std::string file = std::string(world) + ".dta";
                 if (dir_.Read(file) != Bytes{'o', 'l', 'd'})
                     out_.push_back(std::string(name) + ">" + file);
@@ -139,12 +140,12 @@ TEST_F(FileSetTest, EachNameIsShownBeforeItsFileIsUnpacked) {
         const testing::TempDir& dir_;
         std::vector<std::string>& out_;
     } report(dir_, unpackedBefore);
-    for (const std::string_view name : kWorldFileNames)
+    for (const std::string_view name : testing::kWorldFileStems)
         dir_.Write(std::string(name) + ".dta", {'o', 'l', 'd'});
     UnpackWorldFiles(state_, dir_.Dir(), report);
 
     std::vector<std::string> expected;
-    const std::vector<std::string> names = Dta(kWorldFileNames);
+    const std::vector<std::string> names = Dta(testing::kWorldFileStems);
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t j = 0; j < i; ++j) expected.push_back(names[i] + ">" + names[j]);
     EXPECT_EQ(unpackedBefore, expected);
@@ -160,14 +161,14 @@ TEST_F(FileSetTest, NoSaveAtExitPacksNothing) {
 }
 
 TEST_F(FileSetTest, AFailedPackingLeavesThePreviousSaveUntouched) {
-    WriteSet(kSaveFileNames, 500);
+    WriteSet(testing::kSaveFileStems, 500);
     PackSaveFiles(state_, dir_.Dir(), silent_);
     Files previous;
     for (const std::string& name : DirectoryListing()) previous[name] = dir_.Read(name);
 
     for (const char* missing : {"hlems.dta", "saveg.dta"}) {
         SCOPED_TRACE(missing);
-        const Files save = WriteSet(kSaveFileNames, 900);
+        const Files save = WriteSet(testing::kSaveFileStems, 900);
         std::filesystem::remove(dir_.File(missing));
         try {
             PackSaveFiles(state_, dir_.Dir(), silent_);

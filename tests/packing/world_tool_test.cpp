@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "packing/file_sets.hpp"
+#include "tests/support/file_stems.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -31,20 +32,20 @@ std::string Output(const testing::TempDir& dir) {
 TEST(PackWorldToolTest, PackThenUnpackGivesBackTheThirteenFiles) {
     testing::TempDir dir;
     std::vector<Bytes> world;
-    for (std::size_t i = 0; i < kWorldFileNames.size(); ++i) {
+    for (std::size_t i = 0; i < testing::kWorldFileStems.size(); ++i) {
         Bytes file(100 + i * 37, 0);
         for (std::size_t at = i; at < file.size(); at += 5)
             file[at] = static_cast<std::uint8_t>('a' + i);
         world.push_back(file);
-        dir.Write(std::string(kWorldFileNames[i]) + ".dta", file);
+        dir.Write(std::string(testing::kWorldFileStems[i]) + ".dta", file);
     }
     ASSERT_EQ(RunTool(dir, "pack " + dir.Path().string()), 0) << Output(dir);
-    for (const std::string_view name : kWorldFileNames)
+    for (const std::string_view name : testing::kWorldFileStems)
         std::filesystem::remove(dir.File(std::string(name) + ".dta"));
 
     ASSERT_EQ(RunTool(dir, "unpack " + dir.Path().string()), 0) << Output(dir);
-    for (std::size_t i = 0; i < kWorldFileNames.size(); ++i) {
-        const std::string name(kWorldFileNames[i]);
+    for (std::size_t i = 0; i < testing::kWorldFileStems.size(); ++i) {
+        const std::string name(testing::kWorldFileStems[i]);
         EXPECT_EQ(dir.Read(name + ".dta"), world[i]) << name;
         EXPECT_TRUE(std::filesystem::exists(dir.File(name + ".kpf"))) << name;
     }
@@ -58,7 +59,7 @@ TEST(PackWorldToolTest, UsageErrorsExitWithTwoAndRuntimeErrorsWithTheirNumber) {
         EXPECT_EQ(RunTool(dir, arguments), 2);
         EXPECT_NE(Output(dir).find("usage: vartomel-world pack|unpack|demo DIR"), std::string::npos);
     }
-    for (const std::string_view name : kWorldFileNames)
+    for (const std::string_view name : testing::kWorldFileStems)
         dir.Write(std::string(name) + ".kpf", {'x'});
     dir.Write("data.cfg", {0, 0, 0});
     EXPECT_EQ(RunTool(dir, "unpack " + dir.Dir()), 100);

@@ -21,7 +21,7 @@ struct LogoFixture : ::testing::Test {
     std::vector<std::string> Show(const std::string& bytes) {
         dir.Write("logo.kpf", std::vector<unsigned char>(bytes.begin(), bytes.end()));
         console.Key(' ');
-        ShowLogo(display, dir.Dir());
+        ShowLogo(display, dir.File("logo.kpf"));
         std::vector<std::string> rows;
         for (int row = 1; row <= 50; ++row) {
             std::string text = testing::PresentedText(console, 1, row, 80);
@@ -67,7 +67,7 @@ TEST_F(LogoFixture, LeavesAClearedScreenAndTooManyRowsStopAtRow49) {
 
 TEST_F(LogoFixture, AMissingLogoIsAnError) {
     try {
-        ShowLogo(display, dir.Dir());
+        ShowLogo(display, dir.File("logo.kpf"));
         ADD_FAILURE();
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.Number(), kFileNotFound);

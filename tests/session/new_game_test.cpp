@@ -46,10 +46,10 @@ TEST(StartNewGame, FreshGameCopiesTheBaseFilesShowsTheIntroAndLooksAround) {
     EXPECT_EQ(w.dir.Read("hlemh.dta"), w.dir.Read("hlemzy.dta"));
     EXPECT_EQ(game.world.CurrentLocation.number.Get(), 2);
     EXPECT_EQ(game.world.items.examineStage[0], 3);
-    EXPECT_TRUE(game.world.files.hra.IsOpen());
-    EXPECT_TRUE(game.world.files.gerhra.IsOpen());
-    EXPECT_TRUE(game.world.files.hlemh.IsOpen());
-    EXPECT_FALSE(game.world.files.predh.IsOpen());
+    EXPECT_TRUE(game.world.files[DataFile::kWorkingLocations].IsOpen());
+    EXPECT_TRUE(game.world.files[DataFile::kWorkingHero].IsOpen());
+    EXPECT_TRUE(game.world.files[DataFile::kWorkingCreatures].IsOpen());
+    EXPECT_FALSE(game.world.files[DataFile::kWorkingItems].IsOpen());
     EXPECT_EQ(game.VisibleScroll, 1);
     EXPECT_EQ(game.InventoryScroll, 1);
     EXPECT_EQ(w.h.console.StepsLeft(), 0u);  // the intro waited for its key

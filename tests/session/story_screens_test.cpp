@@ -19,10 +19,10 @@ WorldFiles StoryWorld() {
     WorldFiles w = testing::SmallWorld();
     w.Intro(kLong + "\r\nkonec uvodu\r\n");
     w.Ending("Sbohem.");
-    w.deaditem.resize(3);
-    w.deaditem[2].take = MakeTextBlock(kLong + "\r\nsmrt\r\n");
-    w.deaditem[2].use = MakeTextBlock("pouziti");
-    w.deaditem[2].examine = MakeTextBlock("prozkoumani");
+    w.itemDeathTexts.resize(3);
+    w.itemDeathTexts[2].take = MakeTextBlock(kLong + "\r\nsmrt\r\n");
+    w.itemDeathTexts[2].use = MakeTextBlock("pouziti");
+    w.itemDeathTexts[2].examine = MakeTextBlock("prozkoumani");
     return w;
 }
 
@@ -47,7 +47,7 @@ TEST(StoryScreens, IntroIsWrappedAndWaitsForAKey) {
     EXPECT_EQ(Row(w, 40), "konec uvodu");
     EXPECT_EQ(Row(w, 41), std::string(80, '-'));  // no empty line from the final CR LF
     EXPECT_TRUE(Prompted(w, texts::kIntroPrompt));
-    EXPECT_FALSE(game.world.files.other.IsOpen());
+    EXPECT_FALSE(game.world.files[DataFile::kStoryTexts].IsOpen());
     EXPECT_EQ(game.display.keys.ExtendedKeyCode, 0x50);  // left for the main loop
 }
 

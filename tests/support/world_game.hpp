@@ -30,8 +30,8 @@ struct WorldGame {
     // Writes the world, binds the data files and opens the text files, as start-up does.
     Game& Prepare() {
         files.WriteTo(dir.Dir());
-        BindDataFiles(game().world.files, dir.Dir());
-        OpenTextFiles(game().world.files);
+        game().world.files.Bind(dir.Dir());
+        game().world.files.OpenKeptTextFiles();
         return game();
     }
 

@@ -86,7 +86,7 @@ TEST(Records, ItemHeroAndCreatureFieldsLieAtTheirOffsets) {
 
 TEST(Records, ItemNumbersOutside1To500AreARangeCheckError) {
     ItemTable t{};
-    for (int item : {0, -1, 501, 32767}) {
+    for (const ItemNumber item : {ItemNumber{0}, ItemNumber{-1}, ItemNumber{501}, ItemNumber{32767}}) {
         try {
             (void)IsTakeable(t, item);
             ADD_FAILURE() << item;

@@ -14,7 +14,8 @@ WorldFiles NumberedTexts() {
     WorldFiles w = testing::SmallWorld();
     for (std::size_t r = 0; r < 30; ++r) {
         const std::string name = "record " + std::to_string(r);
-        for (auto* file : {&w.seber, &w.proz, &w.zvlpro, &w.zvlpou, &w.pouzij, &w.deads, &w.nogou})
+        for (auto* file : {&w.takeTexts, &w.examineTexts, &w.stagedExamineTexts, &w.specialUseTexts,
+                           &w.stagedUseTexts, &w.dangerTexts, &w.refusalTexts})
             SetTextRecord(*file, r, name);
     }
     w.Item(2, "Lano");
@@ -25,13 +26,21 @@ WorldFiles NumberedTexts() {
     return w;
 }
 
+// An item's text reader, called with a number as the other readers are.
+template <void (*Show)(World&, Display&, ItemNumber)>
+void ForItem(World& world, Display& display, int item) {
+    Show(world, display, static_cast<ItemNumber>(item));
+}
+
 struct TextRecordFixture : ::testing::Test {
     TextRecordFixture() : w(NumberedTexts()) {
         w.Prepare();
         w.world().items = w.files.items;
         w.world().CurrentLocation = w.files.Location(1);
-        w.world().files.hlemh.Bind(w.dir.File("hlemzy.dta"));
-        w.world().files.hlemh.Open(sizeof(CreatureRecord));
+        // The creatures are read from the base file itself.
+        RecordFile& creatures = w.world().files[DataFile::kWorkingCreatures];
+        creatures.Bind(PathIn(w.dir.Dir(), DataFile::kBaseCreatures));
+        creatures.Open(sizeof(CreatureRecord));
     }
     // The line the last message showed (its separator is two rows below).
     std::string Shown() {
@@ -52,9 +61,9 @@ TEST_F(TextRecordFixture, EachReaderReadsItsRecord) {
         int number;
         const char* shown;
     } cases[] = {
-        {"take", ShowTakeText, 2, "record 1"},
-        {"examine", ShowExamineText, 3, "record 2"},
-        {"special use", ShowSpecialUseText, 5, "record 4"},
+        {"take", ForItem<ShowTakeText>, 2, "record 1"},
+        {"examine", ForItem<ShowExamineText>, 3, "record 2"},
+        {"special use", ForItem<ShowSpecialUseText>, 5, "record 4"},
         {"danger", ShowDangerText, 1, "record 3"},
         {"refusal", ShowRefusalText, 7, "record 6"},
     };
@@ -62,7 +71,7 @@ TEST_F(TextRecordFixture, EachReaderReadsItsRecord) {
         c.show(world(), display(), c.number);
         EXPECT_EQ(Shown(), c.shown) << c.name;
     }
-    EXPECT_FALSE(world().files.nogou.IsOpen());
+    EXPECT_FALSE(world().files[DataFile::kRefusalTexts].IsOpen());
     ShowCreatureText(world(), display(), 0);
     EXPECT_EQ(Shown(), "Zly vlk.");
 }
