@@ -1,6 +1,8 @@
 #include "game/dispatch.hpp"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "game/command_words.hpp"
 #include "game/game_texts.hpp"
@@ -31,16 +33,60 @@ void ReadCommandLine(Game& game) {
     game.ObjectName = SecondWord(game.CommandLine);
 }
 
-bool IsOneOf(const std::string& verb, std::initializer_list<std::string_view> verbs) {
-    for (const std::string_view v : verbs)
-        if (verb == v) return true;
+void ShowRefusal(Display& display) {
+    ShowPrompt(display, texts::kRefusal);
+    WriteAt(display.screen, texts::kRefusalRemark, 52, 1, colour::kDarkGrey, colour::kLightGrey);
+}
+
+// One row of the command table: the verbs it takes (none: every verb of
+// three or more characters), the action flag set just before its handler
+// runs, whether the typed object name is resolved first, and the handler
+// (none for END and EXIT, which the main loop acts on).
+struct VerbRule {
+    std::array<std::string_view, 2> verbs;
+    bool Game::*flag;
+    bool resolvesObject;
+    void (*handler)(Game&);
+};
+
+const GameHandlers& H(const Game& game) { return *game.handlers; }
+
+constexpr VerbRule kVerbRules[] = {
+    {{"S"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 1); }},
+    {{"J"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 2); }},
+    {{"V"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 3); }},
+    {{"Z"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 4); }},
+    {{"O"}, nullptr, false, [](Game& g) { H(g).lookAround(g); }},
+    {{"SEB", "VEZ"}, &Game::TakeFlag, true, [](Game& g) { H(g).takeItem(g, g.ResolvedItem); }},
+    {{"PRO"}, &Game::ExamineFlag, true, [](Game& g) { H(g).examineObject(g, g.ResolvedItem); }},
+    {{"POU"}, &Game::UseFlag, true, [](Game& g) { H(g).useItem(g, g.ResolvedItem); }},
+    {{"POL", "ZAH"}, &Game::DropFlag, true, [](Game& g) { H(g).dropItem(g, g.ResolvedItem); }},
+    // The location's own verbs; the handler sets UseFlag when the location knows the verb.
+    {{}, nullptr, false, [](Game& g) { H(g).tryLocationVerb(g); }},
+    {{"SAVE"}, nullptr, false,
+     [](Game& g) {
+         H(g).flushLocationAndHero(g);
+         H(g).savePosition(g);
+     }},
+    {{"LOAD"}, nullptr, false, [](Game& g) { H(g).loadPosition(g); }},
+    {{"NEWGAME"}, nullptr, false, [](Game& g) { H(g).startNewGame(g, NewGameFrom::kBaseFiles); }},
+    {{"HELP"}, nullptr, false, [](Game& g) { H(g).showHelp(g); }},
+    {{"END"}, nullptr, false, nullptr},
+    {{"EXIT"}, nullptr, false, nullptr},
+};
+
+bool Takes(const VerbRule& rule, const std::string& verb) {
+    if (rule.verbs[0].empty()) return verb.size() > 2;
+    for (const std::string_view v : rule.verbs)
+        if (!v.empty() && v == verb) return true;
     return false;
 }
 
-void ShowRefusal(TextScreen& screen) {
-    WriteAt(screen, texts::kRefusal, layout::kPromptColumn, layout::kPromptRow,
-            colour::kBlinkingRed, colour::kLightGrey);
-    WriteAt(screen, texts::kRefusalRemark, 52, 1, colour::kDarkGrey, colour::kLightGrey);
+// A verb the table knows by name and that sets no action flag: it is never refused.
+bool IsPlainKnownVerb(const std::string& verb) {
+    for (const VerbRule& rule : kVerbRules)
+        if (!rule.verbs[0].empty() && rule.flag == nullptr && Takes(rule, verb)) return true;
+    return false;
 }
 
 }  // namespace
@@ -53,46 +99,18 @@ void DispatchCommand(Game& game) {
 
     ReadCommandLine(game);
 
-    // Every test is made, whatever matched before it; each reads Verb as it is now.
-    const GameHandlers& h = *game.handlers;
-    if (game.Verb == "S") h.moveHero(game, 1);
-    if (game.Verb == "J") h.moveHero(game, 2);
-    if (game.Verb == "V") h.moveHero(game, 3);
-    if (game.Verb == "Z") h.moveHero(game, 4);
-    if (game.Verb == "O") h.lookAround(game);
-    if (game.Verb == "SEB" || game.Verb == "VEZ") {
-        game.TakeFlag = true;
-        h.resolveObject(game);
-        h.takeItem(game, game.ResolvedItem);
+    // Every rule is tried, whatever matched before it; each reads Verb as it
+    // is at that moment, after the handlers before it have run.
+    for (const VerbRule& rule : kVerbRules) {
+        if (!Takes(rule, game.Verb)) continue;
+        if (rule.flag != nullptr) game.*rule.flag = true;
+        if (rule.resolvesObject) game.handlers->resolveObject(game);
+        if (rule.handler != nullptr) rule.handler(game);
     }
-    if (game.Verb == "PRO") {
-        game.ExamineFlag = true;
-        h.resolveObject(game);
-        h.examineObject(game, game.ResolvedItem);
-    }
-    if (game.Verb == "POU") {
-        game.UseFlag = true;
-        h.resolveObject(game);
-        h.useItem(game, game.ResolvedItem);
-    }
-    if (game.Verb == "POL" || game.Verb == "ZAH") {
-        game.DropFlag = true;
-        h.resolveObject(game);
-        h.dropItem(game, game.ResolvedItem);
-    }
-    if (game.Verb.size() > 2) h.tryLocationVerb(game);
-    if (game.Verb == "SAVE") {
-        h.flushLocationAndHero(game);
-        h.savePosition(game);
-    }
-    if (game.Verb == "LOAD") h.loadPosition(game);
-    if (game.Verb == "NEWGAME") h.startNewGame(game, NewGameFrom::kBaseFiles);
-    if (game.Verb == "HELP") h.showHelp(game);
 
-    const bool known = IsOneOf(game.Verb, {"S", "J", "V", "Z", "NEWGAME", "O", "SAVE", "LOAD",
-                                           "EXIT", "END", "HELP"});
-    if (!known && !game.TakeFlag && !game.ExamineFlag && !game.UseFlag && !game.DropFlag)
-        ShowRefusal(game.display.screen);
+    if (!IsPlainKnownVerb(game.Verb) && !game.TakeFlag && !game.ExamineFlag && !game.UseFlag &&
+        !game.DropFlag)
+        ShowRefusal(game.display);
 
     game.RepeatRequested = false;
 }

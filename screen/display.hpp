@@ -1,13 +1,14 @@
 #pragma once
 // Everything that reading keys and drawing needs together: the screen model,
-// the console that shows it, the game clock, and the keyboard and clock state
-// that every key wait reads and writes.
+// the console that shows it, the game clock, the keyboard and clock state
+// that every key wait reads and writes, and the transcript observer.
 
 #include <cstdint>
 
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "screen/text_screen.hpp"
+#include "screen/transcript.hpp"
 
 namespace vartomel {
 
@@ -42,6 +43,9 @@ struct Display {
     GameClock& clock;
     ClockState clockState;
     KeyboardState keys;
+    // Told of every message line and prompt when set; nothing observes in
+    // the terminal game.
+    TranscriptObserver* transcript = nullptr;
 };
 
 }  // namespace vartomel

@@ -46,6 +46,12 @@ void DrawMainScreen(TextScreen& screen) {
     DrawPromptPanel(screen);
 }
 
+void ShowPrompt(Display& display, std::string_view text) {
+    WriteAt(display.screen, text, layout::kPromptColumn, layout::kPromptRow, kBlinkingRed,
+            kLightGrey);
+    if (display.transcript != nullptr) display.transcript->Prompt(text);
+}
+
 void DrawPromptPanel(TextScreen& screen) {
     DrawCpuFrame(screen);
     WriteAt(screen, std::string(texts::kWaiting.view()) + std::string(32, ' '),

@@ -4,6 +4,9 @@
 // inventory panels and the status line. Frames and fixed texts only; the
 // panels' contents belong to their own operations.
 
+#include <string_view>
+
+#include "screen/display.hpp"
 #include "screen/text_screen.hpp"
 
 namespace vartomel {
@@ -17,6 +20,10 @@ constexpr int kClockColumn = 71, kClockRow = 2;
 }  // namespace layout
 
 void DrawMainScreen(TextScreen& screen);
+// A one-line prompt or refusal at column 19 of row 2, in the CPU panel, in
+// blinking red on light grey, over the start of its waiting text; reported to
+// the transcript observer.
+void ShowPrompt(Display& display, std::string_view text);
 // The CPU panel with its waiting text and an empty input line; the cursor
 // stands after ">>" with the input shape, TextAttribute is 5 on 7.
 void DrawPromptPanel(TextScreen& screen);

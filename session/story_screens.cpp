@@ -13,10 +13,7 @@ namespace vartomel {
 
 namespace {
 
-void WritePrompt(Game& game, std::string_view prompt) {
-    WriteAt(game.display.screen, prompt, layout::kPromptColumn, layout::kPromptRow,
-            colour::kBlinkingRed, colour::kLightGrey);
-}
+void WritePrompt(Game& game, std::string_view prompt) { ShowPrompt(game.display, prompt); }
 
 // Waits for a key that is not used; an extended key is left for the main loop.
 void WaitForAnyKey(Game& game) { ReadKeyWithClock(game.display); }

@@ -19,6 +19,7 @@ void StorePendingLine(MessagePanel& panel) {
 
 void ScrollIn(MessagePanel& panel, Display& display, std::string line) {
     std::move(panel.ScrollText.begin() + 2, panel.ScrollText.end(), panel.ScrollText.begin() + 1);
+    if (display.transcript != nullptr) display.transcript->MessageLine(line);
     panel.ScrollText[MessagePanel::kPanelLines] = std::move(line);
     TextScreen& screen = display.screen;
     for (std::size_t i = 1; i <= MessagePanel::kPanelLines; ++i) {

@@ -8,6 +8,7 @@
 #include "screen/main_screen.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/recording_handlers.hpp"
+#include "tests/support/recording_transcript.hpp"
 
 namespace vartomel {
 namespace {
@@ -131,6 +132,14 @@ TEST_F(DispatchFixture, RepeatBeforeAnyCommandIsRefused) {
     h.console.Extended(scan::kF4).Key('\r');
     RunMainLoopTurn(*h.game);
     EXPECT_TRUE(Refused());
+}
+
+TEST_F(DispatchFixture, TheRefusalIsAPromptOfTheTranscript) {
+    testing::RecordingTranscript transcript;
+    h.game->display.transcript = &transcript;
+    Command("xyz");
+    Command("o");
+    EXPECT_EQ(transcript.entries, (Calls{"prompt: " + texts::kRefusal.str()}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/scripted_console.hpp"
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
+#include "tests/support/game_harness.hpp"
+#include "tests/support/recording_transcript.hpp"
 
 namespace vartomel {
 namespace {
@@ -125,6 +127,24 @@ TEST_F(MessagePanelFixture, ASingleLineOfTheCallersOwn) {
     ShowSingleLine(panel, display, "Nic takoveho tu neni.");
     EXPECT_EQ(Row(40), Padded("Nic takoveho tu neni."));
     EXPECT_EQ(Row(41), std::string(80, '-'));
+}
+
+TEST(ShowMessageLines, TellsTheTranscriptEveryLineEvenThoseThatScrollOut) {
+    testing::GameHarness h;
+    testing::RecordingTranscript transcript;
+    h.game->display.transcript = &transcript;
+    MessagePanel& panel = h.game->world.messages;
+    std::string text;
+    for (int i = 1; i <= 42; ++i) text += "radek " + std::to_string(i) + "\r";
+    FillMessageLines(panel, Bytes(text), CutMode::kWrapped);
+    ShowMessageLines(panel, h.game->display);
+
+    ASSERT_EQ(transcript.entries.size(), 44u);
+    EXPECT_EQ(transcript.entries[0], "message: radek 1");  // long gone from the panel
+    EXPECT_EQ(transcript.entries[41], "message: radek 42");
+    EXPECT_EQ(transcript.entries[42], "message: " + std::string(80, '-'));
+    EXPECT_EQ(transcript.entries[43], "message: " + std::string(80, ' '));
+    EXPECT_EQ(h.Text(1, 4, 7), "radek 6");  // the panel keeps the last 39 of 44
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// A run's messages as text, for whoever follows the game without looking at
+// the screen: tests, and a player that runs the game headless and prints what
+// it says. The message panel reports every line it scrolls in, and the CPU
+// panel every one-line prompt or refusal. The terminal game has no observer.
+
+#include <string_view>
+
+namespace vartomel {
+
+class TranscriptObserver {
+public:
+    virtual ~TranscriptObserver() = default;
+    // A line as it scrolls into the message panel, separators and empty
+    // lines included: code page 852, at most 80 characters, no trailing blanks
+    // added.
+    virtual void MessageLine(std::string_view line) = 0;
+    // A prompt or refusal as it is written into the CPU panel, code page 852.
+    virtual void Prompt(std::string_view text) = 0;
+};
+
+}  // namespace vartomel
