@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <limits>
 #include <stdexcept>
 
 #include "platform/record_file.hpp"
@@ -79,7 +80,10 @@ void SetTextRecord(std::vector<TextBlock>& file, std::size_t record, std::string
 WorldFiles::WorldFiles() { hero.location = 1; }
 
 LocationRecord& WorldFiles::Location(int number) {
-    const auto n = static_cast<std::size_t>(std::max(number, 1));
+    if (number < 1 || number > std::numeric_limits<std::int16_t>::max())
+        throw std::out_of_range("location number " + std::to_string(number) +
+                                " is outside 1..32767");
+    const auto n = static_cast<std::size_t>(number);
     while (locations.size() < n) {
         locations.push_back(LocationRecord{});
         locations.back().number = static_cast<std::int16_t>(locations.size());

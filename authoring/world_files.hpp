@@ -43,7 +43,8 @@ struct WorldFiles {
     std::vector<DeathTexts> itemDeathTexts;
     StoryTexts storyTexts{};  // intro and ending
 
-    // Location n, made (with its number) when it does not exist yet.
+    // Location n (1..32767), made with every location before it when it does
+    // not exist yet; any other number throws std::out_of_range.
     LocationRecord& Location(int number);
     // Item n's name and whether it can be taken; the other properties are set directly.
     void Item(ItemNumber number, std::string_view name, bool takeable = true);

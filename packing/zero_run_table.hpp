@@ -5,8 +5,9 @@
 // set's fixed order, it holds the file's runs in ascending order of start,
 // then one end record carrying the file's plain size.
 //
-// A record on disk: start (signed 32-bit little-endian), length (signed
-// 32-bit little-endian), end flag (one byte, 0 = run, 1 = end). Runs never
+// A record on disk, 9 bytes: start (signed 32-bit little-endian, bytes 0-3),
+// length (signed 32-bit little-endian, bytes 4-7), end flag (byte 8, 0 = run,
+// 1 = end). Runs never
 // overlap but may touch, because the packer splits every run at each
 // 64000-byte block of the plain file.
 
@@ -36,17 +37,6 @@ struct ZeroRunRecord {
     friend bool operator==(const ZeroRunRecord&, const ZeroRunRecord&) = default;
 };
 
-// The same record as it stands in the table file, byte for byte.
-struct ZeroRunRecordBytes {
-    std::uint8_t start[4];
-    std::uint8_t length[4];
-    std::uint8_t endFlag;
-};
-static_assert(sizeof(ZeroRunRecordBytes) == kZeroRunRecordSize);
-static_assert(alignof(ZeroRunRecordBytes) == 1);
-static_assert(offsetof(ZeroRunRecordBytes, length) == 4);
-static_assert(offsetof(ZeroRunRecordBytes, endFlag) == 8);
-
 constexpr ZeroRunRecord RunRecord(std::int32_t start, std::int32_t length) {
     return {start, length, kRunRecordFlag};
 }
@@ -73,19 +63,6 @@ constexpr std::int32_t GetInt32(const std::uint8_t* in) {
 }  // namespace zero_run_detail
 
 // Kept inline: the decoder and the encoder go through one per record.
-constexpr ZeroRunRecordBytes EncodeZeroRun(const ZeroRunRecord& record) {
-    ZeroRunRecordBytes bytes{};
-    zero_run_detail::PutInt32(bytes.start, record.start);
-    zero_run_detail::PutInt32(bytes.length, record.length);
-    bytes.endFlag = record.endFlag;
-    return bytes;
-}
-
-constexpr ZeroRunRecord DecodeZeroRun(const ZeroRunRecordBytes& bytes) {
-    return {zero_run_detail::GetInt32(bytes.start), zero_run_detail::GetInt32(bytes.length),
-            bytes.endFlag};
-}
-
 // Reads the 9 bytes of one record.
 constexpr ZeroRunRecord LoadZeroRun(std::span<const std::uint8_t, kZeroRunRecordSize> bytes) {
     return {zero_run_detail::GetInt32(bytes.data()), zero_run_detail::GetInt32(bytes.data() + 4),

@@ -15,8 +15,6 @@ void SetColours(TextScreen& screen, std::uint8_t foreground, std::uint8_t backgr
     screen.SetTextAttribute(ColourAttribute(foreground, background));
 }
 
-std::string RepeatChar(char character, std::uint8_t count) { return std::string(count, character); }
-
 std::string LeftPart(std::string_view text, std::uint8_t count) {
     return std::string(text.substr(0, count));
 }

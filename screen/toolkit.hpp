@@ -1,7 +1,7 @@
 #pragma once
 // The drawing and text operations every panel, prompt and story screen is
 // built from: colours, cursor shape, positioned coloured writes, framed boxes
-// with a centred title, direct cell stores, and three small text helpers.
+// with a centred title, direct cell stores, and a few small text helpers.
 
 #include <cstdint>
 #include <string>
@@ -38,7 +38,6 @@ constexpr std::uint8_t ColourAttribute(std::uint8_t foreground, std::uint8_t bac
 void SetCursorShape(TextScreen& screen, CursorShape shape);
 void SetColours(TextScreen& screen, std::uint8_t foreground, std::uint8_t background);
 
-std::string RepeatChar(char character, std::uint8_t count);
 std::string LeftPart(std::string_view text, std::uint8_t count);
 std::string NumberToText(std::int32_t number);
 // The ASCII letters a-z in upper case, and back; every other byte, the Czech

@@ -58,6 +58,12 @@ TEST(WorldFiles, AFileThatIsNoWholeNumberOfRecordsIsAReadError) {
     }
 }
 
+TEST(WorldFiles, ALocationNumberBelowOneIsRefused) {
+    WorldFiles w;
+    for (const int number : {0, -3, 40000}) EXPECT_THROW(w.Location(number), std::out_of_range) << number;
+    EXPECT_TRUE(w.locations.empty());
+}
+
 TEST(WorldFiles, AnItemNumberOutsideTheTableNamesTheBaseItemFile) {
     WorldFiles w;
     try {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -40,9 +42,9 @@ Bytes RecordFileLike(std::size_t records, std::size_t recordSize) {
 Bytes TableBytes(const Records& records) {
     Bytes out;
     for (const ZeroRunRecord& record : records) {
-        const ZeroRunRecordBytes raw = EncodeZeroRun(record);
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&raw);
-        out.insert(out.end(), bytes, bytes + kZeroRunRecordSize);
+        std::array<std::uint8_t, kZeroRunRecordSize> bytes{};
+        StoreZeroRun(record, bytes);
+        out.insert(out.end(), bytes.begin(), bytes.end());
     }
     return out;
 }

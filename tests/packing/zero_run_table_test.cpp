@@ -32,10 +32,6 @@ TEST(ZeroRunRecordTest, StandsOnDiskAsNineLittleEndianBytes) {
         StoreZeroRun(c.record, stored);
         EXPECT_EQ(stored, c.bytes);
         EXPECT_EQ(LoadZeroRun(c.bytes), c.record);
-
-        const ZeroRunRecordBytes raw = EncodeZeroRun(c.record);
-        EXPECT_EQ(std::memcmp(&raw, c.bytes.data(), kZeroRunRecordSize), 0);
-        EXPECT_EQ(DecodeZeroRun(raw), c.record);
     }
 }
 

@@ -24,8 +24,6 @@ TEST(Toolkit, ColourEncoding) {
 }
 
 TEST(Toolkit, TextHelpers) {
-    EXPECT_EQ(RepeatChar('x', 0), "");
-    EXPECT_EQ(RepeatChar(' ', 78), std::string(78, ' '));
     EXPECT_EQ(LeftPart("abc", 20), "abc");
     EXPECT_EQ(LeftPart("abcdef", 2), "ab");
     EXPECT_EQ(NumberToText(0), "0");
