@@ -4,6 +4,7 @@
 
 #include "platform/runtime_error.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/runtime_errors.hpp"
 
 namespace vartomel {
 namespace {
@@ -46,13 +47,9 @@ TEST(WorldFiles, AFileThatIsNoWholeNumberOfRecordsIsAReadError) {
         std::vector<unsigned char> bytes = dir.Read(name);
         bytes.push_back(1);
         dir.Write(name, bytes);
-        try {
-            WorldFiles::ReadFrom(dir.Dir());
-            ADD_FAILURE() << name;
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), kDiskReadError);
-            EXPECT_EQ(e.File(), dir.File(name));
-        }
+        SCOPED_TRACE(name);
+        testing::ExpectRuntimeError(kDiskReadError, dir.File(name),
+                                    [&] { WorldFiles::ReadFrom(dir.Dir()); });
         bytes.pop_back();
         dir.Write(name, bytes);
     }
@@ -66,13 +63,7 @@ TEST(WorldFiles, ALocationNumberBelowOneIsRefused) {
 
 TEST(WorldFiles, AnItemNumberOutsideTheTableNamesTheBaseItemFile) {
     WorldFiles w;
-    try {
-        w.Item(501, "Nic");
-        ADD_FAILURE();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.Number(), kRangeCheckError);
-        EXPECT_EQ(e.File(), "pred.dta");
-    }
+    testing::ExpectRuntimeError(kRangeCheckError, "pred.dta", [&] { w.Item(501, "Nic"); });
 }
 
 }  // namespace

@@ -20,10 +20,6 @@ struct MainLoopFixture : ::testing::Test {
         DrawMainScreen(h.Screen());
     }
     Game& game() { return *h.game; }
-    void Carry(std::initializer_list<std::int16_t> items) {
-        std::size_t k = 0;
-        for (std::int16_t item : items) game().world.hero.carried[k++] = item;
-    }
     bool Press(std::uint8_t scanCode) {
         h.console.Extended(scanCode);
         return RunMainLoopTurn(game());

@@ -16,6 +16,7 @@
 #include "tests/support/file_stems.hpp"
 #include "tests/support/presented_text.hpp"
 #include "tests/support/world_game.hpp"
+#include "tests/support/runtime_errors.hpp"
 
 namespace vartomel {
 namespace {
@@ -165,13 +166,7 @@ TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) 
 TEST_F(PackedRun, AMissingPackedWorldFileIsRuntimeError2NamingIt) {
     std::filesystem::remove(w.dir.File("lokace.kpf"));
     w.h.console.Key(' ');
-    try {
-        Run();
-        ADD_FAILURE();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.Number(), kFileNotFound);
-        EXPECT_NE(e.File().find("lokace.kpf"), std::string::npos);
-    }
+    testing::ExpectRuntimeError(kFileNotFound, "lokace.kpf", [&] { Run(); });
 }
 
 TEST_F(PackedRun, UnpackingListsEveryFileUnderItsHeading) {

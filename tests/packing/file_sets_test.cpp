@@ -11,6 +11,7 @@
 #include "platform/runtime_error.hpp"
 #include "tests/support/file_stems.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/runtime_errors.hpp"
 
 namespace vartomel {
 namespace {
@@ -170,13 +171,8 @@ TEST_F(FileSetTest, AFailedPackingLeavesThePreviousSaveUntouched) {
         SCOPED_TRACE(missing);
         const Files save = WriteSet(testing::kSaveFileStems, 900);
         std::filesystem::remove(dir_.File(missing));
-        try {
-            PackSaveFiles(state_, dir_.Dir(), silent_);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.Number(), kFileNotFound);
-            EXPECT_EQ(error.File(), dir_.File(missing));
-        }
+        testing::ExpectRuntimeError(kFileNotFound, dir_.File(missing),
+                                    [&] { PackSaveFiles(state_, dir_.Dir(), silent_); });
         ExpectFiles(previous);
         std::vector<std::string> expectedDir;
         for (const auto& [name, bytes] : previous) expectedDir.push_back(name);
@@ -198,13 +194,8 @@ TEST_F(FileSetTest, MissingWorldFilesAreFatal) {
         SCOPED_TRACE(c.removed);
         const Bytes kept = dir_.Read(c.removed);
         std::filesystem::remove(dir_.File(c.removed));
-        try {
-            UnpackWorldFiles(state_, dir_.Dir(), silent_);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.Number(), c.number);
-            EXPECT_EQ(error.File(), dir_.File(c.removed));
-        }
+        testing::ExpectRuntimeError(c.number, dir_.File(c.removed),
+                                    [&] { UnpackWorldFiles(state_, dir_.Dir(), silent_); });
         dir_.Write(c.removed, kept);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/runtime_error.hpp"
 #include "tests/support/bytes.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/runtime_errors.hpp"
 
 namespace vartomel {
 namespace {
@@ -105,13 +106,9 @@ TEST_F(PackFileTest, MissingFilesAreRuntimeErrorsNamingThem) {
     const Case cases[] = {{"none.dta", "x.dta", "none.dta"}, {"x.dta", "none.cfg", "none.cfg"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
-        try {
+        testing::ExpectRuntimeError(kFileNotFound, dir_.File(c.named), [&] {
             PackFile(state_, dir_.File(c.plain), dir_.File("out.kpf"), dir_.File(c.table));
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.Number(), kFileNotFound);
-            EXPECT_EQ(error.File(), dir_.File(c.named));
-        }
+        });
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/runtime_error.hpp"
 #include "tests/support/bytes.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/runtime_errors.hpp"
 
 namespace vartomel {
 namespace {
@@ -166,14 +167,10 @@ TEST_F(UnpackFileTest, ThePlainFileIsCreatedBeforeTheOthersAreOpened) {
         SCOPED_TRACE(c.named);
         dir_.Write("x.dta", Letters(50));
         state_.SaveRunIndex = -1;
-        try {
+        testing::ExpectRuntimeError(kFileNotFound, dir_.File(c.named), [&] {
             UnpackFile(state_, dir_.File(c.packed), dir_.File("x.dta"), dir_.File(c.table),
                        FileSet::kSave);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.Number(), kFileNotFound);
-            EXPECT_EQ(error.File(), dir_.File(c.named));
-        }
+        });
         EXPECT_TRUE(dir_.Read("x.dta").empty());
     }
 }
@@ -232,14 +229,9 @@ TEST_F(UnpackFileTest, DamagedFilesEndInARuntimeErrorNamingTheFile) {
         dir_.Write("t.cfg", c.table);
         dir_.Write("x.kpf", c.packed);
         state_.SaveRunIndex = -1;
-        try {
-            Unpack("x");
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.Number(), c.number) << error.what();
-            EXPECT_EQ(error.File(), dir_.File(c.names == Names::kTable ? "t.cfg" : "x.kpf"))
-                << error.what();
-        }
+        testing::ExpectRuntimeError(c.number,
+                                    dir_.File(c.names == Names::kTable ? "t.cfg" : "x.kpf"),
+                                    [&] { Unpack("x"); });
     }
 }
 

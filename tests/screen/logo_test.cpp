@@ -6,6 +6,7 @@
 #include "platform/scripted_console.hpp"
 #include "tests/support/presented_text.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/runtime_errors.hpp"
 
 namespace vartomel {
 namespace {
@@ -66,13 +67,8 @@ TEST_F(LogoFixture, LeavesAClearedScreenAndTooManyRowsStopAtRow49) {
 }
 
 TEST_F(LogoFixture, AMissingLogoIsAnError) {
-    try {
-        ShowLogo(display, dir.File("logo.kpf"));
-        ADD_FAILURE();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.Number(), kFileNotFound);
-        EXPECT_NE(e.File().find("logo.kpf"), std::string::npos);
-    }
+    testing::ExpectRuntimeError(kFileNotFound, "logo.kpf",
+                                [&] { ShowLogo(display, dir.File("logo.kpf")); });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/runtime_error.hpp"
 #include "screen/screen_texts.hpp"
 #include "tests/support/world_game.hpp"
+#include "tests/support/runtime_errors.hpp"
 
 namespace vartomel {
 namespace {
@@ -100,14 +101,10 @@ TEST(StartNewGame, AHeroLocationThatNamesNoRecordEndsTheRun) {
         world.hero.location = static_cast<std::int16_t>(location);
         WorldGame w(world);
         Game& game = w.Prepare();
-        try {
-            StartNewGame(game, NewGameFrom::kBaseFiles);
-            ADD_FAILURE() << location;
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), location > 0 ? kDiskReadError : kRangeCheckError) << location;
-            EXPECT_NE(e.File().find("hra.dta"), std::string::npos);
-            EXPECT_NE(std::string(e.what()).find("hero's location"), std::string::npos) << e.what();
-        }
+        SCOPED_TRACE(location);
+        testing::ExpectRuntimeError(location > 0 ? kDiskReadError : kRangeCheckError, "hra.dta",
+                                    [&] { StartNewGame(game, NewGameFrom::kBaseFiles); },
+                                    "hero's location");
     }
 }
 
@@ -115,13 +112,8 @@ TEST(StartNewGame, AMissingBaseFileEndsTheRun) {
     WorldGame w(TwoPlaces());
     Game& game = w.Prepare();
     std::filesystem::remove(w.dir.File("pred.dta"));
-    try {
-        StartNewGame(game, NewGameFrom::kBaseFiles);
-        ADD_FAILURE();
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.Number(), kFileNotFound);
-        EXPECT_NE(e.File().find("pred.dta"), std::string::npos);
-    }
+    testing::ExpectRuntimeError(kFileNotFound, "pred.dta",
+                                [&] { StartNewGame(game, NewGameFrom::kBaseFiles); });
 }
 
 TEST(FlushLocationAndHero, WritesTheCurrentLocationAndTheHeroBack) {

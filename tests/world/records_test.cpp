@@ -4,6 +4,7 @@
 
 #include "authoring/world_files.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/runtime_errors.hpp"
 #include "platform/runtime_error.hpp"
 #include "world/packed_list.hpp"
 
@@ -87,14 +88,9 @@ TEST(Records, ItemHeroAndCreatureFieldsLieAtTheirOffsets) {
 TEST(Records, ItemNumbersOutside1To500AreARangeCheckError) {
     ItemTable t{};
     for (const ItemNumber item : {ItemNumber{0}, ItemNumber{-1}, ItemNumber{501}, ItemNumber{32767}}) {
-        try {
-            (void)IsTakeable(t, item);
-            ADD_FAILURE() << item;
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), kRangeCheckError);
-            EXPECT_EQ(e.File(), "predh.dta");
-            EXPECT_NE(std::string(e.what()).find("takeable"), std::string::npos);
-        }
+        SCOPED_TRACE(item);
+        testing::ExpectRuntimeError(kRangeCheckError, "predh.dta", [&] { (void)IsTakeable(t, item); },
+                                    "takeable");
     }
     EXPECT_NO_THROW((void)IsTakeable(t, 500));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/runtime_error.hpp"
 #include "tests/support/world_game.hpp"
+#include "tests/support/runtime_errors.hpp"
 
 namespace vartomel {
 namespace {
@@ -112,13 +113,8 @@ TEST_F(TextRecordFixture, NumbersThatNameNoRecordEndTheRun) {
         {"creature past the end", [&] { ShowCreatureText(world(), display(), 1); }, kDiskReadError, "hlemzy.dta"},
     };
     for (const Case& c : cases) {
-        try {
-            c.show();
-            ADD_FAILURE() << c.name;
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.Number(), c.number) << c.name;
-            EXPECT_NE(e.File().find(c.file), std::string::npos) << c.name << ": " << e.what();
-        }
+        SCOPED_TRACE(c.name);
+        testing::ExpectRuntimeError(c.number, c.file, c.show);
     }
 }
 
