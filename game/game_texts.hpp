@@ -5,16 +5,18 @@
 
 namespace vartomel::texts {
 
-inline constexpr auto kRefusal = "Sorry, ale tohle nechápu. Zmáčkni klávesu."_cp852;
-inline constexpr auto kRefusalRemark = ":Je to blbec"_cp852;
+inline constexpr auto kRefusal = Cp852("Sorry, ale tohle nechápu. Zmáčkni klávesu.");
+inline constexpr auto kRefusalRemark = Cp852(":Je to blbec");
 
 // The closing lines, each from the left edge of its own row.
-inline constexpr auto kCreditProgram = "vartomel - engine textových her pro terminál"_cp852;
-inline constexpr auto kCreditTexts = "Texty, místa a postavy patří světu, který jsi právě hrál."_cp852;
+inline constexpr auto kCreditProgram = Cp852("vartomel - engine textových her pro terminál");
+inline constexpr auto kCreditTexts =
+    Cp852("Texty, místa a postavy patří světu, který jsi právě hrál.");
 inline constexpr auto kDisclaimerStart =
-    "Místa a postavy v této hře jsou smyšlené a jakákoli podobnost s "_cp852;
-inline constexpr auto kDisclaimerEnd = "existujícími lidmi a místy je neumyslná a čistě náhodná."_cp852;
-inline constexpr auto kVersion = "V 3.0"_cp852;
-inline constexpr auto kDemo = " TOTO JE DEMO !!!!!! "_cp852;
+    Cp852("Místa a postavy v této hře jsou smyšlené a jakákoli podobnost s ");
+inline constexpr auto kDisclaimerEnd =
+    Cp852("existujícími lidmi a místy je neumyslná a čistě náhodná.");
+inline constexpr auto kVersion = Cp852("V 3.0");
+inline constexpr auto kDemo = Cp852(" TOTO JE DEMO !!!!!! ");
 
 }  // namespace vartomel::texts

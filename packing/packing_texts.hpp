@@ -5,7 +5,7 @@
 
 namespace vartomel::texts {
 
-inline constexpr auto kUnpackingHeading = "Dekompresuji soubory"_cp852;
-inline constexpr auto kPackingSaveHeading = "Kompresuji soubory save"_cp852;
+inline constexpr auto kUnpackingHeading = Cp852("Dekompresuji soubory");
+inline constexpr auto kPackingSaveHeading = Cp852("Kompresuji soubory save");
 
 }  // namespace vartomel::texts

@@ -4,10 +4,9 @@
 // everything inside the engine handles code page 852 bytes.
 //
 // Texts of our own are written as UTF-8 literals in the source and turned
-// into code page 852 at compile time: "Čekám"_cp852. A character without a
+// into code page 852 at compile time: Cp852("Čekám"). A character without a
 // code page 852 byte is a compile error.
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -80,21 +79,29 @@ std::string Utf8ToCp852(std::string_view text);
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t code);
 
-// ---- compile-time literals ----
+// ---- compile-time texts ----
 
-template <std::size_t N>
-struct Utf8Literal {
-    char bytes[N];
-    constexpr Utf8Literal(const char (&text)[N]) { std::copy_n(text, N, bytes); }
-    constexpr std::size_t size() const { return N - 1; }  // without the terminating zero
+// A code page 852 text made at compile time. Its capacity is the UTF-8 byte
+// count of the source text, which no character count can exceed; size() is
+// the number of characters, one byte each.
+template <std::size_t Capacity>
+struct Cp852Text {
+    char bytes[Capacity == 0 ? 1 : Capacity] = {};
+    std::size_t length = 0;
+    constexpr std::size_t size() const { return length; }
+    constexpr std::string_view view() const { return {bytes, length}; }
+    constexpr operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(bytes, length); }
 };
 
 namespace cp852_detail {
 
-// Decodes the code point starting at bytes[i] and moves i past it.
-template <std::size_t N>
-consteval char32_t DecodeAt(const Utf8Literal<N>& text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text.bytes[i]);
+// Decodes the code point starting at text[i] of a UTF-8 text of the given
+// length and moves i past it. Only Cp852 calls it, so it only runs at compile
+// time, where a throw is a compile error. It is constexpr, not consteval:
+// clang 14 rejects a call to a consteval function from a consteval template.
+constexpr char32_t DecodeAt(const char* text, std::size_t length, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
     int extra = 0;
     char32_t code = 0;
     if (lead < 0x80) {
@@ -109,46 +116,31 @@ consteval char32_t DecodeAt(const Utf8Literal<N>& text, std::size_t& i) {
         code = lead & 0x07;
         extra = 3;
     } else {
-        throw "malformed UTF-8 in a text literal";
+        throw "malformed UTF-8 in a text";
     }
     ++i;
     for (int k = 0; k < extra; ++k, ++i) {
-        if (i >= text.size()) throw "truncated UTF-8 in a text literal";
-        const auto next = static_cast<unsigned char>(text.bytes[i]);
-        if ((next & 0xC0) != 0x80) throw "malformed UTF-8 in a text literal";
+        if (i >= length) throw "truncated UTF-8 in a text";
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) throw "malformed UTF-8 in a text";
         code = (code << 6) | (next & 0x3F);
     }
     return code;
 }
 
-template <std::size_t N>
-consteval std::size_t CountCharacters(const Utf8Literal<N>& text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) DecodeAt(text, i);
-    return count;
-}
-
 }  // namespace cp852_detail
 
-// A text of fixed length in code page 852.
-template <std::size_t M>
-struct Cp852Text {
-    char bytes[M == 0 ? 1 : M] = {};
-    constexpr std::string_view view() const { return {bytes, M}; }
-    constexpr operator std::string_view() const { return view(); }
-    std::string str() const { return std::string(bytes, M); }
-    static constexpr std::size_t size() { return M; }
-};
-
-template <Utf8Literal S>
-consteval auto operator""_cp852() {
-    Cp852Text<cp852_detail::CountCharacters(S)> out;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < S.size();) {
-        const char32_t code = cp852_detail::DecodeAt(S, i);
-        const auto byte = UnicodeToCp852(code);
+// The code page 852 form of a UTF-8 string literal, made at compile time:
+// Cp852("Čekám"). A character without a code page 852 byte, or malformed
+// UTF-8, is a compile error.
+template <std::size_t N>
+consteval Cp852Text<N - 1> Cp852(const char (&utf8)[N]) {
+    if (utf8[N - 1] != '\0') throw "a text must end in its terminating zero";
+    Cp852Text<N - 1> out;
+    for (std::size_t i = 0; i < N - 1;) {
+        const auto byte = UnicodeToCp852(cp852_detail::DecodeAt(utf8, N - 1, i));
         if (!byte) throw "a character of this text has no code page 852 byte";
-        out.bytes[at++] = static_cast<char>(*byte);
+        out.bytes[out.length++] = static_cast<char>(*byte);
     }
     return out;
 }

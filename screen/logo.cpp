@@ -13,7 +13,7 @@ namespace vartomel {
 
 namespace {
 
-constexpr auto kLogoPrompt = "Zmáčkni klávesu pro pokračování."_cp852;
+constexpr auto kLogoPrompt = Cp852("Zmáčkni klávesu pro pokračování.");
 // Row 50 holds the prompt; text lines after row 49 are not shown.
 constexpr int kLastLogoRow = 49;
 

@@ -5,13 +5,13 @@
 
 namespace vartomel::texts {
 
-inline constexpr auto kExitsTitle = "Můžež jít na"_cp852;
-inline constexpr auto kCpuTitle = "Co si myslí CPU"_cp852;
-inline constexpr auto kClockTitle = "Čas hry"_cp852;
-inline constexpr auto kVisibleTitle = "Vidíš tyto věci"_cp852;
-inline constexpr auto kInventoryTitle = "Inventář"_cp852;
+inline constexpr auto kExitsTitle = Cp852("Můžež jít na");
+inline constexpr auto kCpuTitle = Cp852("Co si myslí CPU");
+inline constexpr auto kClockTitle = Cp852("Čas hry");
+inline constexpr auto kVisibleTitle = Cp852("Vidíš tyto věci");
+inline constexpr auto kInventoryTitle = Cp852("Inventář");
 inline constexpr auto kStatusLine =
-    "F1-Help F2-Save F3-Load F4-Poslední přík. Šipky-pos. před. PgUp,PgDw-pos. inv. "_cp852;
-inline constexpr auto kWaiting = "Čekám na rozkazy."_cp852;
+    Cp852("F1-Help F2-Save F3-Load F4-Poslední přík. Šipky-pos. před. PgUp,PgDw-pos. inv. ");
+inline constexpr auto kWaiting = Cp852("Čekám na rozkazy.");
 
 }  // namespace vartomel::texts

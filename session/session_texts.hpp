@@ -6,10 +6,10 @@
 namespace vartomel::texts {
 
 // The prompts of the story screens, over the CPU panel's waiting text.
-inline constexpr auto kIntroPrompt = "Zmáčkni klávesu pro START.                      "_cp852;
-inline constexpr auto kEndingPrompt = "Zmáčkni klávesu pro KONEC DEMA.                 "_cp852;
-inline constexpr auto kDeathPrompt = "Bohužel jsi ZAŘVAL !  Zmáčkni klávesu."_cp852;
-inline constexpr auto kPausePrompt = "To ještě není všechno. Zmáčkni něco.             "_cp852;
+inline constexpr auto kIntroPrompt = Cp852("Zmáčkni klávesu pro START.                      ");
+inline constexpr auto kEndingPrompt = Cp852("Zmáčkni klávesu pro KONEC DEMA.                 ");
+inline constexpr auto kDeathPrompt = Cp852("Bohužel jsi ZAŘVAL !  Zmáčkni klávesu.");
+inline constexpr auto kPausePrompt = Cp852("To ještě není všechno. Zmáčkni něco.             ");
 static_assert(kIntroPrompt.size() == 48 && kEndingPrompt.size() == 48);
 static_assert(kDeathPrompt.size() == 38 && kPausePrompt.size() == 49);
 

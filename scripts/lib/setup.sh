@@ -38,5 +38,7 @@ vartomel_require_packages() {
 VARTOMEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
 # What the tests and benchmarks need on top.
 VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev)
-# What the fuzz targets need: clang and its libFuzzer runtime.
-VARTOMEL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# What the clang build and the fuzz targets need: clang and its runtime
+# libraries (the sanitizers and libFuzzer). libclang-rt-dev follows Debian's
+# default clang, as the clang package does, so the two always match.
+VARTOMEL_CLANG_PACKAGES=(clang libclang-rt-dev)

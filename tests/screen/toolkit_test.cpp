@@ -44,7 +44,7 @@ TEST(Toolkit, WriteAtDoesNotClipAndKeepsItsColours) {
 
 TEST(DrawFrame, CoversItsBoxWithACentredTitle) {
     TextScreen screen;
-    constexpr auto title = "Můžež jít na"_cp852;
+    constexpr auto title = Cp852("Můžež jít na");
     DrawFrame(screen, 1, 1, 14, 1, 0, 7, title, 1, 7);
     EXPECT_EQ(screen.Text(1, 1, 16), "\xC9 " + title.str() + " \xBB");
     EXPECT_EQ(screen.Text(1, 2, 16), "\xBA" + std::string(14, ' ') + "\xBA");

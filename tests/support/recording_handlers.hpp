@@ -59,7 +59,7 @@ struct RecordingHandlers {
 
     GameHandlers handlers;
     std::vector<std::string> calls;
-    std::uint16_t resolvedItem = 0;
+    ItemNumber resolvedItem = 0;
     bool locationKnowsVerb = false;
 };
 
