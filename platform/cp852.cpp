@@ -27,28 +27,43 @@ std::string Cp852ToUtf8(std::string_view text) {
     return out;
 }
 
+Utf8CodePoint DecodeUtf8At(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
+    const Utf8CodePoint invalid{lead, 1, false};
+    if (extra < 0) return invalid;
+    char32_t code = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const std::size_t next = at + static_cast<std::size_t>(k);
+        if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+            return invalid;
+        code = (code << 6) | (static_cast<unsigned char>(text[next]) & 0x3Fu);
+    }
+    return {code, static_cast<std::size_t>(extra) + 1, true};
+}
+
+std::vector<char32_t> DecodeUtf8(std::string_view text) {
+    std::vector<char32_t> codes;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8CodePoint point = DecodeUtf8At(text, i);
+        codes.push_back(point.code);
+        i += point.length;
+    }
+    return codes;
+}
+
 std::string Utf8ToCp852(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                                  : (lead & 0xF8) == 0xF0   ? 3
-                                                            : -1;
-        ++i;
-        if (extra < 0) continue;
-        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 0; k < extra; ++k, ++i) {
-            if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-        }
-        if (!ok) continue;
-        if (const auto byte = UnicodeToCp852(code)) out += static_cast<char>(*byte);
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8CodePoint point = DecodeUtf8At(text, i);
+        i += point.length;
+        if (!point.valid) continue;
+        if (const auto byte = UnicodeToCp852(point.code)) out += static_cast<char>(*byte);
     }
     return out;
 }

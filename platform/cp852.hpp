@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vartomel {
 
@@ -78,6 +79,18 @@ std::string Cp852ToUtf8(std::string_view text);
 std::string Utf8ToCp852(std::string_view text);
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t code);
+
+// The code point that starts at byte `at` (< text.size()) of UTF-8 text and
+// the bytes it takes; a byte that starts no complete sequence is taken alone,
+// as itself, and marked invalid.
+struct Utf8CodePoint {
+    char32_t code;
+    std::size_t length;
+    bool valid;
+};
+Utf8CodePoint DecodeUtf8At(std::string_view text, std::size_t at);
+// Every code point of a text; a byte of malformed UTF-8 stands for itself.
+std::vector<char32_t> DecodeUtf8(std::string_view text);
 
 // ---- compile-time texts ----
 

@@ -54,6 +54,18 @@ TEST(Cp852, LiteralsAndTextConversion) {
     EXPECT_EQ(Utf8ToCp852("a€b\xC3"), "ab");
 }
 
+TEST(Cp852, Utf8DecodingTakesEachMalformedByteAlone) {
+    EXPECT_EQ(DecodeUtf8("aČ█€"), (std::vector<char32_t>{U'a', U'Č', U'█', U'€'}));
+    // A lone continuation byte, a lead cut short, and a lead at the very end.
+    EXPECT_EQ(DecodeUtf8("\x80x\xC3y\xE2\x96"),
+              (std::vector<char32_t>{0x80, U'x', 0xC3, U'y', 0xE2, 0x96}));
+    const Utf8CodePoint point = DecodeUtf8At("a█", 1);
+    EXPECT_EQ(point.code, U'█');
+    EXPECT_EQ(point.length, 3u);
+    EXPECT_TRUE(point.valid);
+    EXPECT_FALSE(DecodeUtf8At("\xFF", 0).valid);
+}
+
 // The source text, as a template argument, so that whether Cp852 accepts it
 // can be asked: a text it refuses is a substitution failure in kConverts
 // rather than the compile error it is everywhere else.
