@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/curses_keys.hpp"
-#include "platform/terminal_console.hpp"
+#include "platform/terminal_colours.hpp"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
