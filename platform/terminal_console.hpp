@@ -8,12 +8,14 @@
 // The game screen occupies the top-left 80x50 cells; a smaller terminal shows
 // a notice instead and the game waits, ignoring keys, until it is enlarged.
 
+#include <array>
 #include <optional>
 #include <utility>
 
 #include "platform/console.hpp"
 #include "platform/screen_cells.hpp"
 #include "platform/terminal_colours.hpp"
+#include "platform/terminal_process.hpp"
 
 struct screen;  // ncurses' SCREEN
 
@@ -49,6 +51,12 @@ class TerminalConsole final : public Console {
     ::screen* screen_ = nullptr;
     bool active_ = false;  // curses mode is on: between the constructor and Restore
     ColourMode colourMode_ = ColourMode::kNone;
+    // The wide character drawn for each code page 852 byte, built once the
+    // UTF-8 locale is set.
+    std::array<wchar_t, 256> glyphs_{};
+    // Installed last in the constructor, over ncurses' own handlers; put
+    // back after delscreen.
+    QuitSignalHandlers quitSignals_;
 
     // What the game presented last, to show again after a resize.
     ScreenCells image_{};
