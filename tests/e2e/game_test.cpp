@@ -633,6 +633,36 @@ TEST_F(WindowSizeInTerminal, SmallTerminalShowsANoticeUntilItIsEnlarged) {
     Leave(*term);
 }
 
+// The notice stands in the top-left corner, one line each, cut at the
+// terminal's edges, and names the size the terminal has after every resize.
+TEST_F(WindowSizeInTerminal, NoticeNamesTheSizeNeededAndTheSizeThereIs) {
+    const std::string tooSmall = "Okno terminálu je příliš malé:";
+    const std::string enlarge = "Zvětši ho prosím.";
+    auto term = Start(70, 30);
+    ASSERT_TRUE(term->WaitForText(1, 1, tooSmall)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(term->RowText(2), "hra potřebuje 80×50, teď má 70×30." + std::string(36, ' '));
+    EXPECT_EQ(term->Text(1, 3, CodePointCount(enlarge) + 1), enlarge + " ");
+    EXPECT_EQ(term->RowText(4), std::string(70, ' '));
+    EXPECT_FALSE(term->CursorVisible());
+
+    term->Resize(60, 20);
+    ASSERT_TRUE(term->WaitForText(1, 2, "hra potřebuje 80×50, teď má 60×20.")) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(term->Text(1, 1, CodePointCount(tooSmall)), tooSmall);
+    EXPECT_EQ(term->Text(1, 3, CodePointCount(enlarge)), enlarge);
+
+    term->Resize(30, 2);
+    ASSERT_TRUE(term->WaitForText(1, 2, "hra potřebuje 80×50, teď má 30")) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(term->RowText(1), tooSmall);
+
+    term->Resize(80, 50);
+    ASSERT_TRUE(PassIntro(*term)) << term->ScreenText();
+    ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
+    Leave(*term);
+}
+
 TEST_F(WindowSizeInTerminal, ShrinkingAndRestoringKeepsWhatWasShown) {
     auto term = StartAtMainScreen();
     term->Type("xyz");
