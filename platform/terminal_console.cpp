@@ -15,6 +15,7 @@
 #include "platform/cp852.hpp"
 #include "platform/curses_keys.hpp"
 #include "platform/terminal_process.hpp"
+#include "platform/terminal_texts.hpp"
 
 namespace vartomel {
 
@@ -109,12 +110,7 @@ void TerminalConsole::ShowSizeNotice() {
     noticeSize_ = size;
     drawnValid_ = false;
 
-    const std::wstring lines[] = {
-        L"Okno terminálu je příliš malé:",
-        L"hra potřebuje " + std::to_wstring(kScreenColumns) + L"×" + std::to_wstring(kScreenRows) +
-            L", teď má " + std::to_wstring(COLS) + L"×" + std::to_wstring(LINES) + L".",
-        L"Zvětši ho prosím.",
-    };
+    const auto lines = texts::TerminalSizeNotice(COLS, LINES);
     werase(stdscr);
     int row = 0;
     for (const std::wstring& line : lines) {
