@@ -7,6 +7,10 @@
 //
 // The game screen occupies the top-left 80x50 cells; a smaller terminal shows
 // a notice instead and the game waits, ignoring keys, until it is enlarged.
+//
+// This file draws and reads keys. How the PC colours are shown is in
+// terminal_colours, the process set-up it relies on (locale, terminfo, quit
+// signals) in terminal_process, its texts in terminal_texts.
 
 #include <array>
 #include <optional>
