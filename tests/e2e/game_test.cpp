@@ -156,8 +156,8 @@ constexpr Frame kFrames[] = {
                            Repeat("═", titleStart - frame.column - 1), kFrame, colours);
     if (result) result = ShowsText(term, titleStart, frame.row, title, kTitle, colours);
     if (result)
-        result = ShowsText(term, titleEnd, frame.row, Repeat("═", right - titleEnd), kFrame,
-                           colours);
+        result =
+            ShowsText(term, titleEnd, frame.row, Repeat("═", right - titleEnd), kFrame, colours);
     if (result) result = ShowsText(term, right, frame.row, "╗", kFrame, colours);
     for (int row = frame.row + 1; result && row < bottom; ++row) {
         result = ShowsText(term, frame.column, row, "║", kFrame, colours);
@@ -306,9 +306,9 @@ class GameTest : public ::testing::Test {
         {disclaimerEnd, 1}, {"V 3.0 ", 2}, {" TOTO JE DEMO !!!!!!  ", 3}};
     for (const auto& [text, offset] : following) {
         if (term.Text(1, row + offset, CodePointCount(text)) != text) {
-            return ::testing::AssertionFailure() << "\"" << text << "\" is not on row "
-                                                 << row + offset << "\n"
-                                                 << term.ScreenText();
+            return ::testing::AssertionFailure()
+                   << "\"" << text << "\" is not on row " << row + offset << "\n"
+                   << term.ScreenText();
         }
     }
     if (term.Find("F1-Help").has_value()) {
@@ -488,9 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"SigtermWhileTyping", "seb", Leave::kSignal, SIGTERM},
                       LeaveCase{"SighupAtThePrompt", "", Leave::kSignal, SIGHUP},
                       LeaveCase{"TerminalClosedAtThePrompt", "", Leave::kCloseTerminal}),
-    [](const ::testing::TestParamInfo<LeaveCase>& param) {
-        return std::string(param.param.name);
-    });
+    [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });
 
 // --- Terminals with fewer colours ------------------------------------------
 
@@ -647,7 +645,8 @@ TEST_F(WindowSizeInTerminal, NoticeNamesTheSizeNeededAndTheSizeThereIs) {
     EXPECT_FALSE(term->CursorVisible());
 
     term->Resize(60, 20);
-    ASSERT_TRUE(term->WaitForText(1, 2, "hra potřebuje 80×50, teď má 60×20.")) << term->ScreenText();
+    ASSERT_TRUE(term->WaitForText(1, 2, "hra potřebuje 80×50, teď má 60×20."))
+        << term->ScreenText();
     ASSERT_TRUE(Settle(*term));
     EXPECT_EQ(term->Text(1, 1, CodePointCount(tooSmall)), tooSmall);
     EXPECT_EQ(term->Text(1, 3, CodePointCount(enlarge)), enlarge);
