@@ -2,153 +2,35 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
 
 #include "platform/cp852.hpp"
 #include "platform/curses_keys.hpp"
+#include "platform/terminal_process.hpp"
+#include "platform/terminal_texts.hpp"
 
 namespace vartomel {
 
-// Sends the terminal's "cursor normal" string; defined below, after term.h.
-void ShowNormalCursor() noexcept;
-
-// ---- colours ----
-
-short CursesColour(int pcColour) {
-    static constexpr std::array<short, 8> kBase = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                   COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                                   COLOR_YELLOW, COLOR_WHITE};
-    return static_cast<short>(kBase[static_cast<std::size_t>(pcColour & 7)] +
-                              ((pcColour & 8) != 0 ? 8 : 0));
-}
-
-short ColourPairFor(int foreground, int background, ColourMode mode) {
-    background &= 7;
-    switch (mode) {
-        case ColourMode::kSixteen:
-            return static_cast<short>(1 + background * 16 + (foreground & 15));
-        case ColourMode::kEight: {
-            // Pair 0 is fixed to white on black, and pairs end below 64 on
-            // most 8-colour terminals: white on black takes pair 0 and black
-            // on black the slot 7 that white on black would have had.
-            const int slot = background * 8 + (foreground & 7);
-            return static_cast<short>(slot == 7 ? 0 : slot == 0 ? 7 : slot);
-        }
-        case ColourMode::kNone:
-            break;
-    }
-    return 0;
-}
-
-int ColourPairsNeeded(ColourMode mode) {
-    switch (mode) {
-        case ColourMode::kSixteen:
-            return 1 + 8 * 16;
-        case ColourMode::kEight:
-            return 8 * 8;
-        case ColourMode::kNone:
-            break;
-    }
-    return 0;
-}
-
-CellStyle StyleForAttribute(std::uint8_t attribute, ColourMode mode) {
-    const int foreground = attribute & 0x0F;
-    const int background = (attribute >> 4) & 0x07;
-    CellStyle style;
-    style.blink = (attribute & 0x80) != 0;
-    style.pair = ColourPairFor(foreground, background, mode);
-    switch (mode) {
-        case ColourMode::kSixteen:
-            break;
-        case ColourMode::kEight:
-            style.bold = (foreground & 8) != 0;
-            break;
-        case ColourMode::kNone:
-            // Without colours every background but black shows as reverse
-            // video, so the panels stand out from the black screen; text in
-            // its own background colour (the missing exits) stays invisible.
-            style.bold = (foreground & 8) != 0;
-            style.reverse = background != 0;
-            style.blank = foreground == background;
-            break;
-    }
-    return style;
-}
-
-// ---- signals ----
-
 namespace {
 
-volatile std::sig_atomic_t gQuitSignal = 0;
-
-extern "C" void NoteQuitSignal(int signalNumber) {
-    gQuitSignal = signalNumber;
-}
-
-constexpr std::array kQuitSignals = {SIGINT, SIGTERM, SIGHUP};
-std::array<struct sigaction, kQuitSignals.size()> gPreviousActions{};
-
-// Installed after initscr, so they replace the handlers ncurses sets up for
-// SIGINT and SIGTERM. No SA_RESTART: a signal must interrupt the key wait.
-void InstallQuitHandlers() {
-    gQuitSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = NoteQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-        sigaction(kQuitSignals[i], &action, &gPreviousActions[i]);
-    }
-}
-
-void RestoreQuitHandlers() {
-    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-        sigaction(kQuitSignals[i], &gPreviousActions[i], nullptr);
-    }
-}
-
-// ---- locale and glyphs ----
-
-bool CodesetIsUtf8() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr &&
-           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-void UseUtf8Locale() {
-    std::setlocale(LC_ALL, "");
-    if (CodesetIsUtf8()) return;
-    if (std::setlocale(LC_ALL, "C.UTF-8") != nullptr && CodesetIsUtf8()) return;
-    throw std::runtime_error(
-        "the terminal needs a UTF-8 locale, and neither the one set in the environment nor "
-        "C.UTF-8 is available; set LANG or LC_ALL to a UTF-8 locale");
-}
-
-// The wide character drawn for each byte. A glyph the C library does not
-// count as one column wide would shift the rest of its row; it is drawn as a
-// question mark instead.
-std::array<wchar_t, 256> gGlyphs{};
-
-void BuildGlyphs() {
+// The wide character drawn for each byte, in the current locale. A glyph the
+// C library does not count as one column wide would shift the rest of its
+// row; it is drawn as a question mark instead.
+std::array<wchar_t, 256> BuildGlyphs() {
+    std::array<wchar_t, 256> glyphs{};
     for (int byte = 0; byte < 256; ++byte) {
         const auto glyph = static_cast<wchar_t>(Cp852Glyph(static_cast<std::uint8_t>(byte)));
-        gGlyphs[static_cast<std::size_t>(byte)] = wcwidth(glyph) == 1 ? glyph : L'?';
+        glyphs[static_cast<std::size_t>(byte)] = wcwidth(glyph) == 1 ? glyph : L'?';
     }
+    return glyphs;
 }
 
 void DefineAlternateKeys() {
@@ -170,9 +52,6 @@ InputState PollInput() {
     return InputState::kIdle;
 }
 
-// Defined at the end of the file: term.h turns every capability name into a macro.
-void CheckTerminalType();
-
 }  // namespace
 
 // ---- the console ----
@@ -183,7 +62,7 @@ TerminalConsole::TerminalConsole() {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
         throw std::runtime_error("the game needs a terminal: its input and output must not be redirected");
     UseUtf8Locale();
-    BuildGlyphs();
+    glyphs_ = BuildGlyphs();
     CheckTerminalType();
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) throw std::runtime_error("cannot take over the terminal");
@@ -199,14 +78,14 @@ TerminalConsole::TerminalConsole() {
     // must see each line of a scrolling message.
     typeahead(-1);
     DefineAlternateKeys();
-    InitColours();
-    InstallQuitHandlers();
+    colourMode_ = StartColours();
+    quitSignals_.Install();
 }
 
 TerminalConsole::~TerminalConsole() {
     Restore();
     delscreen(screen_);
-    RestoreQuitHandlers();
+    quitSignals_.Restore();
 }
 
 void TerminalConsole::Restore() noexcept {
@@ -221,25 +100,6 @@ void TerminalConsole::Restore() noexcept {
     std::fflush(stdout);
 }
 
-void TerminalConsole::InitColours() {
-    colourMode_ = ColourMode::kNone;
-    if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= ColourPairsNeeded(ColourMode::kSixteen)) {
-        colourMode_ = ColourMode::kSixteen;
-    } else if (COLORS >= 8 && COLOR_PAIRS >= ColourPairsNeeded(ColourMode::kEight)) {
-        colourMode_ = ColourMode::kEight;
-    } else {
-        return;
-    }
-    const int foregrounds = colourMode_ == ColourMode::kSixteen ? 16 : 8;
-    for (int background = 0; background < 8; ++background) {
-        for (int foreground = 0; foreground < foregrounds; ++foreground) {
-            const short pair = ColourPairFor(foreground, background, colourMode_);
-            if (pair != 0) init_pair(pair, CursesColour(foreground), CursesColour(background));
-        }
-    }
-}
-
 bool TerminalConsole::TooSmall() const {
     return COLS < kScreenColumns || LINES < kScreenRows;
 }
@@ -250,12 +110,7 @@ void TerminalConsole::ShowSizeNotice() {
     noticeSize_ = size;
     drawnValid_ = false;
 
-    const std::wstring lines[] = {
-        L"Okno terminálu je příliš malé:",
-        L"hra potřebuje " + std::to_wstring(kScreenColumns) + L"×" + std::to_wstring(kScreenRows) +
-            L", teď má " + std::to_wstring(COLS) + L"×" + std::to_wstring(LINES) + L".",
-        L"Zvětši ho prosím.",
-    };
+    const auto lines = texts::TerminalSizeNotice(COLS, LINES);
     werase(stdscr);
     int row = 0;
     for (const std::wstring& line : lines) {
@@ -284,7 +139,7 @@ void TerminalConsole::Draw(bool everything) {
             if (style.bold) attributes |= A_BOLD;
             if (style.blink) attributes |= A_BLINK;
             if (style.reverse) attributes |= A_REVERSE;
-            const wchar_t text[2] = {style.blank ? L' ' : gGlyphs[cell.character], L'\0'};
+            const wchar_t text[2] = {style.blank ? L' ' : glyphs_[cell.character], L'\0'};
             cchar_t character;
             setcchar(&character, text, attributes, style.pair, nullptr);
             // The bottom-right cell reports ERR (the cursor cannot advance
@@ -336,7 +191,7 @@ void TerminalConsole::Repaint() {
 }
 
 KeyEvent TerminalConsole::WaitKey(int timeoutMs) {
-    if (gQuitSignal != 0 || !active_) return KeyEvent{KeyEvent::Kind::kQuit, {}};
+    if (quitSignals_.QuitNoted() || !active_) return KeyEvent{KeyEvent::Kind::kQuit, {}};
     return WaitKeyOnTerminal(timeoutMs);
 }
 
@@ -364,7 +219,7 @@ KeyEvent TerminalConsole::WaitKeyOnTerminal(int timeoutMs) {
         wint_t key = 0;
         errno = 0;
         const int status = wget_wch(stdscr, &key);
-        if (gQuitSignal != 0) return quit;
+        if (quitSignals_.QuitNoted()) return quit;
 
         if (status == ERR) {
             if (errno == EINTR) {
@@ -414,37 +269,4 @@ void TerminalConsole::Finish(const std::vector<std::string>& closingLines) {
     std::fflush(stdout);
 }
 
-}  // namespace vartomel
-
-// ---- the terminal type ----
-
-#include <term.h>
-
-namespace vartomel {
-namespace {
-
-}  // namespace
-
-void ShowNormalCursor() noexcept {
-    if (cursor_normal != nullptr && cursor_normal != reinterpret_cast<char*>(-1)) putp(cursor_normal);
-}
-
-namespace {
-
-// newterm fails on a terminal type terminfo does not know, and leaks what it
-// set up; asking terminfo first gives a clear message and no leak.
-void CheckTerminalType() {
-    int status = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &status) == OK) {
-        del_curterm(cur_term);
-        return;
-    }
-    const char* term = std::getenv("TERM");
-    const std::string name = term != nullptr && *term != '\0' ? term : "(unset)";
-    throw std::runtime_error(
-        status == -1 ? "no terminfo database found for the terminal type " + name
-                     : "unknown terminal type " + name + "; set TERM to the terminal's type");
-}
-
-}  // namespace
 }  // namespace vartomel

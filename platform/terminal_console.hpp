@@ -7,45 +7,23 @@
 //
 // The game screen occupies the top-left 80x50 cells; a smaller terminal shows
 // a notice instead and the game waits, ignoring keys, until it is enlarged.
+//
+// This file draws and reads keys. How the PC colours are shown is in
+// terminal_colours, the process set-up it relies on (locale, terminfo, quit
+// signals) in terminal_process, its texts in terminal_texts.
 
-#include <cstdint>
+#include <array>
 #include <optional>
 #include <utility>
 
 #include "platform/console.hpp"
 #include "platform/screen_cells.hpp"
+#include "platform/terminal_colours.hpp"
+#include "platform/terminal_process.hpp"
 
 struct screen;  // ncurses' SCREEN
 
 namespace vartomel {
-
-// How the PC colours are shown, by what the terminal offers.
-enum class ColourMode {
-    kNone,     // no colours: reverse video for a coloured background, bold for bright
-    kEight,    // 8 colours: bold for the bright foregrounds
-    kSixteen,  // 16 colours, one colour pair per foreground and background
-};
-
-// The curses colour of a PC palette colour 0-15: the PC counts blue as 1 and
-// red as 4, curses the other way round.
-short CursesColour(int pcColour);
-
-// How a cell with a PC attribute byte is drawn.
-struct CellStyle {
-    short pair = 0;
-    bool bold = false;
-    bool blink = false;
-    bool reverse = false;
-    bool blank = false;  // the character cannot be told apart from its background
-
-    friend bool operator==(const CellStyle&, const CellStyle&) = default;
-};
-CellStyle StyleForAttribute(std::uint8_t attribute, ColourMode mode);
-
-// The colour pair each mode sets up for a foreground (0-15) and background
-// (0-7), and how many pairs the terminal must have for it.
-short ColourPairFor(int foreground, int background, ColourMode mode);
-int ColourPairsNeeded(ColourMode mode);
 
 class TerminalConsole final : public Console {
   public:
@@ -68,7 +46,6 @@ class TerminalConsole final : public Console {
     void Restore() noexcept;
 
   private:
-    void InitColours();
     bool TooSmall() const;
     void ShowSizeNotice();
     void Draw(bool everything);
@@ -78,6 +55,12 @@ class TerminalConsole final : public Console {
     ::screen* screen_ = nullptr;
     bool active_ = false;  // curses mode is on: between the constructor and Restore
     ColourMode colourMode_ = ColourMode::kNone;
+    // The wide character drawn for each code page 852 byte, built once the
+    // UTF-8 locale is set.
+    std::array<wchar_t, 256> glyphs_{};
+    // Installed last in the constructor, over ncurses' own handlers; put
+    // back after delscreen.
+    QuitSignalHandlers quitSignals_;
 
     // What the game presented last, to show again after a resize.
     ScreenCells image_{};

@@ -5,9 +5,11 @@
 // well as the game behind it.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -39,6 +41,35 @@ struct Style {
     bool blink = false;
 };
 
+// What the terminal offers for the PC colours. The game shows them with 16
+// colours where it can; with 8 a bright foreground is its dark colour in
+// bold; without colours the cells keep the terminal's default colours, a
+// coloured background is reverse video and a bright foreground bold.
+enum class Colours { kSixteen, kEight, kNone };
+
+// How a cell in a PC style looks on such a terminal.
+struct Look {
+    int foreground;
+    int background;
+    bool bold;
+    bool reverse;
+};
+
+Look LookOf(Style style, Colours colours) {
+    const bool bright = (style.foreground & 8) != 0;
+    switch (colours) {
+        case Colours::kSixteen:
+            break;
+        case Colours::kEight:
+            return {TerminalIndex(style.foreground & 7), TerminalIndex(style.background), bright,
+                    false};
+        case Colours::kNone:
+            return {PtyTerminal::kDefaultColour, PtyTerminal::kDefaultColour, bright,
+                    style.background != kBlack};
+    }
+    return {TerminalIndex(style.foreground), TerminalIndex(style.background), false, false};
+}
+
 constexpr Style kFrame{kBlack, kLightGrey};
 constexpr Style kTitle{kBlue, kLightGrey};
 constexpr Style kGreyText{kDarkGrey, kLightGrey};
@@ -57,10 +88,12 @@ std::string Repeat(std::string_view piece, int count) {
     return text;
 }
 
-// The text at (column, row) in the given PC colours. A blank's foreground
-// and blinking cannot be seen, so for blanks only the background counts.
+// The text at (column, row) in the given PC colours. A blank's foreground,
+// bold and blinking cannot be seen, so for blanks only the background (and
+// reverse video) counts.
 ::testing::AssertionResult ShowsText(const PtyTerminal& term, int column, int row,
-                                     std::string_view text, Style style) {
+                                     std::string_view text, Style style,
+                                     Colours colours = Colours::kSixteen) {
     const std::string actual = term.Text(column, row, CodePointCount(text));
     if (actual != text) {
         return ::testing::AssertionFailure()
@@ -68,22 +101,24 @@ std::string Repeat(std::string_view piece, int count) {
                << "\" but the screen shows \"" << actual << "\"\n"
                << term.ScreenText();
     }
+    const Look look = LookOf(style, colours);
     for (int i = 0; i < CodePointCount(text); ++i) {
         const auto cell = term.CellAt(column + i, row);
         const bool blank = cell.codePoint == U' ';
         std::ostringstream problem;
-        if (cell.background != TerminalIndex(style.background)) {
-            problem << "background " << cell.background << " instead of "
-                    << TerminalIndex(style.background);
-        } else if (!blank && cell.foreground != TerminalIndex(style.foreground)) {
-            problem << "foreground " << cell.foreground << " instead of "
-                    << TerminalIndex(style.foreground);
+        if (cell.background != look.background) {
+            problem << "background " << cell.background << " instead of " << look.background;
+        } else if (!blank && cell.foreground != look.foreground) {
+            problem << "foreground " << cell.foreground << " instead of " << look.foreground;
         } else if (!blank && cell.blink != style.blink) {
             problem << (style.blink ? "not blinking" : "blinking");
-        } else if (!blank && cell.bold) {
-            problem << "bold, which a 256-colour terminal does not need";
-        } else if (cell.reverse) {
-            problem << "in reverse video";
+        } else if (!blank && cell.bold != look.bold) {
+            problem << (look.bold ? "not bold"
+                        : colours == Colours::kSixteen
+                            ? "bold, which a 256-colour terminal does not need"
+                            : "bold");
+        } else if (cell.reverse != look.reverse) {
+            problem << (look.reverse ? "not in reverse video" : "in reverse video");
         }
         if (!problem.str().empty()) {
             return ::testing::AssertionFailure()
@@ -107,34 +142,41 @@ constexpr Frame kFrames[] = {
     {48, 44, 31, 4, "Inventář", 61},
 };
 
-::testing::AssertionResult ShowsFrame(const PtyTerminal& term, const Frame& frame) {
+::testing::AssertionResult ShowsFrame(const PtyTerminal& term, const Frame& frame,
+                                      Colours colours = Colours::kSixteen) {
     const int right = frame.column + frame.innerWidth + 1;
     const int bottom = frame.row + frame.innerHeight + 1;
     const std::string title = std::string(" ") + frame.title + " ";
     const int titleStart = frame.titleColumn - 1;
     const int titleEnd = titleStart + CodePointCount(title);  // first column after the title
-    auto result = ShowsText(term, frame.column, frame.row, "╔", kFrame);
+    const Look interior = LookOf(kFrame, colours);
+    auto result = ShowsText(term, frame.column, frame.row, "╔", kFrame, colours);
     if (result)
         result = ShowsText(term, frame.column + 1, frame.row,
-                           Repeat("═", titleStart - frame.column - 1), kFrame);
-    if (result) result = ShowsText(term, titleStart, frame.row, title, kTitle);
+                           Repeat("═", titleStart - frame.column - 1), kFrame, colours);
+    if (result) result = ShowsText(term, titleStart, frame.row, title, kTitle, colours);
     if (result)
-        result = ShowsText(term, titleEnd, frame.row, Repeat("═", right - titleEnd), kFrame);
-    if (result) result = ShowsText(term, right, frame.row, "╗", kFrame);
+        result =
+            ShowsText(term, titleEnd, frame.row, Repeat("═", right - titleEnd), kFrame, colours);
+    if (result) result = ShowsText(term, right, frame.row, "╗", kFrame, colours);
     for (int row = frame.row + 1; result && row < bottom; ++row) {
-        result = ShowsText(term, frame.column, row, "║", kFrame);
-        if (result) result = ShowsText(term, right, row, "║", kFrame);
+        result = ShowsText(term, frame.column, row, "║", kFrame, colours);
+        if (result) result = ShowsText(term, right, row, "║", kFrame, colours);
         for (int column = frame.column + 1; result && column < right; ++column) {
-            const int background = term.CellAt(column, row).background;
-            if (background != TerminalIndex(kLightGrey)) {
+            const auto cell = term.CellAt(column, row);
+            if (cell.background != interior.background) {
                 result = ::testing::AssertionFailure() << "interior cell (" << column << ", " << row
-                                                       << ") has background " << background;
+                                                       << ") has background " << cell.background;
+            } else if (cell.reverse != interior.reverse) {
+                result = ::testing::AssertionFailure()
+                         << "interior cell (" << column << ", " << row << ") is "
+                         << (cell.reverse ? "" : "not ") << "in reverse video";
             }
         }
     }
     if (result)
         result = ShowsText(term, frame.column, bottom, "╚" + Repeat("═", frame.innerWidth) + "╝",
-                           kFrame);
+                           kFrame, colours);
     if (!result) result << "\nin the frame titled \"" << frame.title << "\"";
     return result;
 }
@@ -170,6 +212,7 @@ class GameTest : public ::testing::Test {
         options.columns = columns;
         options.rows = rows;
         options.removeWorkingDirectory = removeDirectory;
+        options.environment = environment_;
         if (!removeDirectory) WriteTerminalWorld(directory_.Path());
         return std::make_unique<PtyTerminal>(options);
     }
@@ -205,8 +248,75 @@ class GameTest : public ::testing::Test {
         EXPECT_EQ(term.WaitExit().code, 0) << term.ScreenText();
     }
 
+    // Plain save files, as a save during the run leaves them: the game packs
+    // them at exit.
+    void WritePlainSaveSet() const {
+        for (const char* name : {"save", "hlems", "preds", "saveg"}) {
+            std::ofstream file(directory_.Path() + "/" + name + ".dta", std::ios::binary);
+            file << name << std::string(40, '\0') << "end";
+        }
+    }
+
+    // The game left its directory as END leaves it: the save set packed, no
+    // plain file left.
+    ::testing::AssertionResult LeftTheSaveSetPacked() const {
+        for (const auto& entry : std::filesystem::directory_iterator(directory_.Path())) {
+            if (entry.path().extension() == ".dta") {
+                return ::testing::AssertionFailure() << entry.path() << " is left behind";
+            }
+        }
+        for (const char* name :
+             {"datasave.cfg", "save.kpf", "hlems.kpf", "preds.kpf", "saveg.kpf", "data.cfg"}) {
+            if (!std::filesystem::exists(directory_.Path() + "/" + name)) {
+                return ::testing::AssertionFailure() << name << " is missing";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     TempDirectory directory_;
+    // Set in the game's environment besides the harness's own.
+    std::vector<std::pair<std::string, std::string>> environment_;
 };
+
+// The terminal is back as the player had it: normal screen, cursor shown.
+::testing::AssertionResult RestoredTheTerminal(const PtyTerminal& term) {
+    if (term.AltScreenActive()) {
+        return ::testing::AssertionFailure() << "the alternate screen is still active";
+    }
+    if (!term.CursorVisible()) return ::testing::AssertionFailure() << "the cursor is hidden";
+    return ::testing::AssertionSuccess();
+}
+
+// The closing lines stand on the normal screen, in place of the game screen.
+::testing::AssertionResult ShowsTheClosingLines(const PtyTerminal& term) {
+    const auto disclaimer =
+        term.Find("Místa a postavy v této hře jsou smyšlené a jakákoli podobnost s");
+    if (!disclaimer.has_value()) {
+        return ::testing::AssertionFailure() << "no disclaimer\n" << term.ScreenText();
+    }
+    if (disclaimer->column != 1) {
+        return ::testing::AssertionFailure()
+               << "the disclaimer starts at column " << disclaimer->column << "\n"
+               << term.ScreenText();
+    }
+    const int row = disclaimer->row;
+    const std::string disclaimerEnd = "existujícími lidmi a místy je neumyslná a čistě náhodná.";
+    const std::pair<std::string, int> following[] = {
+        {disclaimerEnd, 1}, {"V 3.0 ", 2}, {" TOTO JE DEMO !!!!!!  ", 3}};
+    for (const auto& [text, offset] : following) {
+        if (term.Text(1, row + offset, CodePointCount(text)) != text) {
+            return ::testing::AssertionFailure()
+                   << "\"" << text << "\" is not on row " << row + offset << "\n"
+                   << term.ScreenText();
+        }
+    }
+    if (term.Find("F1-Help").has_value()) {
+        return ::testing::AssertionFailure() << "the game screen is still shown\n"
+                                             << term.ScreenText();
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // --- The main screen ------------------------------------------------------
 
@@ -315,10 +425,15 @@ TEST_F(CommandsInTerminal, LineEditorTakesTheTerminalsEditingKeys) {
 
 // --- Leaving the game -----------------------------------------------------
 
+// How the player leaves: a command typed at the prompt, Ctrl-C, a signal
+// sent from elsewhere, or closing the terminal window.
+enum class Leave { kEnter, kCtrlC, kSignal, kCloseTerminal };
+
 struct LeaveCase {
     const char* name;
     const char* typed;  // typed at the prompt first
-    bool ctrlC;         // then Ctrl-C instead of Enter
+    Leave how;          // then this
+    int signal = 0;     // for Leave::kSignal
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* out) {
@@ -327,45 +442,112 @@ void PrintTo(const LeaveCase& c, std::ostream* out) {
 
 class LeavingTheGame : public GameTest, public ::testing::WithParamInterface<LeaveCase> {};
 
+// Every way out ends the run as END does: the save set packed, exit code 0,
+// the terminal given back with the closing lines on it. A closed terminal
+// shows nothing more, so there only the exit and the files can be checked.
 TEST_P(LeavingTheGame, RestoresTheTerminalAndPrintsTheClosingLines) {
     const LeaveCase& c = GetParam();
     auto term = StartAtMainScreen();
+    WritePlainSaveSet();
     term->Type(c.typed);
-    if (c.ctrlC) {
-        if (*c.typed != '\0') {
-            ASSERT_TRUE(term->WaitForText(3, 43, c.typed)) << term->ScreenText();
-        }
-        term->PressCtrlC();
-    } else {
-        term->Press(Key::kEnter);
+    if (c.how != Leave::kEnter && *c.typed != '\0') {
+        ASSERT_TRUE(term->WaitForText(3, 43, c.typed)) << term->ScreenText();
+    }
+    switch (c.how) {
+        case Leave::kEnter:
+            term->Press(Key::kEnter);
+            break;
+        case Leave::kCtrlC:
+            term->PressCtrlC();
+            break;
+        case Leave::kSignal:
+            term->Signal(c.signal);
+            break;
+        case Leave::kCloseTerminal:
+            term->CloseMaster();
+            break;
     }
     const auto status = term->WaitExit();
     ASSERT_TRUE(status.exited) << "signal " << status.signal
                                << (status.timedOut ? ", timed out\n" : "\n") << term->ScreenText();
     EXPECT_EQ(status.code, 0);
-    EXPECT_FALSE(term->AltScreenActive());
-    EXPECT_TRUE(term->CursorVisible());
-
-    const auto disclaimer =
-        term->Find("Místa a postavy v této hře jsou smyšlené a jakákoli podobnost s");
-    ASSERT_TRUE(disclaimer.has_value()) << term->ScreenText();
-    EXPECT_EQ(disclaimer->column, 1);
-    const int row = disclaimer->row;
-    const std::string disclaimerEnd = "existujícími lidmi a místy je neumyslná a čistě náhodná.";
-    EXPECT_EQ(term->Text(1, row + 1, CodePointCount(disclaimerEnd)), disclaimerEnd)
-        << term->ScreenText();
-    EXPECT_EQ(term->Text(1, row + 2, 6), "V 3.0 ") << term->ScreenText();
-    EXPECT_EQ(term->Text(1, row + 3, 22), " TOTO JE DEMO !!!!!!  ") << term->ScreenText();
-    EXPECT_EQ(term->Find("F1-Help"), std::nullopt) << "the game screen has been left";
+    EXPECT_TRUE(LeftTheSaveSetPacked());
+    if (c.how == Leave::kCloseTerminal) return;
+    EXPECT_TRUE(RestoredTheTerminal(*term));
+    EXPECT_TRUE(ShowsTheClosingLines(*term));
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, LeavingTheGame,
-                         ::testing::Values(LeaveCase{"End", "end", false},
-                                           LeaveCase{"UpperCaseExit", "EXIT", false},
-                                           LeaveCase{"MixedCaseEnd", "eNd", false},
-                                           LeaveCase{"CtrlCAtThePrompt", "", true},
-                                           LeaveCase{"CtrlCWhileTyping", "seb", true}),
-                         [](const ::testing::TestParamInfo<LeaveCase>& param) {
+INSTANTIATE_TEST_SUITE_P(
+    Game, LeavingTheGame,
+    ::testing::Values(LeaveCase{"End", "end", Leave::kEnter},
+                      LeaveCase{"UpperCaseExit", "EXIT", Leave::kEnter},
+                      LeaveCase{"MixedCaseEnd", "eNd", Leave::kEnter},
+                      LeaveCase{"CtrlCAtThePrompt", "", Leave::kCtrlC},
+                      LeaveCase{"CtrlCWhileTyping", "seb", Leave::kCtrlC},
+                      LeaveCase{"SigtermAtThePrompt", "", Leave::kSignal, SIGTERM},
+                      LeaveCase{"SigtermWhileTyping", "seb", Leave::kSignal, SIGTERM},
+                      LeaveCase{"SighupAtThePrompt", "", Leave::kSignal, SIGHUP},
+                      LeaveCase{"TerminalClosedAtThePrompt", "", Leave::kCloseTerminal}),
+    [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });
+
+// --- Terminals with fewer colours ------------------------------------------
+
+struct TerminalCase {
+    const char* name;
+    const char* term;  // TERM; Debian's xterm entry has 8 colours, vt100 none
+    Colours colours;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FewerColoursInTerminal : public GameTest,
+                               public ::testing::WithParamInterface<TerminalCase> {};
+
+// The game runs on what the terminal offers: the same texts in the same
+// places, the colours it lacks given as bold and reverse video, and END
+// leaves it as it found it.
+TEST_P(FewerColoursInTerminal, PlaysWithTheColoursItHasAndRestoresTheTerminal) {
+    const TerminalCase& c = GetParam();
+    environment_ = {{"TERM", c.term}};
+    auto term = Start();
+    ASSERT_TRUE(term->WaitForText(1, 50, kLogoPrompt)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsText(*term, 1, 1, kLogoText, Style{15, kBlack}, c.colours));
+    ASSERT_TRUE(PassIntro(*term)) << term->ScreenText();
+    ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
+
+    for (const Frame& frame : kFrames) EXPECT_TRUE(ShowsFrame(*term, frame, c.colours));
+    EXPECT_TRUE(ShowsText(*term, 19, 2, kWaitingText + std::string(32, ' '), kGreyText, c.colours));
+    EXPECT_TRUE(ShowsText(*term, 1, 43, ">>" + std::string(78, ' '), kInput, c.colours));
+    EXPECT_TRUE(ShowsText(*term, 1, 50, kStatusLine, kGreyText, c.colours));
+    EXPECT_TRUE(ShowsText(*term, 80, 50, "█", Style{kLightGrey, kBlack}, c.colours));
+    EXPECT_EQ(term->ScrolledLines(), 0);
+    EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{3, 43}));
+
+    term->Type("xyz");
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(19, 2, kRefusal)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsText(*term, 19, 2, kRefusal, kPrompt, c.colours));
+    term->Type(" ");
+    ASSERT_TRUE(term->WaitForText(19, 2, kWaitingText)) << term->ScreenText();
+
+    term->Type("end");
+    term->Press(Key::kEnter);
+    const auto status = term->WaitExit();
+    ASSERT_TRUE(status.exited) << "signal " << status.signal
+                               << (status.timedOut ? ", timed out\n" : "\n") << term->ScreenText();
+    EXPECT_EQ(status.code, 0);
+    EXPECT_TRUE(RestoredTheTerminal(*term));
+    EXPECT_TRUE(ShowsTheClosingLines(*term));
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, FewerColoursInTerminal,
+                         ::testing::Values(TerminalCase{"EightColours", "xterm", Colours::kEight},
+                                           TerminalCase{"NoColours", "vt100", Colours::kNone}),
+                         [](const ::testing::TestParamInfo<TerminalCase>& param) {
                              return std::string(param.param.name);
                          });
 
@@ -446,6 +628,37 @@ TEST_F(WindowSizeInTerminal, SmallTerminalShowsANoticeUntilItIsEnlarged) {
     EXPECT_TRUE(ShowsText(*term, 1, 50, kStatusLine, kGreyText));
     EXPECT_TRUE(ShowsText(*term, 80, 50, "█", Style{kLightGrey, kBlack}));
     EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{3, 43}));
+    Leave(*term);
+}
+
+// The notice stands in the top-left corner, one line each, cut at the
+// terminal's edges, and names the size the terminal has after every resize.
+TEST_F(WindowSizeInTerminal, NoticeNamesTheSizeNeededAndTheSizeThereIs) {
+    const std::string tooSmall = "Okno terminálu je příliš malé:";
+    const std::string enlarge = "Zvětši ho prosím.";
+    auto term = Start(70, 30);
+    ASSERT_TRUE(term->WaitForText(1, 1, tooSmall)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(term->RowText(2), "hra potřebuje 80×50, teď má 70×30." + std::string(36, ' '));
+    EXPECT_EQ(term->Text(1, 3, CodePointCount(enlarge) + 1), enlarge + " ");
+    EXPECT_EQ(term->RowText(4), std::string(70, ' '));
+    EXPECT_FALSE(term->CursorVisible());
+
+    term->Resize(60, 20);
+    ASSERT_TRUE(term->WaitForText(1, 2, "hra potřebuje 80×50, teď má 60×20."))
+        << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(term->Text(1, 1, CodePointCount(tooSmall)), tooSmall);
+    EXPECT_EQ(term->Text(1, 3, CodePointCount(enlarge)), enlarge);
+
+    term->Resize(30, 2);
+    ASSERT_TRUE(term->WaitForText(1, 2, "hra potřebuje 80×50, teď má 30")) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(term->RowText(1), tooSmall);
+
+    term->Resize(80, 50);
+    ASSERT_TRUE(PassIntro(*term)) << term->ScreenText();
+    ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
     Leave(*term);
 }
 

@@ -203,6 +203,40 @@ TEST(PtyTerminalProcess, ReportsExitCodesAndSignals) {
     }
 }
 
+TEST(PtyTerminalProcess, SignalsReachTheProgramItself) {
+    PtyTerminal term(
+        Shell("trap 'echo caught; exit 3' TERM; echo ready; while :; do sleep 0.02; done"));
+    ASSERT_TRUE(term.WaitForText(1, 1, "ready")) << term.ScreenText();
+    term.Signal(SIGTERM);
+    const auto status = term.WaitExit();
+    EXPECT_TRUE(status.exited) << "signal " << status.signal;
+    EXPECT_EQ(status.code, 3);
+    EXPECT_EQ(term.Text(1, 2, 6), "caught") << term.ScreenText();
+}
+
+TEST(PtyTerminalProcess, ClosingTheTerminalHangsUpTheProgram) {
+    const std::string dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    // The trap cannot print on the closed terminal; it leaves a file.
+    auto options =
+        Shell("trap 'echo hup > hung-up; exit 4' HUP; echo ready; while :; do sleep 0.02; done");
+    options.workingDirectory = dir;
+    {
+        PtyTerminal term(options);
+        ASSERT_TRUE(term.WaitForText(1, 1, "ready")) << term.ScreenText();
+        term.CloseMaster();
+        term.Type("ignored");
+        const auto status = term.WaitExit();
+        EXPECT_TRUE(status.exited) << "signal " << status.signal;
+        EXPECT_EQ(status.code, 4);
+        EXPECT_EQ(term.Text(1, 1, 5), "ready") << "the screen keeps what it showed";
+        EXPECT_FALSE(term.WaitFor([] { return false; }, milliseconds(60000)))
+            << "a closed terminal ends the wait";
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/hung-up"));
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PtyTerminalProcess, KillsAProgramThatDoesNotEnd) {
     pid_t pid = 0;
     {

@@ -1,5 +1,5 @@
-// Key decoding and colour mapping of the terminal console: the parts that
-// need no terminal.
+// Key decoding, colour mapping and texts of the terminal console: the parts
+// that need no terminal.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 #include <string>
 
 #include "platform/curses_keys.hpp"
-#include "platform/terminal_console.hpp"
+#include "platform/terminal_colours.hpp"
+#include "platform/terminal_texts.hpp"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -196,6 +197,24 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"NoneInvisibleExit", 0x77, ColourMode::kNone, {0, false, false, true, true}},
         StyleCase{"NoneBlackOnBlack", 0x00, ColourMode::kNone, {0, false, false, false, true}}),
     [](const testing::TestParamInfo<StyleCase>& test) { return std::string(test.param.name); });
+
+TEST(TerminalSizeNotice, NamesTheSizeTheGameNeedsAndTheSizeTheTerminalHas) {
+    struct Case {
+        int columns, rows;
+        const wchar_t* sizeLine;
+    };
+    const Case cases[] = {
+        {70, 30, L"hra potřebuje 80×50, teď má 70×30."},
+        {80, 49, L"hra potřebuje 80×50, teď má 80×49."},
+        {132, 7, L"hra potřebuje 80×50, teď má 132×7."},
+    };
+    for (const Case& c : cases) {
+        const auto lines = texts::TerminalSizeNotice(c.columns, c.rows);
+        EXPECT_EQ(lines[0], L"Okno terminálu je příliš malé:");
+        EXPECT_EQ(lines[1], c.sizeLine);
+        EXPECT_EQ(lines[2], L"Zvětši ho prosím.");
+    }
+}
 
 }  // namespace
 }  // namespace vartomel

@@ -490,6 +490,22 @@ void PtyTerminal::Resize(int columns, int rows) {
     if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw SystemError("TIOCSWINSZ");
 }
 
+void PtyTerminal::Signal(int signalNumber) {
+    if (pid_ <= 0) return;
+    if (kill(pid_, signalNumber) != 0) throw SystemError("kill");
+}
+
+void PtyTerminal::CloseMaster() {
+    if (master_ < 0) return;
+    // Takes what the program wrote up to now, so the screen is as it was
+    // when the terminal went away.
+    ReadOutput(Duration(0));
+    close(master_);
+    master_ = -1;
+    endOfOutput_ = true;
+    pendingInput_.clear();
+}
+
 int CodePointCount(std::string_view utf8) {
     return static_cast<int>(DecodeUtf8(utf8).size());
 }

@@ -9,7 +9,8 @@
 // Positions count from 1, column first, like the game's own screen
 // positions. Every wait has a deadline, so a program that stalls fails the
 // test instead of hanging it; a child still running when the harness goes
-// away is killed and reaped.
+// away is killed and reaped. The terminal can be closed while the program
+// runs (CloseMaster), as when the player closes the terminal window.
 
 #include <sys/types.h>
 
@@ -134,8 +135,8 @@ class PtyTerminal {
     void SendBytes(std::string_view bytes);
 
     // Reads what the program writes until the predicate holds; false when
-    // the timeout passes first, or when the program has closed the terminal
-    // and the predicate still does not hold.
+    // the timeout passes first, or when the terminal is closed (by the
+    // program or by CloseMaster) and the predicate still does not hold.
     bool WaitFor(const std::function<bool()>& predicate, Duration timeout = DefaultTimeout());
     bool WaitForText(int column, int row, std::string_view text,
                      Duration timeout = DefaultTimeout());
@@ -148,7 +149,18 @@ class PtyTerminal {
     bool Running() const { return pid_ > 0; }
 
     // Changes the window size; the kernel sends SIGWINCH to the program.
+    // Not after CloseMaster.
     void Resize(int columns, int rows);
+
+    // Sends a signal to the program itself (not to its process group), as
+    // `kill` from another terminal would.
+    void Signal(int signalNumber);
+    // Closes the terminal, as closing its window does: the kernel hangs up
+    // the program's side, sending SIGHUP to the program, whose reads then
+    // fail and whose writes go nowhere. Nothing more is read into the screen,
+    // which keeps what it showed, and keys are no longer sent; WaitExit still
+    // waits for the program and gives its status.
+    void CloseMaster();
 
   private:
     // Reads output for at most `timeout`, then sends the terminal's answers;

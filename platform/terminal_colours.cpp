@@ -1,0 +1,93 @@
+#include "platform/terminal_colours.hpp"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+#include <array>
+#include <cstddef>
+
+namespace vartomel {
+
+short CursesColour(int pcColour) {
+    static constexpr std::array<short, 8> kBase = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                   COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                   COLOR_YELLOW, COLOR_WHITE};
+    return static_cast<short>(kBase[static_cast<std::size_t>(pcColour & 7)] +
+                              ((pcColour & 8) != 0 ? 8 : 0));
+}
+
+short ColourPairFor(int foreground, int background, ColourMode mode) {
+    background &= 7;
+    switch (mode) {
+        case ColourMode::kSixteen:
+            return static_cast<short>(1 + background * 16 + (foreground & 15));
+        case ColourMode::kEight: {
+            // Pair 0 is fixed to white on black, and pairs end below 64 on
+            // most 8-colour terminals: white on black takes pair 0 and black
+            // on black the slot 7 that white on black would have had.
+            const int slot = background * 8 + (foreground & 7);
+            return static_cast<short>(slot == 7 ? 0 : slot == 0 ? 7 : slot);
+        }
+        case ColourMode::kNone:
+            break;
+    }
+    return 0;
+}
+
+int ColourPairsNeeded(ColourMode mode) {
+    switch (mode) {
+        case ColourMode::kSixteen:
+            return 1 + 8 * 16;
+        case ColourMode::kEight:
+            return 8 * 8;
+        case ColourMode::kNone:
+            break;
+    }
+    return 0;
+}
+
+CellStyle StyleForAttribute(std::uint8_t attribute, ColourMode mode) {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    CellStyle style;
+    style.blink = (attribute & 0x80) != 0;
+    style.pair = ColourPairFor(foreground, background, mode);
+    switch (mode) {
+        case ColourMode::kSixteen:
+            break;
+        case ColourMode::kEight:
+            style.bold = (foreground & 8) != 0;
+            break;
+        case ColourMode::kNone:
+            // Without colours every background but black shows as reverse
+            // video, so the panels stand out from the black screen; text in
+            // its own background colour (the missing exits) stays invisible.
+            style.bold = (foreground & 8) != 0;
+            style.reverse = background != 0;
+            style.blank = foreground == background;
+            break;
+    }
+    return style;
+}
+
+ColourMode StartColours() {
+    if (!has_colors() || start_color() == ERR) return ColourMode::kNone;
+    ColourMode mode;
+    if (COLORS >= 16 && COLOR_PAIRS >= ColourPairsNeeded(ColourMode::kSixteen)) {
+        mode = ColourMode::kSixteen;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= ColourPairsNeeded(ColourMode::kEight)) {
+        mode = ColourMode::kEight;
+    } else {
+        return ColourMode::kNone;
+    }
+    const int foregrounds = mode == ColourMode::kSixteen ? 16 : 8;
+    for (int background = 0; background < 8; ++background) {
+        for (int foreground = 0; foreground < foregrounds; ++foreground) {
+            const short pair = ColourPairFor(foreground, background, mode);
+            if (pair != 0) init_pair(pair, CursesColour(foreground), CursesColour(background));
+        }
+    }
+    return mode;
+}
+
+}  // namespace vartomel
