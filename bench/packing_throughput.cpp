@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.hpp"
 #include "packing/pack.hpp"
 #include "packing/unpack.hpp"
 
@@ -52,13 +53,11 @@ std::vector<std::uint8_t> RecordShapedFile() {
 }
 
 struct Files {
-    std::filesystem::path dir;
+    vartomel::testing::TempDir temp;
+    std::filesystem::path dir = temp.Path();
     std::string plain, packed, table, copy, unpacked, repacked, retable;
 
     Files() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vartomel-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
         plain = (dir / "plain.dta").string();
         packed = (dir / "plain.kpf").string();
         table = (dir / "data.cfg").string();
@@ -74,10 +73,7 @@ struct Files {
         vartomel::PackingState state;
         vartomel::PackFile(state, plain, packed, table);
     }
-    ~Files() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+
 };
 
 Files& TheFiles() {

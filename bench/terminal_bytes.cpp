@@ -22,11 +22,12 @@
 #include <vector>
 
 #include "tests/support/pty_terminal.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/terminal_world.hpp"
 
 namespace {
 
-using vartomel::testsupport::PtyTerminal;
+using vartomel::testing::PtyTerminal;
 using Key = PtyTerminal::Key;
 using std::chrono::milliseconds;
 
@@ -50,7 +51,7 @@ class Session {
         PtyTerminal::Options options;
         options.program = binary;
         options.workingDirectory = directory;
-        vartomel::testsupport::WriteTerminalWorld(directory);
+        vartomel::testing::WriteTerminalWorld(directory);
         term_ = std::make_unique<PtyTerminal>(options);
     }
     ~Session() {
@@ -76,10 +77,10 @@ class Session {
 
     // Past the logo, the first screen: the main screen with the intro and its prompt.
     void WaitForIntro() {
-        Expect(term_->WaitForText(1, 50, vartomel::testsupport::kLogoPrompt) && term_->WaitQuiet(kQuiet),
+        Expect(term_->WaitForText(1, 50, vartomel::testing::kLogoPrompt) && term_->WaitQuiet(kQuiet),
                "the logo did not appear");
         term_->Press(Key::kEnter);
-        Expect(term_->WaitForText(1, 50, kStatusLine) && term_->WaitForText(19, 2, vartomel::testsupport::kIntroPrompt) &&
+        Expect(term_->WaitForText(1, 50, kStatusLine) && term_->WaitForText(19, 2, vartomel::testing::kIntroPrompt) &&
                    term_->WaitQuiet(kQuiet),
                "the intro did not appear");
     }
@@ -111,11 +112,11 @@ class Session {
 
 void FirstDraw(Session& session, std::vector<Row>& table) {
     PtyTerminal& term = session.Term();
-    session.Expect(term.WaitForText(1, 50, vartomel::testsupport::kLogoPrompt) && term.WaitQuiet(kQuiet),
+    session.Expect(term.WaitForText(1, 50, vartomel::testing::kLogoPrompt) && term.WaitQuiet(kQuiet),
                    "the logo did not appear");
     table.push_back({"start: the logo screen", {session.TakeBytes()}});
     term.Press(Key::kEnter);
-    session.Expect(term.WaitForText(19, 2, vartomel::testsupport::kIntroPrompt) && term.WaitQuiet(kQuiet),
+    session.Expect(term.WaitForText(19, 2, vartomel::testing::kIntroPrompt) && term.WaitQuiet(kQuiet),
                    "the intro did not appear");
     table.push_back({"unpacking, main screen and intro", {session.TakeBytes()}});
 }
@@ -133,7 +134,7 @@ void MessageScroll(Session& session, std::vector<Row>& table) {
         term.Press(Key::kEnter);
         session.Expect(term.WaitForText(19, 2, kWaitingText) && term.WaitQuiet(kQuiet),
                        "looking around did not finish");
-        perLine.bytes.push_back(session.TakeBytes() / (vartomel::testsupport::kDescriptionLines + 2));
+        perLine.bytes.push_back(session.TakeBytes() / (vartomel::testing::kDescriptionLines + 2));
     }
     table.push_back(perLine);
 }
@@ -228,9 +229,9 @@ int main(int argc, char** argv) {
     std::vector<Row> table;
     int failures = 0;
     for (const Scenario& scenario : kScenarios) {
-        std::string directory =
-            (std::filesystem::temp_directory_path() / "vartomel-bench-XXXXXX").string();
-        if (mkdtemp(directory.data()) == nullptr) {
+        const vartomel::testing::TempDir temp;
+        const std::string directory = temp.Path().string();
+        if (directory.empty()) {
             std::perror("mkdtemp");
             return 1;
         }
@@ -241,8 +242,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "scenario \"%s\" failed: %s\n", scenario.name, error.what());
             ++failures;
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
     }
     std::fflush(stderr);
     std::printf("bytes written to an 80x50 xterm-256color terminal by %s\n\n", binary.c_str());

@@ -17,9 +17,10 @@
 #include <string_view>
 
 #include "tests/support/pty_terminal.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/terminal_world.hpp"
 
-namespace vartomel::testsupport {
+namespace vartomel::testing {
 namespace {
 
 using Key = PtyTerminal::Key;
@@ -181,25 +182,6 @@ constexpr Frame kFrames[] = {
     return result;
 }
 
-class TempDirectory {
-  public:
-    TempDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vartomel-e2e-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_FALSE(directory_.Path().empty()) << "mkdtemp failed"; }
@@ -208,12 +190,12 @@ class GameTest : public ::testing::Test {
                                        bool removeDirectory = false) {
         PtyTerminal::Options options;
         options.program = VARTOMEL_BINARY;
-        options.workingDirectory = directory_.Path();
+        options.workingDirectory = directory_.Path().string();
         options.columns = columns;
         options.rows = rows;
         options.removeWorkingDirectory = removeDirectory;
         options.environment = environment_;
-        if (!removeDirectory) WriteTerminalWorld(directory_.Path());
+        if (!removeDirectory) WriteTerminalWorld(directory_.Path().string());
         return std::make_unique<PtyTerminal>(options);
     }
 
@@ -252,7 +234,7 @@ class GameTest : public ::testing::Test {
     // them at exit.
     void WritePlainSaveSet() const {
         for (const char* name : {"save", "hlems", "preds", "saveg"}) {
-            std::ofstream file(directory_.Path() + "/" + name + ".dta", std::ios::binary);
+            std::ofstream file(directory_.Dir() + name + ".dta", std::ios::binary);
             file << name << std::string(40, '\0') << "end";
         }
     }
@@ -260,21 +242,21 @@ class GameTest : public ::testing::Test {
     // The game left its directory as END leaves it: the save set packed, no
     // plain file left.
     ::testing::AssertionResult LeftTheSaveSetPacked() const {
-        for (const auto& entry : std::filesystem::directory_iterator(directory_.Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(directory_.Path().string())) {
             if (entry.path().extension() == ".dta") {
                 return ::testing::AssertionFailure() << entry.path() << " is left behind";
             }
         }
         for (const char* name :
              {"datasave.cfg", "save.kpf", "hlems.kpf", "preds.kpf", "saveg.kpf", "data.cfg"}) {
-            if (!std::filesystem::exists(directory_.Path() + "/" + name)) {
+            if (!std::filesystem::exists(directory_.Dir() + name)) {
                 return ::testing::AssertionFailure() << name << " is missing";
             }
         }
         return ::testing::AssertionSuccess();
     }
 
-    TempDirectory directory_;
+    TempDir directory_;
     // Set in the game's environment besides the harness's own.
     std::vector<std::pair<std::string, std::string>> environment_;
 };
@@ -580,18 +562,18 @@ TEST_F(PackedWorldInTerminal, ShowsTheLogoUnpacksAndLeavesNoPlainFileBehind) {
     ASSERT_TRUE(PassIntro(*term)) << term->ScreenText();
     ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
     // While the game runs, the world is there in plain form.
-    EXPECT_TRUE(std::filesystem::exists(directory_.Path() + "/lokace.dta"));
-    EXPECT_TRUE(std::filesystem::exists(directory_.Path() + "/hra.dta"));
+    EXPECT_TRUE(std::filesystem::exists(directory_.Path().string() + "/lokace.dta"));
+    EXPECT_TRUE(std::filesystem::exists(directory_.Path().string() + "/hra.dta"));
     Leave(*term);
-    for (const auto& entry : std::filesystem::directory_iterator(directory_.Path()))
+    for (const auto& entry : std::filesystem::directory_iterator(directory_.Path().string()))
         EXPECT_NE(entry.path().extension(), ".dta") << entry.path();
-    EXPECT_TRUE(std::filesystem::exists(directory_.Path() + "/data.cfg"));
-    EXPECT_FALSE(std::filesystem::exists(directory_.Path() + "/datasave.cfg"));
+    EXPECT_TRUE(std::filesystem::exists(directory_.Path().string() + "/data.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(directory_.Path().string() + "/datasave.cfg"));
 }
 
 TEST_F(PackedWorldInTerminal, AMissingPackedFileEndsWithError2NamingIt) {
     auto term = Start();
-    std::filesystem::remove(directory_.Path() + "/lokace.kpf");
+    std::filesystem::remove(directory_.Path().string() + "/lokace.kpf");
     ASSERT_TRUE(term->WaitForText(1, 50, kLogoPrompt)) << term->ScreenText();
     term->Press(Key::kEnter);
     const auto status = term->WaitExit();
@@ -691,4 +673,4 @@ TEST_F(WindowSizeInTerminal, ShrinkingAndRestoringKeepsWhatWasShown) {
 }
 
 }  // namespace
-}  // namespace vartomel::testsupport
+}  // namespace vartomel::testing

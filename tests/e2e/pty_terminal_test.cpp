@@ -2,6 +2,7 @@
 // is known exactly: if these fail, a failing game test says nothing.
 
 #include "tests/support/pty_terminal.hpp"
+#include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-namespace vartomel::testsupport {
+namespace vartomel::testing {
 namespace {
 
 using Key = PtyTerminal::Key;
@@ -27,11 +28,6 @@ PtyTerminal::Options Shell(std::string script, int columns = 80, int rows = 50) 
     return options;
 }
 
-std::string MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pty-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
-}
 
 TEST(PtyTerminalScreen, CellsCarryCharacterColoursAndAttributes) {
     PtyTerminal term(Shell(
@@ -215,7 +211,8 @@ TEST(PtyTerminalProcess, SignalsReachTheProgramItself) {
 }
 
 TEST(PtyTerminalProcess, ClosingTheTerminalHangsUpTheProgram) {
-    const std::string dir = MakeTempDir();
+    const testing::TempDir temp;
+    const std::string dir = temp.Path().string();
     ASSERT_FALSE(dir.empty());
     // The trap cannot print on the closed terminal; it leaves a file.
     auto options =
@@ -234,7 +231,6 @@ TEST(PtyTerminalProcess, ClosingTheTerminalHangsUpTheProgram) {
             << "a closed terminal ends the wait";
     }
     EXPECT_TRUE(std::filesystem::exists(dir + "/hung-up"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PtyTerminalProcess, KillsAProgramThatDoesNotEnd) {
@@ -256,7 +252,8 @@ TEST(PtyTerminalProcess, KillsAProgramThatDoesNotEnd) {
 }
 
 TEST(PtyTerminalProcess, StartsInACleanEnvironmentAndTheGivenDirectory) {
-    const std::string dir = MakeTempDir();
+    const testing::TempDir temp;
+    const std::string dir = temp.Path().string();
     ASSERT_FALSE(dir.empty());
     setenv("PTY_TEST_OUTER", "leaked", 1);
     auto options = Shell("echo \"$TERM|$LC_ALL|$EXTRA|${PTY_TEST_OUTER-none}\"; /bin/pwd");
@@ -278,7 +275,6 @@ TEST(PtyTerminalProcess, StartsInACleanEnvironmentAndTheGivenDirectory) {
     }
     struct stat info {};
     EXPECT_NE(stat(dir.c_str(), &info), 0) << "the directory is gone";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PtyTerminalWait, WaitsForQuietAndGivesUpAtTheDeadline) {
@@ -311,4 +307,4 @@ TEST(PtyTerminalResize, ChangesTheScreenAndSignalsTheProgram) {
 }
 
 }  // namespace
-}  // namespace vartomel::testsupport
+}  // namespace vartomel::testing

@@ -19,7 +19,7 @@
 
 #include "platform/cp852.hpp"
 
-namespace vartomel::testsupport {
+namespace vartomel::testing {
 
 namespace {
 
@@ -29,34 +29,6 @@ std::system_error SystemError(const char* what) {
     return std::system_error(errno, std::generic_category(), what);
 }
 
-// Decodes UTF-8; a byte that does not start a valid sequence stands for itself.
-std::vector<char32_t> DecodeUtf8(std::string_view text) {
-    std::vector<char32_t> result;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t c = extra == 3   ? (lead & 0x07u)
-                     : extra == 2 ? (lead & 0x0Fu)
-                     : extra == 1 ? (lead & 0x1Fu)
-                                  : lead;
-        if (lead >= 0x80 && extra == 0) extra = -1;
-        bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        if (!valid) {
-            result.push_back(lead);
-            ++i;
-        } else {
-            result.push_back(c);
-            i += static_cast<std::size_t>(extra) + 1;
-        }
-    }
-    return result;
-}
 
 int ColourIndex(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
@@ -510,4 +482,4 @@ int CodePointCount(std::string_view utf8) {
     return static_cast<int>(DecodeUtf8(utf8).size());
 }
 
-}  // namespace vartomel::testsupport
+}  // namespace vartomel::testing

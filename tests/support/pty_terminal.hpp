@@ -26,7 +26,7 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace vartomel::testsupport {
+namespace vartomel::testing {
 
 class PtyTerminal {
   public:
@@ -195,4 +195,4 @@ class PtyTerminal {
 // for the characters the game uses).
 int CodePointCount(std::string_view utf8);
 
-}  // namespace vartomel::testsupport
+}  // namespace vartomel::testing

@@ -10,7 +10,7 @@
 #include "authoring/world_files.hpp"
 #include "platform/cp852.hpp"
 
-namespace vartomel::testsupport {
+namespace vartomel::testing {
 
 inline constexpr int kDescriptionLines = 10;
 inline const std::string kIntroPrompt = "Zmáčkni klávesu pro START.";
@@ -31,4 +31,4 @@ inline void WriteTerminalWorld(const std::string& directory) {
     WritePackedWorld(w, directory + "/", Utf8ToCp852(kLogoText + "\r\n\r\n  ukázkový svět\r\n"));
 }
 
-}  // namespace vartomel::testsupport
+}  // namespace vartomel::testing
