@@ -24,14 +24,14 @@ namespace {
 constexpr int kUsageExit = 2;
 
 class PrintedReport : public vartomel::FileSetReport {
-public:
+  public:
     explicit PrintedReport(const char* verb) : verb_(verb) {}
     void Heading(std::string_view) override {}
     void FileName(std::string_view name) override {
         std::printf("%s %s\n", verb_, vartomel::Cp852ToUtf8(name).c_str());
     }
 
-private:
+  private:
     const char* verb_;
 };
 

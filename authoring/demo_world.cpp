@@ -32,8 +32,9 @@ WorldFiles DemoWorld() {
     path.items[0] = kLamp;
 
     LocationRecord& hut = w.Location(kHut);
-    Describe(hut, "Jsi ve staré dřevěné chatě. Pod oknem stojí stůl, v rohu je krb.\r"
-                  "Dveře na západ vedou zpátky na pěšinu.");
+    Describe(hut,
+             "Jsi ve staré dřevěné chatě. Pod oknem stojí stůl, v rohu je krb.\r"
+             "Dveře na západ vedou zpátky na pěšinu.");
     hut.exits[3] = kPath;
     hut.items[0] = kTable;
     hut.items[1] = kKey;
@@ -47,10 +48,10 @@ WorldFiles DemoWorld() {
     w.hero.location = kClearing;
     w.hero.carried[0] = kKnife;
 
-    w.Intro(Utf8ToCp852(
-        "Vítej ve hře VARTOMEL.\r\r"
-        "Probouzíš se na lesní mýtině a nevíš, jak ses sem dostal.\r"
-        "Rozhlédni se kolem příkazem O, chodit můžeš příkazy S, J, V a Z.\r"));
+    w.Intro(
+        Utf8ToCp852("Vítej ve hře VARTOMEL.\r\r"
+                    "Probouzíš se na lesní mýtině a nevíš, jak ses sem dostal.\r"
+                    "Rozhlédni se kolem příkazem O, chodit můžeš příkazy S, J, V a Z.\r"));
     w.Ending(Utf8ToCp852("Vyšel jsi z lesa. Tím ukázka končí.\r"));
     return w;
 }

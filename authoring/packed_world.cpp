@@ -9,7 +9,7 @@ namespace vartomel {
 namespace {
 
 class SilentReport final : public FileSetReport {
-public:
+  public:
     void Heading(std::string_view) override {}
     void FileName(std::string_view) override {}
 };

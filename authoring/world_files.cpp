@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <limits>
 #include <stdexcept>
 
@@ -77,7 +76,9 @@ void SetTextRecord(std::vector<TextBlock>& file, std::size_t record, std::string
     file[record] = MakeTextBlock(text);
 }
 
-WorldFiles::WorldFiles() { hero.location = 1; }
+WorldFiles::WorldFiles() {
+    hero.location = 1;
+}
 
 LocationRecord& WorldFiles::Location(int number) {
     if (number < 1 || number > std::numeric_limits<std::int16_t>::max())
@@ -97,7 +98,8 @@ void WorldFiles::Item(ItemNumber number, std::string_view name, bool takeable) {
     items.takeable[index] = takeable ? 1 : 0;
 }
 
-CreatureRecord& WorldFiles::AddCreature(std::string_view name, int location, std::string_view text) {
+CreatureRecord& WorldFiles::AddCreature(std::string_view name, int location,
+                                        std::string_view text) {
     CreatureRecord creature{};
     SetText(creature.text, sizeof creature.text, text);
     const std::size_t n = std::min<std::size_t>(name.size(), sizeof creature.nameCharacters);
@@ -108,25 +110,43 @@ CreatureRecord& WorldFiles::AddCreature(std::string_view name, int location, std
     return creatures.back();
 }
 
-void WorldFiles::Intro(std::string_view text) { storyTexts.intro = MakeTextBlock(text); }
-void WorldFiles::Ending(std::string_view text) { storyTexts.ending = MakeTextBlock(text); }
+void WorldFiles::Intro(std::string_view text) {
+    storyTexts.intro = MakeTextBlock(text);
+}
+void WorldFiles::Ending(std::string_view text) {
+    storyTexts.ending = MakeTextBlock(text);
+}
 
 std::span<const std::uint8_t> WorldFileBytes(const WorldFiles& w, DataFile file) {
     switch (file) {
-        case DataFile::kBaseLocations: return BytesOf(w.locations);
-        case DataFile::kBaseHero: return BytesOf(&w.hero, 1);
-        case DataFile::kBaseItems: return BytesOf(&w.items, 1);
-        case DataFile::kStagedUseTexts: return BytesOf(w.stagedUseTexts);
-        case DataFile::kExamineTexts: return BytesOf(w.examineTexts);
-        case DataFile::kTakeTexts: return BytesOf(w.takeTexts);
-        case DataFile::kDangerTexts: return BytesOf(w.dangerTexts);
-        case DataFile::kStagedExamineTexts: return BytesOf(w.stagedExamineTexts);
-        case DataFile::kSpecialUseTexts: return BytesOf(w.specialUseTexts);
-        case DataFile::kBaseCreatures: return BytesOf(w.creatures);
-        case DataFile::kItemDeathTexts: return BytesOf(w.itemDeathTexts);
-        case DataFile::kStoryTexts: return BytesOf(&w.storyTexts, 1);
-        case DataFile::kRefusalTexts: return BytesOf(w.refusalTexts);
-        default: break;
+        case DataFile::kBaseLocations:
+            return BytesOf(w.locations);
+        case DataFile::kBaseHero:
+            return BytesOf(&w.hero, 1);
+        case DataFile::kBaseItems:
+            return BytesOf(&w.items, 1);
+        case DataFile::kStagedUseTexts:
+            return BytesOf(w.stagedUseTexts);
+        case DataFile::kExamineTexts:
+            return BytesOf(w.examineTexts);
+        case DataFile::kTakeTexts:
+            return BytesOf(w.takeTexts);
+        case DataFile::kDangerTexts:
+            return BytesOf(w.dangerTexts);
+        case DataFile::kStagedExamineTexts:
+            return BytesOf(w.stagedExamineTexts);
+        case DataFile::kSpecialUseTexts:
+            return BytesOf(w.specialUseTexts);
+        case DataFile::kBaseCreatures:
+            return BytesOf(w.creatures);
+        case DataFile::kItemDeathTexts:
+            return BytesOf(w.itemDeathTexts);
+        case DataFile::kStoryTexts:
+            return BytesOf(&w.storyTexts, 1);
+        case DataFile::kRefusalTexts:
+            return BytesOf(w.refusalTexts);
+        default:
+            break;
     }
     throw std::logic_error("not a file of the world set");
 }
@@ -141,22 +161,47 @@ WorldFiles WorldFiles::ReadFrom(const std::string& dir) {
     for (const DataFile file : kWorldSet) {
         const std::string path = PathIn(dir, file);
         switch (file) {
-            case DataFile::kBaseLocations: w.locations = ReadRecords<LocationRecord>(path); break;
-            case DataFile::kBaseHero: w.hero = ReadSingleRecord<HeroRecord>(path); break;
-            case DataFile::kBaseItems: w.items = ReadSingleRecord<ItemTable>(path); break;
-            case DataFile::kStagedUseTexts: w.stagedUseTexts = ReadRecords<TextBlock>(path); break;
-            case DataFile::kExamineTexts: w.examineTexts = ReadRecords<TextBlock>(path); break;
-            case DataFile::kTakeTexts: w.takeTexts = ReadRecords<TextBlock>(path); break;
-            case DataFile::kDangerTexts: w.dangerTexts = ReadRecords<TextBlock>(path); break;
+            case DataFile::kBaseLocations:
+                w.locations = ReadRecords<LocationRecord>(path);
+                break;
+            case DataFile::kBaseHero:
+                w.hero = ReadSingleRecord<HeroRecord>(path);
+                break;
+            case DataFile::kBaseItems:
+                w.items = ReadSingleRecord<ItemTable>(path);
+                break;
+            case DataFile::kStagedUseTexts:
+                w.stagedUseTexts = ReadRecords<TextBlock>(path);
+                break;
+            case DataFile::kExamineTexts:
+                w.examineTexts = ReadRecords<TextBlock>(path);
+                break;
+            case DataFile::kTakeTexts:
+                w.takeTexts = ReadRecords<TextBlock>(path);
+                break;
+            case DataFile::kDangerTexts:
+                w.dangerTexts = ReadRecords<TextBlock>(path);
+                break;
             case DataFile::kStagedExamineTexts:
                 w.stagedExamineTexts = ReadRecords<TextBlock>(path);
                 break;
-            case DataFile::kSpecialUseTexts: w.specialUseTexts = ReadRecords<TextBlock>(path); break;
-            case DataFile::kBaseCreatures: w.creatures = ReadRecords<CreatureRecord>(path); break;
-            case DataFile::kItemDeathTexts: w.itemDeathTexts = ReadRecords<DeathTexts>(path); break;
-            case DataFile::kStoryTexts: w.storyTexts = ReadSingleRecord<StoryTexts>(path); break;
-            case DataFile::kRefusalTexts: w.refusalTexts = ReadRecords<TextBlock>(path); break;
-            default: break;
+            case DataFile::kSpecialUseTexts:
+                w.specialUseTexts = ReadRecords<TextBlock>(path);
+                break;
+            case DataFile::kBaseCreatures:
+                w.creatures = ReadRecords<CreatureRecord>(path);
+                break;
+            case DataFile::kItemDeathTexts:
+                w.itemDeathTexts = ReadRecords<DeathTexts>(path);
+                break;
+            case DataFile::kStoryTexts:
+                w.storyTexts = ReadSingleRecord<StoryTexts>(path);
+                break;
+            case DataFile::kRefusalTexts:
+                w.refusalTexts = ReadRecords<TextBlock>(path);
+                break;
+            default:
+                break;
         }
     }
     return w;

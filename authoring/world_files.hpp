@@ -33,13 +33,13 @@ struct WorldFiles {
     ItemTable items{};
     std::vector<CreatureRecord> creatures;  // from record 0
     // Text record files, record n - 1 for item n unless said otherwise.
-    std::vector<TextBlock> stagedUseTexts;      // five records per item
+    std::vector<TextBlock> stagedUseTexts;  // five records per item
     std::vector<TextBlock> examineTexts;
     std::vector<TextBlock> takeTexts;
     std::vector<TextBlock> dangerTexts;         // record n - 1 for death text n
     std::vector<TextBlock> stagedExamineTexts;  // three records per item
     std::vector<TextBlock> specialUseTexts;
-    std::vector<TextBlock> refusalTexts;        // record n - 1 for refusal text n
+    std::vector<TextBlock> refusalTexts;  // record n - 1 for refusal text n
     std::vector<DeathTexts> itemDeathTexts;
     StoryTexts storyTexts{};  // intro and ending
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.hpp"
 #include "packing/pack.hpp"
 #include "packing/unpack.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -73,7 +73,6 @@ struct Files {
         vartomel::PackingState state;
         vartomel::PackFile(state, plain, packed, table);
     }
-
 };
 
 Files& TheFiles() {

@@ -77,10 +77,12 @@ class Session {
 
     // Past the logo, the first screen: the main screen with the intro and its prompt.
     void WaitForIntro() {
-        Expect(term_->WaitForText(1, 50, vartomel::testing::kLogoPrompt) && term_->WaitQuiet(kQuiet),
-               "the logo did not appear");
+        Expect(
+            term_->WaitForText(1, 50, vartomel::testing::kLogoPrompt) && term_->WaitQuiet(kQuiet),
+            "the logo did not appear");
         term_->Press(Key::kEnter);
-        Expect(term_->WaitForText(1, 50, kStatusLine) && term_->WaitForText(19, 2, vartomel::testing::kIntroPrompt) &&
+        Expect(term_->WaitForText(1, 50, kStatusLine) &&
+                   term_->WaitForText(19, 2, vartomel::testing::kIntroPrompt) &&
                    term_->WaitQuiet(kQuiet),
                "the intro did not appear");
     }
@@ -112,12 +114,14 @@ class Session {
 
 void FirstDraw(Session& session, std::vector<Row>& table) {
     PtyTerminal& term = session.Term();
-    session.Expect(term.WaitForText(1, 50, vartomel::testing::kLogoPrompt) && term.WaitQuiet(kQuiet),
-                   "the logo did not appear");
+    session.Expect(
+        term.WaitForText(1, 50, vartomel::testing::kLogoPrompt) && term.WaitQuiet(kQuiet),
+        "the logo did not appear");
     table.push_back({"start: the logo screen", {session.TakeBytes()}});
     term.Press(Key::kEnter);
-    session.Expect(term.WaitForText(19, 2, vartomel::testing::kIntroPrompt) && term.WaitQuiet(kQuiet),
-                   "the intro did not appear");
+    session.Expect(
+        term.WaitForText(19, 2, vartomel::testing::kIntroPrompt) && term.WaitQuiet(kQuiet),
+        "the intro did not appear");
     table.push_back({"unpacking, main screen and intro", {session.TakeBytes()}});
 }
 

@@ -28,7 +28,8 @@ std::int16_t SearchList(const Int16LE (&list)[N], const ItemTable& items, std::s
 bool NameMatches(std::string_view candidateName, std::string_view text, MatchPass pass) {
     const std::string name = UpperCaseAscii(candidateName);
     if (pass == MatchPass::kExact) return name == text;
-    return text.size() >= 3 && name.size() >= text.size() && name.compare(0, text.size(), text) == 0;
+    return text.size() >= 3 && name.size() >= text.size() &&
+           name.compare(0, text.size(), text) == 0;
 }
 
 void ResolveObject(Game& game) {

@@ -58,14 +58,14 @@ const std::string kPackedName = "fuzz.kpf";
 struct OutputLimitReached {};
 
 class CappedSink final : public vartomel::ByteSink {
-public:
+  public:
     void Append(std::span<const std::uint8_t> bytes) override {
         if (bytes.size() > kMaxPlain - bytes_.size()) throw OutputLimitReached{};
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     }
     const Bytes& Out() const { return bytes_; }
 
-private:
+  private:
     Bytes bytes_;
 };
 
@@ -180,7 +180,7 @@ void DamagedFiles(const std::uint8_t* data, std::size_t size) {
 }
 
 class Reader {
-public:
+  public:
     Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool Done() const { return at_ >= size_; }
     std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
@@ -191,7 +191,7 @@ public:
         return count;
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;

@@ -9,9 +9,9 @@
 #include "commands/take.hpp"
 #include "commands/use.hpp"
 #include "game/save_load.hpp"
+#include "screen/help.hpp"
 #include "session/game.hpp"
 #include "session/new_game.hpp"
-#include "screen/help.hpp"
 #include "world/world_panels.hpp"
 
 namespace vartomel {

@@ -25,8 +25,8 @@ void ReadCommandLine(Game& game) {
     }
     DrawPromptPanel(screen);
     const char first = static_cast<char>(game.display.keys.LastKey);
-    game.CommandLine = EditLine(game.display, std::string_view(&first, 1), colour::kMagenta,
-                                colour::kLightGrey);
+    game.CommandLine =
+        EditLine(game.display, std::string_view(&first, 1), colour::kMagenta, colour::kLightGrey);
     SetColours(screen, colour::kWhite, colour::kBlack);
     game.CommandLine = UpperCaseAscii(game.CommandLine);
     game.Verb = FirstWord(game.CommandLine);
@@ -49,7 +49,9 @@ struct VerbRule {
     void (*handler)(Game&);
 };
 
-const GameHandlers& H(const Game& game) { return *game.handlers; }
+const GameHandlers& H(const Game& game) {
+    return *game.handlers;
+}
 
 constexpr VerbRule kVerbRules[] = {
     {{"S"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 1); }},
@@ -63,7 +65,9 @@ constexpr VerbRule kVerbRules[] = {
     {{"POL", "ZAH"}, &Game::DropFlag, true, [](Game& g) { H(g).dropItem(g, g.ResolvedItem); }},
     // The location's own verbs; the handler sets UseFlag when the location knows the verb.
     {{}, nullptr, false, [](Game& g) { H(g).tryLocationVerb(g); }},
-    {{"SAVE"}, nullptr, false,
+    {{"SAVE"},
+     nullptr,
+     false,
      [](Game& g) {
          H(g).flushLocationAndHero(g);
          H(g).savePosition(g);

@@ -8,13 +8,13 @@
 namespace vartomel {
 
 class ScreenFileSetReport final : public FileSetReport {
-public:
+  public:
     explicit ScreenFileSetReport(Display& display) : display_(display) {}
 
     void Heading(std::string_view text) override;
     void FileName(std::string_view name) override;
 
-private:
+  private:
     Display& display_;
 };
 

@@ -9,7 +9,9 @@ namespace vartomel {
 
 namespace {
 
-std::uint8_t Extended(const Game& game) { return game.display.keys.ExtendedKeyCode; }
+std::uint8_t Extended(const Game& game) {
+    return game.display.keys.ExtendedKeyCode;
+}
 
 }  // namespace
 

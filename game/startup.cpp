@@ -6,7 +6,6 @@
 
 #include "game/default_handlers.hpp"
 #include "game/file_set_screen.hpp"
-#include "session/game.hpp"
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
 #include "packing/file_sets.hpp"
@@ -14,6 +13,7 @@
 #include "screen/keyboard.hpp"
 #include "screen/logo.hpp"
 #include "screen/toolkit.hpp"
+#include "session/game.hpp"
 
 namespace vartomel {
 

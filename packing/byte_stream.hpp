@@ -13,7 +13,7 @@
 namespace vartomel {
 
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // The file name that failures report.
     virtual const std::string& Name() const = 0;
@@ -23,56 +23,56 @@ public:
 };
 
 class ByteSink {
-public:
+  public:
     virtual ~ByteSink() = default;
     virtual void Append(std::span<const std::uint8_t> bytes) = 0;
 };
 
 // An open RecordFile; its size is taken once, when the source is made.
 class FileByteSource final : public ByteSource {
-public:
+  public:
     explicit FileByteSource(RecordFile& file) : file_(file), size_(file.SizeInBytes()) {}
     const std::string& Name() const override { return file_.Path(); }
     std::uint64_t Size() const override { return size_; }
     void ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) override;
 
-private:
+  private:
     RecordFile& file_;
     std::uint64_t size_;
 };
 
 // Appends at the open RecordFile's current position.
 class FileByteSink final : public ByteSink {
-public:
+  public:
     explicit FileByteSink(RecordFile& file) : file_(file) {}
     void Append(std::span<const std::uint8_t> bytes) override { file_.WriteBlock(bytes); }
 
-private:
+  private:
     RecordFile& file_;
 };
 
 // Bytes the caller keeps alive for as long as the source is used.
 class MemoryByteSource final : public ByteSource {
-public:
+  public:
     MemoryByteSource(std::string name, std::span<const std::uint8_t> bytes)
         : name_(std::move(name)), bytes_(bytes) {}
     const std::string& Name() const override { return name_; }
     std::uint64_t Size() const override { return bytes_.size(); }
     void ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) override;
 
-private:
+  private:
     std::string name_;
     std::span<const std::uint8_t> bytes_;
 };
 
 class MemoryByteSink final : public ByteSink {
-public:
+  public:
     void Append(std::span<const std::uint8_t> bytes) override {
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 

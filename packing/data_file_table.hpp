@@ -135,9 +135,13 @@ inline constexpr std::array<DataFileEntry, 25> kDataFiles = {{
 
 inline constexpr std::size_t kDataFileCount = kDataFiles.size();
 
-constexpr std::size_t IndexOf(DataFile file) { return static_cast<std::size_t>(file); }
+constexpr std::size_t IndexOf(DataFile file) {
+    return static_cast<std::size_t>(file);
+}
 
-constexpr const DataFileEntry& EntryOf(DataFile file) { return kDataFiles[IndexOf(file)]; }
+constexpr const DataFileEntry& EntryOf(DataFile file) {
+    return kDataFiles[IndexOf(file)];
+}
 
 // The table is indexed by DataFile: entry k describes file k.
 consteval bool TableIsInOrder() {
@@ -173,8 +177,12 @@ constexpr DataFile RunTableOf(FileSet set) {
     return set == FileSet::kSave ? DataFile::kSaveRunTable : DataFile::kWorldRunTable;
 }
 
-constexpr std::string_view NameOf(DataFile file) { return EntryOf(file).name; }
-constexpr std::uint32_t RecordSizeOf(DataFile file) { return EntryOf(file).recordSize; }
+constexpr std::string_view NameOf(DataFile file) {
+    return EntryOf(file).name;
+}
+constexpr std::uint32_t RecordSizeOf(DataFile file) {
+    return EntryOf(file).recordSize;
+}
 
 // The packed file of a set member: "lokace.kpf" for "lokace.dta".
 std::string PackedName(DataFile file);

@@ -15,7 +15,7 @@
 namespace vartomel {
 
 class FileReplacement {
-public:
+  public:
     // dir ends in a path separator, as the data directory does.
     explicit FileReplacement(std::string dir) : dir_(std::move(dir)) {}
     ~FileReplacement();
@@ -30,7 +30,7 @@ public:
     // they were added, and flushes the directory. A failure is a RuntimeError.
     void Commit();
 
-private:
+  private:
     std::string dir_;
     std::vector<std::string> names_;
     bool committed_ = false;

@@ -13,7 +13,7 @@ namespace vartomel {
 // Where the unpacking and packing tell the player what they are doing; the
 // game implements it on its screen.
 class FileSetReport {
-public:
+  public:
     virtual ~FileSetReport() = default;
     // A heading in blinking white on black (143 on 0), followed by a line end;
     // later lines are white on black (15 on 0).

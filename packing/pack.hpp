@@ -19,7 +19,7 @@ namespace vartomel {
 // The encoding itself, fed the plain bytes in order in pieces of any size;
 // the result does not depend on how the bytes are cut into pieces.
 class ZeroRunEncoder {
-public:
+  public:
     // plainName is the file that a failure names.
     explicit ZeroRunEncoder(std::string plainName) : plainName_(std::move(plainName)) {}
 
@@ -31,7 +31,7 @@ public:
     // Appends the run still open, if any, and the end record; returns the end record.
     ZeroRunRecord Finish(std::vector<std::uint8_t>& table);
 
-private:
+  private:
     void CloseRun(std::vector<std::uint8_t>& table);
 
     std::string plainName_;

@@ -32,7 +32,7 @@ std::string Given(std::int32_t index) {
 
 // The table from any record on, read ahead in large pieces.
 class ZeroRunTable {
-public:
+  public:
     explicit ZeroRunTable(ByteSource& table)
         : table_(table), records_(table.Size() / kZeroRunRecordSize) {}
 
@@ -55,7 +55,7 @@ public:
             buffer_.data() + offset, kZeroRunRecordSize));
     }
 
-private:
+  private:
     ByteSource& table_;
     std::uint64_t records_;
     std::uint64_t first_ = 0;
@@ -69,7 +69,7 @@ private:
 // packed bytes have been copied: a run then only moves the fill mark, and
 // after each write only the stretches of copied bytes are cleared again.
 class PlainWriter {
-public:
+  public:
     explicit PlainWriter(ByteSink& sink) : sink_(sink) { Allocate(kFirstPlainBlock); }
 
     void Copy(const std::uint8_t* bytes, std::size_t count) {
@@ -104,7 +104,7 @@ public:
         used_ = 0;
     }
 
-private:
+  private:
     struct Stretch {
         std::size_t at;
         std::size_t count;
@@ -131,7 +131,7 @@ private:
 
 // The packed file, read front to back in large blocks.
 class PackedFile {
-public:
+  public:
     explicit PackedFile(ByteSource& packed)
         : packed_(packed),
           size_(packed.Size()),
@@ -153,7 +153,7 @@ public:
         }
     }
 
-private:
+  private:
     void Refill() {
         const std::uint64_t offset = consumed_;
         filled_ = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_, size_ - offset));

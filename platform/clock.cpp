@@ -38,7 +38,9 @@ TimeOfDay SystemTimeSource::Now() {
     return time;
 }
 
-TimeOfDay GameClock::Now() const { return FromHundredths(ToHundredths(source_.Now()) + offset_); }
+TimeOfDay GameClock::Now() const {
+    return FromHundredths(ToHundredths(source_.Now()) + offset_);
+}
 
 void GameClock::Set(TimeOfDay time) {
     offset_ = (ToHundredths(time) - ToHundredths(source_.Now())) % kHundredthsPerDay;

@@ -25,40 +25,40 @@ TimeOfDay FromHundredths(std::int64_t hundredths);
 
 // Where the time of day comes from: the system, or a fake one in tests.
 class TimeSource {
-public:
+  public:
     virtual ~TimeSource() = default;
     virtual TimeOfDay Now() = 0;
 };
 
 // The local time of day of the system clock.
 class SystemTimeSource final : public TimeSource {
-public:
+  public:
     TimeOfDay Now() override;
 };
 
 // A clock that only moves when told to; scripted runs advance it while they
 // wait for keys.
 class FakeTimeSource final : public TimeSource {
-public:
+  public:
     explicit FakeTimeSource(TimeOfDay start = {}) : now_(ToHundredths(start)) {}
     TimeOfDay Now() override { return FromHundredths(now_); }
     void Set(TimeOfDay time) { now_ = ToHundredths(time); }
     void Advance(std::int64_t hundredths) { now_ += hundredths; }
 
-private:
+  private:
     std::int64_t now_;
 };
 
 // The clock the game reads and "sets".
 class GameClock {
-public:
+  public:
     explicit GameClock(TimeSource& source) : source_(source) {}
 
     TimeOfDay Now() const;
     // From now on Now() reads as if the clock had been set to time at this moment.
     void Set(TimeOfDay time);
 
-private:
+  private:
     TimeSource& source_;
     std::int64_t offset_ = 0;
 };

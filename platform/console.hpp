@@ -41,7 +41,7 @@ struct KeyEvent {
 };
 
 class Console {
-public:
+  public:
     virtual ~Console() = default;
 
     // Shows the screen: the back end sends only what changed since the last

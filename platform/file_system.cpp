@@ -70,7 +70,9 @@ void FlushDirectory(const std::string& dir) {
         throw RuntimeError(kDiskWriteError, "flush", dir, std::strerror(err));
 }
 
-void RemoveFileQuietly(const std::string& path) noexcept { ::unlink(path.c_str()); }
+void RemoveFileQuietly(const std::string& path) noexcept {
+    ::unlink(path.c_str());
+}
 
 void DeleteFile(const std::string& path) {
     RecordFile file(path);
@@ -82,9 +84,9 @@ std::string CurrentDataDirectory() {
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE) {
             const int err = errno;
-            throw RuntimeError(err == ENOENT ? kPathNotFound : RuntimeErrorFromErrno(err, kPathNotFound),
-                               "expand", "Vartomel.exe", std::string("current directory: ") +
-                                                              std::strerror(err));
+            throw RuntimeError(
+                err == ENOENT ? kPathNotFound : RuntimeErrorFromErrno(err, kPathNotFound), "expand",
+                "Vartomel.exe", std::string("current directory: ") + std::strerror(err));
         }
         buffer.resize(buffer.size() * 2);
     }

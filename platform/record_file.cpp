@@ -80,7 +80,9 @@ void RecordFile::OpenWith(int flags, const char* operation, std::uint32_t record
     position_ = 0;
 }
 
-void RecordFile::Open(std::uint32_t recordSize) { OpenWith(O_RDWR, "open", recordSize); }
+void RecordFile::Open(std::uint32_t recordSize) {
+    OpenWith(O_RDWR, "open", recordSize);
+}
 
 void RecordFile::Create(std::uint32_t recordSize) {
     OpenWith(O_RDWR | O_CREAT | O_TRUNC, "create", recordSize);
@@ -164,7 +166,9 @@ std::uint64_t RecordFile::SizeInBytes() const {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::uint64_t RecordFile::SizeInRecords() const { return SizeInBytes() / recordSize_; }
+std::uint64_t RecordFile::SizeInRecords() const {
+    return SizeInBytes() / recordSize_;
+}
 
 void RecordFile::Flush() {
     RequireOpen("flush");

@@ -12,7 +12,7 @@
 namespace vartomel {
 
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
     explicit RecordFile(std::string path) : path_(std::move(path)) {}
     ~RecordFile();
@@ -52,7 +52,7 @@ public:
     // Forces what has been written to the disk.
     void Flush();
 
-private:
+  private:
     void OpenWith(int flags, const char* operation, std::uint32_t recordSize);
     void RequireOpen(const char* operation) const;
     [[noreturn]] void Fail(const char* operation, int number, const std::string& detail = {}) const;

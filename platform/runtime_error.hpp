@@ -14,21 +14,21 @@ enum RuntimeErrorNumber : int {
     kFileNotFound = 2,
     kPathNotFound = 3,
     kAccessDenied = 5,
-    kDiskReadError = 100,   // also a short read: a record beyond the end of its file
+    kDiskReadError = 100,  // also a short read: a record beyond the end of its file
     kDiskWriteError = 101,
-    kRangeCheckError = 201, // a number from a world file used as an index outside its table
-    kHeapOverflow = 203,    // an allocation that could not be satisfied
+    kRangeCheckError = 201,  // a number from a world file used as an index outside its table
+    kHeapOverflow = 203,     // an allocation that could not be satisfied
 };
 
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     RuntimeError(int number, std::string operation, std::string file, std::string detail = {});
 
     int Number() const { return number_; }
     const std::string& Operation() const { return operation_; }
     const std::string& File() const { return file_; }
 
-private:
+  private:
     int number_;
     std::string operation_;
     std::string file_;

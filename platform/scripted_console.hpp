@@ -15,7 +15,7 @@
 namespace vartomel {
 
 class ScriptedConsole final : public Console {
-public:
+  public:
     explicit ScriptedConsole(FakeTimeSource& time) : time_(time) {}
 
     // Script building. Type sends each code page 852 byte as a key ('\r' is Enter).
@@ -37,7 +37,7 @@ public:
     bool Finished() const { return finished_; }
     const std::vector<std::string>& ClosingLines() const { return closingLines_; }
 
-private:
+  private:
     struct Step {
         enum class Kind { kKey, kWait, kQuit } kind;
         KeyPress key;

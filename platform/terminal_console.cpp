@@ -60,7 +60,8 @@ TerminalConsole::TerminalConsole() {
     // The game is played on a terminal: output sent to a file or a pipe
     // would fill it with escape sequences, and keys could not be read.
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
-        throw std::runtime_error("the game needs a terminal: its input and output must not be redirected");
+        throw std::runtime_error(
+            "the game needs a terminal: its input and output must not be redirected");
     UseUtf8Locale();
     glyphs_ = BuildGlyphs();
     CheckTerminalType();

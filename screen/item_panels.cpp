@@ -14,7 +14,8 @@ constexpr std::uint8_t kShownNameLength = 20;
 constexpr std::string_view kMoreMarker = " >> ";
 
 struct CursorKeeper {
-    explicit CursorKeeper(TextScreen& s) : screen(s), column(s.CursorColumn()), row(s.CursorRow()) {}
+    explicit CursorKeeper(TextScreen& s)
+        : screen(s), column(s.CursorColumn()), row(s.CursorRow()) {}
     ~CursorKeeper() { screen.MoveCursor(column, row); }
     TextScreen& screen;
     int column, row;

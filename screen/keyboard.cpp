@@ -11,7 +11,8 @@ TimeOfDay ElapsedGameTime(std::uint16_t startHour, std::uint16_t startMinute, Ti
 
 void ShowClock(Display& display) {
     const ClockState& clock = display.clockState;
-    const TimeOfDay elapsed = ElapsedGameTime(clock.ClockStart.hour, clock.ClockStart.minute, display.clock.Now());
+    const TimeOfDay elapsed =
+        ElapsedGameTime(clock.ClockStart.hour, clock.ClockStart.minute, display.clock.Now());
     const std::uint8_t fields[3] = {elapsed.hour, elapsed.minute, elapsed.second};
     std::uint8_t digits[8];
     for (int i = 0; i < 3; ++i) {

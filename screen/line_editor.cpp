@@ -14,9 +14,8 @@ constexpr int kSlots = 80;
 constexpr std::uint8_t kEnter = 13, kEscape = 27, kBackspace = 8;
 
 class LineEditor {
-public:
-    LineEditor(Display& display, std::string_view initialText)
-        : screen_(display.screen) {
+  public:
+    LineEditor(Display& display, std::string_view initialText) : screen_(display.screen) {
         const std::size_t length =
             std::min(initialText.size(), static_cast<std::size_t>(kEditLineMaxLength));
         for (std::size_t i = 0; i < length; ++i)
@@ -63,7 +62,7 @@ public:
         return line;
     }
 
-private:
+  private:
     std::uint8_t& Slot(int k) { return slots_[static_cast<std::size_t>(k)]; }
 
     void MoveCursor() { screen_.MoveCursor(startColumn_ + position_ - 1, screen_.CursorRow()); }

@@ -32,7 +32,8 @@ void ShowLogo(Display& display, const std::string& logoPath) {
 
     RecordFile file(logoPath);
     file.Open(1);
-    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeInBytes(), kLogoBufferSize));
+    const auto size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeInBytes(), kLogoBufferSize));
     std::vector<std::uint8_t> logo(size);
     file.ReadBlock(logo);
 

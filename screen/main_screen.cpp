@@ -17,9 +17,15 @@ void DrawPanelFrame(TextScreen& screen, int column, int row, int innerWidth, int
               kLightGrey);
 }
 
-void DrawExitsFrame(TextScreen& screen) { DrawPanelFrame(screen, 1, 1, 14, 1, texts::kExitsTitle); }
-void DrawCpuFrame(TextScreen& screen) { DrawPanelFrame(screen, 17, 1, 50, 1, texts::kCpuTitle); }
-void DrawClockFrame(TextScreen& screen) { DrawPanelFrame(screen, 69, 1, 10, 1, texts::kClockTitle); }
+void DrawExitsFrame(TextScreen& screen) {
+    DrawPanelFrame(screen, 1, 1, 14, 1, texts::kExitsTitle);
+}
+void DrawCpuFrame(TextScreen& screen) {
+    DrawPanelFrame(screen, 17, 1, 50, 1, texts::kCpuTitle);
+}
+void DrawClockFrame(TextScreen& screen) {
+    DrawPanelFrame(screen, 69, 1, 10, 1, texts::kClockTitle);
+}
 
 constexpr std::uint8_t kFullBlock = 219;
 

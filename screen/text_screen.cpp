@@ -4,7 +4,9 @@
 
 namespace vartomel {
 
-TextScreen::TextScreen() { cells_.fill(ScreenCell{' ', attribute_}); }
+TextScreen::TextScreen() {
+    cells_.fill(ScreenCell{' ', attribute_});
+}
 
 void TextScreen::WriteChar(std::uint8_t character) {
     cells_[static_cast<std::size_t>(Index(column_, row_))] = ScreenCell{character, attribute_};

@@ -21,7 +21,7 @@ namespace vartomel {
 using ScreenSnapshot = ScreenCells;
 
 class TextScreen {
-public:
+  public:
     TextScreen();
 
     // Console output at the cursor.
@@ -60,7 +60,7 @@ public:
 
     ScreenImage Image() const { return {cells_, column_, row_, CursorVisible()}; }
 
-private:
+  private:
     static int Index(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
     void NextRow();
     void ScrollUp();

@@ -19,7 +19,9 @@ std::string LeftPart(std::string_view text, std::uint8_t count) {
     return std::string(text.substr(0, count));
 }
 
-std::string NumberToText(std::int32_t number) { return std::to_string(number); }
+std::string NumberToText(std::int32_t number) {
+    return std::to_string(number);
+}
 
 std::string UpperCaseAscii(std::string_view text) {
     std::string out(text);

@@ -22,8 +22,8 @@ inline constexpr CursorShape kHiddenCursorShape{10, 0};
 
 // PC palette colours the program uses.
 namespace colour {
-constexpr std::uint8_t kBlack = 0, kBlue = 1, kRed = 4, kMagenta = 5, kLightGrey = 7,
-                       kDarkGrey = 8, kWhite = 15;
+constexpr std::uint8_t kBlack = 0, kBlue = 1, kRed = 4, kMagenta = 5, kLightGrey = 7, kDarkGrey = 8,
+                       kWhite = 15;
 // Foreground values of 16 or more blink.
 constexpr std::uint8_t kBlinkingRed = 132, kBlinkingWhite = 143;
 }  // namespace colour

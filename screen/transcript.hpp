@@ -9,7 +9,7 @@
 namespace vartomel {
 
 class TranscriptObserver {
-public:
+  public:
     virtual ~TranscriptObserver() = default;
     // A line as it scrolls into the message panel, separators and empty
     // lines included: code page 852, at most 80 characters, no trailing blanks

@@ -1,8 +1,8 @@
 #include "session/new_game.hpp"
 
-#include "session/story_screens.hpp"
 #include "platform/file_system.hpp"
 #include "screen/main_screen.hpp"
+#include "session/story_screens.hpp"
 #include "world/record_access.hpp"
 #include "world/world_panels.hpp"
 

@@ -2,10 +2,10 @@
 
 #include <span>
 
-#include "session/session_texts.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
+#include "session/session_texts.hpp"
 #include "world/message_panel.hpp"
 #include "world/record_access.hpp"
 
@@ -13,10 +13,14 @@ namespace vartomel {
 
 namespace {
 
-void WritePrompt(Game& game, std::string_view prompt) { ShowPrompt(game.display, prompt); }
+void WritePrompt(Game& game, std::string_view prompt) {
+    ShowPrompt(game.display, prompt);
+}
 
 // Waits for a key that is not used; an extended key is left for the main loop.
-void WaitForAnyKey(Game& game) { ReadKeyWithClock(game.display); }
+void WaitForAnyKey(Game& game) {
+    ReadKeyWithClock(game.display);
+}
 
 void ShowStoryText(Game& game, bool ending, std::string_view prompt) {
     World& world = game.world;
@@ -34,9 +38,13 @@ void ShowStoryText(Game& game, bool ending, std::string_view prompt) {
 
 }  // namespace
 
-void ShowIntro(Game& game) { ShowStoryText(game, false, texts::kIntroPrompt); }
+void ShowIntro(Game& game) {
+    ShowStoryText(game, false, texts::kIntroPrompt);
+}
 
-void ShowEnding(Game& game) { ShowStoryText(game, true, texts::kEndingPrompt); }
+void ShowEnding(Game& game) {
+    ShowStoryText(game, true, texts::kEndingPrompt);
+}
 
 void ShowDeath(Game& game, ItemNumber item) {
     World& world = game.world;

@@ -3,7 +3,8 @@
 namespace vartomel {
 
 void DataFiles::Bind(const std::string& dataDir) {
-    for (const DataFileEntry& entry : kDataFiles) (*this)[entry.file].Bind(PathIn(dataDir, entry.file));
+    for (const DataFileEntry& entry : kDataFiles)
+        (*this)[entry.file].Bind(PathIn(dataDir, entry.file));
 }
 
 void DataFiles::OpenKeptTextFiles() {

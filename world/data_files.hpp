@@ -11,7 +11,7 @@
 namespace vartomel {
 
 class DataFiles {
-public:
+  public:
     RecordFile& operator[](DataFile file) { return files_[IndexOf(file)]; }
     const RecordFile& operator[](DataFile file) const { return files_[IndexOf(file)]; }
 
@@ -24,7 +24,7 @@ public:
     // Opens the file with its record size from the table.
     void Open(DataFile file) { (*this)[file].Open(RecordSizeOf(file)); }
 
-private:
+  private:
     std::array<RecordFile, kDataFileCount> files_;
 };
 

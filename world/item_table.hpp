@@ -62,23 +62,35 @@ inline std::size_t ItemIndex(ItemNumber item, const char* field) {
 inline const NameString& ItemName(const ItemTable& t, ItemNumber item) {
     return t.names[ItemIndex(item, "name")];
 }
-inline bool IsTakeable(const ItemTable& t, ItemNumber item) { return t.takeable[ItemIndex(item, "takeable")] == 1; }
-inline bool IsFixed(const ItemTable& t, ItemNumber item) { return t.takeable[ItemIndex(item, "takeable")] == 0; }
+inline bool IsTakeable(const ItemTable& t, ItemNumber item) {
+    return t.takeable[ItemIndex(item, "takeable")] == 1;
+}
+inline bool IsFixed(const ItemTable& t, ItemNumber item) {
+    return t.takeable[ItemIndex(item, "takeable")] == 0;
+}
 inline bool IsConsumedOnUse(const ItemTable& t, ItemNumber item) {
     return t.consumedOnUse[ItemIndex(item, "consumedOnUse")] == 1;
 }
 inline bool IsConsumedOnExamine(const ItemTable& t, ItemNumber item) {
     return t.consumedOnExamine[ItemIndex(item, "consumedOnExamine")] == 1;
 }
-inline bool IsUnlisted(const ItemTable& t, ItemNumber item) { return t.unlisted[ItemIndex(item, "unlisted")] == 1; }
-inline bool TakeKills(const ItemTable& t, ItemNumber item) { return t.takeKills[ItemIndex(item, "takeKills")].Get() == 1; }
+inline bool IsUnlisted(const ItemTable& t, ItemNumber item) {
+    return t.unlisted[ItemIndex(item, "unlisted")] == 1;
+}
+inline bool TakeKills(const ItemTable& t, ItemNumber item) {
+    return t.takeKills[ItemIndex(item, "takeKills")].Get() == 1;
+}
 inline bool ExamineKills(const ItemTable& t, ItemNumber item) {
     return t.examineKills[ItemIndex(item, "examineKills")].Get() == 1;
 }
-inline bool UseKills(const ItemTable& t, ItemNumber item) { return t.useKills[ItemIndex(item, "useKills")].Get() == 1; }
+inline bool UseKills(const ItemTable& t, ItemNumber item) {
+    return t.useKills[ItemIndex(item, "useKills")].Get() == 1;
+}
 inline std::uint8_t& ExamineStage(ItemTable& t, ItemNumber item) {
     return t.examineStage[ItemIndex(item, "examineStage")];
 }
-inline std::uint8_t& UseStage(ItemTable& t, ItemNumber item) { return t.useStage[ItemIndex(item, "useStage")]; }
+inline std::uint8_t& UseStage(ItemTable& t, ItemNumber item) {
+    return t.useStage[ItemIndex(item, "useStage")];
+}
 
 }  // namespace vartomel

@@ -49,11 +49,21 @@ struct UseReveal {
 };
 static_assert(sizeof(UseReveal) == 4);
 
-inline bool IsEmptyEntry(const TriggerEntry& e) { return e.item.Get() == 0; }
-inline bool IsEmptyEntry(const DangerEntry& e) { return e.requiredItem.Get() == 0; }
-inline bool IsEmptyEntry(const BarrierEntry& e) { return e.item.Get() == 0; }
-inline bool IsEmptyEntry(const ExamineReveal& e) { return e.item.Get() == 0; }
-inline bool IsEmptyEntry(const UseReveal& e) { return e.item.Get() == 0; }
+inline bool IsEmptyEntry(const TriggerEntry& e) {
+    return e.item.Get() == 0;
+}
+inline bool IsEmptyEntry(const DangerEntry& e) {
+    return e.requiredItem.Get() == 0;
+}
+inline bool IsEmptyEntry(const BarrierEntry& e) {
+    return e.item.Get() == 0;
+}
+inline bool IsEmptyEntry(const ExamineReveal& e) {
+    return e.item.Get() == 0;
+}
+inline bool IsEmptyEntry(const UseReveal& e) {
+    return e.item.Get() == 0;
+}
 
 inline constexpr std::size_t kLocationItems = 100;
 inline constexpr std::size_t kDescriptionSize = 2000;

@@ -16,7 +16,8 @@ struct NameString {
     std::uint8_t characters[kCapacity] = {};
 
     std::string_view View() const {
-        return {reinterpret_cast<const char*>(characters), std::min<std::size_t>(length, kCapacity)};
+        return {reinterpret_cast<const char*>(characters),
+                std::min<std::size_t>(length, kCapacity)};
     }
     bool Empty() const { return length == 0; }
     // Stores the first 30 characters of text; the bytes behind them are cleared.

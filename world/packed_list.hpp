@@ -12,12 +12,16 @@
 
 namespace vartomel {
 
-inline bool IsEmptyEntry(const Int16LE& entry) { return entry.Get() == 0; }
-inline bool IsEmptyEntry(const NameString& entry) { return entry.Empty(); }
+inline bool IsEmptyEntry(const Int16LE& entry) {
+    return entry.Get() == 0;
+}
+inline bool IsEmptyEntry(const NameString& entry) {
+    return entry.Empty();
+}
 
 template <typename Entry, std::size_t N>
 class PackedList {
-public:
+  public:
     static_assert(N >= 1);
     explicit PackedList(Entry (&entries)[N]) : entries_(entries) {}
 
@@ -51,7 +55,7 @@ public:
         for (std::size_t i = k - 1; i + 1 < N; ++i) entries_[i] = entries_[i + 1];
     }
 
-private:
+  private:
     Entry (&entries_)[N];
 };
 

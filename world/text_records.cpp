@@ -16,7 +16,9 @@ void ShowRecord(World& world, Display& display, RecordFile& file, std::int64_t r
     ShowMessageLines(world.messages, display);
 }
 
-std::string Of(const char* text, int number) { return std::string(text) + " " + std::to_string(number); }
+std::string Of(const char* text, int number) {
+    return std::string(text) + " " + std::to_string(number);
+}
 
 }  // namespace
 
@@ -42,13 +44,13 @@ void ShowExamineText(World& world, Display& display, ItemNumber item) {
 
 void ShowStagedExamineText(World& world, Display& display, ItemNumber item) {
     const std::int64_t record = StagedRecord(ExamineStage(world.items, item), item, 3);
-    ShowRecord(world, display, world.files[DataFile::kStagedExamineTexts], record, world.examineText,
-               Of("staged examine text of item", item));
+    ShowRecord(world, display, world.files[DataFile::kStagedExamineTexts], record,
+               world.examineText, Of("staged examine text of item", item));
 }
 
 void ShowSpecialUseText(World& world, Display& display, ItemNumber item) {
-    ShowRecord(world, display, world.files[DataFile::kSpecialUseTexts], item - 1LL, world.specialUseText,
-               Of("special use text of item", item));
+    ShowRecord(world, display, world.files[DataFile::kSpecialUseTexts], item - 1LL,
+               world.specialUseText, Of("special use text of item", item));
 }
 
 void ShowStagedUseText(World& world, Display& display, ItemNumber item) {
@@ -59,7 +61,8 @@ void ShowStagedUseText(World& world, Display& display, ItemNumber item) {
 
 void ShowDangerText(World& world, Display& display, int k) {
     if (k < 1 || k > 100)
-        throw RuntimeError(kRangeCheckError, "index", world.files[DataFile::kWorkingLocations].Path(),
+        throw RuntimeError(kRangeCheckError, "index",
+                           world.files[DataFile::kWorkingLocations].Path(),
                            "danger entry " + std::to_string(k) + " is outside 1..100");
     const int text = world.CurrentLocation.dangers[k - 1].deathText.Get();
     ShowRecord(world, display, world.files[DataFile::kDangerTexts], text - 1LL, world.dangerText,
@@ -77,7 +80,8 @@ void ShowRefusalText(World& world, Display& display, int refusalText) {
 }
 
 void ShowCreatureText(World& world, Display& display, int record) {
-    ReadRecordAt(world.files[DataFile::kWorkingCreatures], record, world.creature, Of("creature", record));
+    ReadRecordAt(world.files[DataFile::kWorkingCreatures], record, world.creature,
+                 Of("creature", record));
     FillMessageLines(world.messages, world.creature.text, CutMode::kPlain);
     ShowMessageLines(world.messages, display);
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime_error.hpp"
-#include "tests/support/temp_dir.hpp"
 #include "tests/support/runtime_errors.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
 namespace {
@@ -57,7 +57,8 @@ TEST(WorldFiles, AFileThatIsNoWholeNumberOfRecordsIsAReadError) {
 
 TEST(WorldFiles, ALocationNumberBelowOneIsRefused) {
     WorldFiles w;
-    for (const int number : {0, -3, 40000}) EXPECT_THROW(w.Location(number), std::out_of_range) << number;
+    for (const int number : {0, -3, 40000})
+        EXPECT_THROW(w.Location(number), std::out_of_range) << number;
     EXPECT_TRUE(w.locations.empty());
 }
 

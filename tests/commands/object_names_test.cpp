@@ -25,8 +25,10 @@ int Resolve(const std::vector<Thing>& things, Action action, std::string typed) 
         const int item = static_cast<int>(i) + 1;
         world.items.names[i].Set(things[i].name);
         world.items.takeable[i] = things[i].takeable ? 1 : 0;
-        if (things[i].where == kCarried) world.hero.carried[carried++] = static_cast<std::int16_t>(item);
-        else world.CurrentLocation.items[here++] = static_cast<std::int16_t>(item);
+        if (things[i].where == kCarried)
+            world.hero.carried[carried++] = static_cast<std::int16_t>(item);
+        else
+            world.CurrentLocation.items[here++] = static_cast<std::int16_t>(item);
     }
     Game& game = *h.game;
     game.TakeFlag = action == kTake;
@@ -58,17 +60,36 @@ TEST(ResolveObject, SearchOrderAndMatchingRules) {
         {"lower-case Czech letters stay", {{klic, kHere}}, kTake, Utf8ToCp852("KLíč"), 1},
         {"capital Czech letters do not match", {{klic, kHere}}, kTake, Utf8ToCp852("KLÍČ"), 0},
         {"prefix from the first character", {{Utf8ToCp852("Starý klíč"), kHere}}, kTake, "STAR", 1},
-        {"no match inside the name", {{Utf8ToCp852("Starý klíč"), kHere}}, kTake, Utf8ToCp852("KLíč"), 0},
+        {"no match inside the name",
+         {{Utf8ToCp852("Starý klíč"), kHere}},
+         kTake,
+         Utf8ToCp852("KLíč"),
+         0},
         {"take never looks at the carried", {{"Lano", kCarried}}, kTake, "LANO", 0},
-        {"examine prefers the location", {{"Lano", kCarried}, {"Lano", kHere}}, kExamine, "LANO", 2},
+        {"examine prefers the location",
+         {{"Lano", kCarried}, {"Lano", kHere}},
+         kExamine,
+         "LANO",
+         2},
         {"examine falls back to the carried", {{"Lano", kCarried}}, kExamine, "LANO", 1},
         {"use: a carried prefix beats a fixed exact",
-         {{"Lampa", kCarried}, {lampar, kHere, false}}, kUse, "LAMP", 1},
+         {{"Lampa", kCarried}, {lampar, kHere, false}},
+         kUse,
+         "LAMP",
+         1},
         {"use: a fixed object where it lies", {{"Dvere", kHere, false}}, kUse, "DVERE", 1},
-        {"use: a takeable item where it lies is no candidate", {{"Lano", kHere, true}}, kUse, "LANO", 0},
+        {"use: a takeable item where it lies is no candidate",
+         {{"Lano", kHere, true}},
+         kUse,
+         "LANO",
+         0},
         {"drop only the carried", {{"Lano", kHere}}, kDrop, "LANO", 0},
         {"drop by prefix", {{"Lano", kCarried}}, kDrop, "LAN", 1},
-        {"a name of 30 characters in full", {{std::string(30, 'A'), kHere}}, kTake, std::string(30, 'A'), 1},
+        {"a name of 30 characters in full",
+         {{std::string(30, 'A'), kHere}},
+         kTake,
+         std::string(30, 'A'),
+         1},
     };
     for (const Case& c : cases) EXPECT_EQ(Resolve(c.things, c.action, c.typed), c.found) << c.name;
 }

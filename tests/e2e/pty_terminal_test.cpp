@@ -2,7 +2,6 @@
 // is known exactly: if these fail, a failing game test says nothing.
 
 #include "tests/support/pty_terminal.hpp"
-#include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +11,8 @@
 
 #include <filesystem>
 #include <string>
+
+#include "tests/support/temp_dir.hpp"
 
 namespace vartomel::testing {
 namespace {
@@ -27,7 +28,6 @@ PtyTerminal::Options Shell(std::string script, int columns = 80, int rows = 50) 
     options.rows = rows;
     return options;
 }
-
 
 TEST(PtyTerminalScreen, CellsCarryCharacterColoursAndAttributes) {
     PtyTerminal term(Shell(

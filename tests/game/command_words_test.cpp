@@ -18,7 +18,11 @@ TEST(CommandWords, SplitsTheLineAtSingleBlanks) {
         {"SEB ", "SEB", ""},
         {"SEB  LANO", "SEB", ""},
         {"POU KLIC DVERE NAVIC", "POU", "KLIC"},
-        {"PRO \xAC" "ERV", "PRO", "\xAC" "ERV"},
+        {"PRO \xAC"
+         "ERV",
+         "PRO",
+         "\xAC"
+         "ERV"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FirstWord(c.line), c.first) << '"' << c.line << '"';
@@ -28,8 +32,14 @@ TEST(CommandWords, SplitsTheLineAtSingleBlanks) {
 
 TEST(CommandWords, CaseChangesTouchOnlyAsciiLetters) {
     // 0x9F is č, 0xAC is Č: upper-casing leaves both alone.
-    EXPECT_EQ(UpperCaseAscii("seb \x9F" "ervy lano@[`{z"), "SEB \x9F" "ERVY LANO@[`{Z");
-    EXPECT_EQ(LowerCaseAscii("SEB \xAC" "ERVY Lano@[`{Z"), "seb \xAC" "ervy lano@[`{z");
+    EXPECT_EQ(UpperCaseAscii("seb \x9F"
+                             "ervy lano@[`{z"),
+              "SEB \x9F"
+              "ERVY LANO@[`{Z");
+    EXPECT_EQ(LowerCaseAscii("SEB \xAC"
+                             "ERVY Lano@[`{Z"),
+              "seb \xAC"
+              "ervy lano@[`{z");
     std::string all;
     for (int b = 128; b < 256; ++b) all += static_cast<char>(b);
     EXPECT_EQ(UpperCaseAscii(all), all);

@@ -51,7 +51,9 @@ TEST_F(DispatchFixture, EveryVerbRunsItsHandlersInTableOrder) {
         {"o", {"LookAround"}, false},
         {"seb lano", {"ResolveObject take", "TakeItem(7) take", "TryLocationVerb take"}, false},
         {"VEZ lano", {"ResolveObject take", "TakeItem(7) take", "TryLocationVerb take"}, false},
-        {"pro x", {"ResolveObject examine", "ExamineObject(7) examine", "TryLocationVerb examine"}, false},
+        {"pro x",
+         {"ResolveObject examine", "ExamineObject(7) examine", "TryLocationVerb examine"},
+         false},
         {"pou x", {"ResolveObject use", "UseItem(7) use", "TryLocationVerb use"}, false},
         {"pol x", {"ResolveObject drop", "DropItem(7) drop", "TryLocationVerb drop"}, false},
         {"zah x", {"ResolveObject drop", "DropItem(7) drop", "TryLocationVerb drop"}, false},
@@ -74,10 +76,16 @@ TEST_F(DispatchFixture, EveryVerbRunsItsHandlersInTableOrder) {
 }
 
 TEST_F(DispatchFixture, LineIsUpperCasedAndCutIntoTwoWords) {
-    Command("pro \x9F" "erv dal\xA1");
-    EXPECT_EQ(h.game->CommandLine, "PRO \x9F" "ERV DAL\xA1");
+    Command(
+        "pro \x9F"
+        "erv dal\xA1");
+    EXPECT_EQ(h.game->CommandLine,
+              "PRO \x9F"
+              "ERV DAL\xA1");
     EXPECT_EQ(h.game->Verb, "PRO");
-    EXPECT_EQ(h.game->ObjectName, "\x9F" "ERV");
+    EXPECT_EQ(h.game->ObjectName,
+              "\x9F"
+              "ERV");
 }
 
 TEST_F(DispatchFixture, EndAndExitStopTheLoopWithoutARefusal) {

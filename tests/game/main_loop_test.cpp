@@ -60,10 +60,10 @@ TEST_F(MainLoopFixture, InventoryScrollsOnOnlyWhileSlotsBeyondAreFilled) {
     } cases[] = {
         {{1, 2, 3, 4, 5}, 1, scan::kPageDown, 2},
         {{1, 2, 3, 4, 5}, 4, scan::kPageDown, 5},
-        {{1, 2, 3, 4}, 4, scan::kPageDown, 4},   // slot 5 is empty
-        {{1, 2, 3}, 1, scan::kPageDown, 1},      // slot 4 is empty
+        {{1, 2, 3, 4}, 4, scan::kPageDown, 4},      // slot 5 is empty
+        {{1, 2, 3}, 1, scan::kPageDown, 1},         // slot 4 is empty
         {{1, 2, 3, -4, 5}, 1, scan::kPageDown, 1},  // slot 4 is not positive
-        {{1, -2, 3, 4}, 1, scan::kPageDown, 1},  // slot 2 is not positive
+        {{1, -2, 3, 4}, 1, scan::kPageDown, 1},     // slot 2 is not positive
         {std::vector<std::int16_t>(200, 9), 99, scan::kPageDown, 99},
         {{1, 2, 3, 4, 5}, 3, scan::kPageUp, 2},
         {{1, 2, 3, 4, 5}, 1, scan::kPageUp, 1},
@@ -118,8 +118,8 @@ TEST_F(MainLoopFixture, AKeyReadInsideAHandlerActsInTheSameTurn) {
 }
 
 TEST_F(MainLoopFixture, OnlyKeysAbove32StartACommand) {
-    for (std::uint8_t key : {std::uint8_t{' '}, std::uint8_t{13}, std::uint8_t{8},
-                             std::uint8_t{27}}) {
+    for (std::uint8_t key :
+         {std::uint8_t{' '}, std::uint8_t{13}, std::uint8_t{8}, std::uint8_t{27}}) {
         h.console.Key(key);
         EXPECT_TRUE(RunMainLoopTurn(game()));
         EXPECT_TRUE(record.calls.empty()) << int{key};

@@ -8,22 +8,26 @@
 #include "authoring/packed_world.hpp"
 #include "commands/look.hpp"
 #include "game/file_set_screen.hpp"
+#include "game/game_texts.hpp"
 #include "packing/file_sets.hpp"
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
-#include "game/game_texts.hpp"
 #include "screen/screen_texts.hpp"
 #include "tests/support/file_stems.hpp"
 #include "tests/support/presented_text.hpp"
-#include "tests/support/world_game.hpp"
 #include "tests/support/runtime_errors.hpp"
+#include "tests/support/world_game.hpp"
 
 namespace vartomel {
 namespace {
 
 std::vector<std::string> ExpectedClosingLines() {
-    return {"", texts::kCreditProgram.str(), texts::kCreditTexts.str(),
-            texts::kDisclaimerStart.str(), texts::kDisclaimerEnd.str(), texts::kVersion.str(),
+    return {"",
+            texts::kCreditProgram.str(),
+            texts::kCreditTexts.str(),
+            texts::kDisclaimerStart.str(),
+            texts::kDisclaimerEnd.str(),
+            texts::kVersion.str(),
             texts::kDemo.str()};
 }
 
@@ -82,7 +86,9 @@ TEST(RunGame, AQuitRequestEndsItAsEndDoes) {
     EXPECT_EQ(RunGame(*h.game), 0);
     EXPECT_EQ(h.console.ClosingLines(), ExpectedClosingLines());
 
-    testing::GameHarness noKeys(TimeOfDay{10, 50, 0, 0}, w.dir.Dir());  // a script that runs out (at the intro) ends the same way
+    testing::GameHarness noKeys(
+        TimeOfDay{10, 50, 0, 0},
+        w.dir.Dir());  // a script that runs out (at the intro) ends the same way
     EXPECT_EQ(RunGame(*noKeys.game), 0);
     EXPECT_TRUE(noKeys.console.Finished());
 }
@@ -108,15 +114,14 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 
 std::vector<std::string> ShippedFiles() {
     std::vector<std::string> names = {"data.cfg", "logo.kpf"};
-    for (std::string_view name : testing::kWorldFileStems) names.push_back(std::string(name) + ".kpf");
+    for (std::string_view name : testing::kWorldFileStems)
+        names.push_back(std::string(name) + ".kpf");
     return Sorted(names);
 }
 
 struct PackedRun : ::testing::Test {
     PackedRun() { WritePackedWorld(w.files, w.dir.Dir(), "LOGO"); }
-    int Run() {
-        return RunGame(*w.h.game);
-    }
+    int Run() { return RunGame(*w.h.game); }
     testing::WorldGame w;
 };
 
@@ -131,7 +136,9 @@ TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) 
     GameHandlers handlers = DefaultGameHandlers();
     handlers.savePosition = [](Game& g) {
         const std::string& d = g.DataDir;
-        for (auto [from, to] : {std::pair{"hra", "save"}, {"gerhra", "saveg"}, {"predh", "preds"},
+        for (auto [from, to] : {std::pair{"hra", "save"},
+                                {"gerhra", "saveg"},
+                                {"predh", "preds"},
                                 {"hlemh", "hlems"}})
             CopyFileBytes(d + from + ".dta", d + to + ".dta");
     };
@@ -154,9 +161,7 @@ TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) 
     };
     next.game->handlers = &peek;
     next.console.Key(' ').Key('\r').Type("end\r");
-    {
-        EXPECT_EQ(RunGame(*next.game), 0);
-    }
+    { EXPECT_EQ(RunGame(*next.game), 0); }
     // Nothing moved before the save, so the saved locations are the world's own.
     EXPECT_EQ(save.size(), w.files.locations.size() * sizeof(LocationRecord));
     EXPECT_EQ(save, lokace);

@@ -10,8 +10,8 @@
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
 #include "tests/support/file_stems.hpp"
-#include "tests/support/temp_dir.hpp"
 #include "tests/support/runtime_errors.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
 namespace {
@@ -20,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Files = std::map<std::string, Bytes>;
 
 class RecordingReport : public FileSetReport {
-public:
+  public:
     void Heading(std::string_view text) override {
         lines.push_back("heading " + Cp852ToUtf8(text));
     }
@@ -45,7 +45,7 @@ std::vector<std::string> Dta(std::span<const std::string_view> names) {
 }
 
 class FileSetTest : public ::testing::Test {
-protected:
+  protected:
     Files WriteSet(std::span<const std::string_view> names, std::size_t size) {
         Files files;
         for (const std::string_view name : names) {
@@ -125,7 +125,7 @@ TEST_F(FileSetTest, EachNameIsShownBeforeItsFileIsUnpacked) {
     // its file is the old one, and the file before it is already new.
     std::vector<std::string> unpackedBefore;
     class OrderReport : public FileSetReport {
-    public:
+      public:
         OrderReport(const testing::TempDir& dir, std::vector<std::string>& out)
             : dir_(dir), out_(out) {}
         void Heading(std::string_view) override {}
@@ -137,7 +137,7 @@ TEST_F(FileSetTest, EachNameIsShownBeforeItsFileIsUnpacked) {
             }
         }
 
-    private:
+      private:
         const testing::TempDir& dir_;
         std::vector<std::string>& out_;
     } report(dir_, unpackedBefore);

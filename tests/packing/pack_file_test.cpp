@@ -6,8 +6,8 @@
 #include "packing/pack.hpp"
 #include "platform/runtime_error.hpp"
 #include "tests/support/bytes.hpp"
-#include "tests/support/temp_dir.hpp"
 #include "tests/support/runtime_errors.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
 namespace {
@@ -28,7 +28,7 @@ using testing::Concat;
 using testing::Repeat;
 
 class PackFileTest : public ::testing::Test {
-protected:
+  protected:
     // Packs plain as x.dta into x.kpf, appending to the table (created empty
     // unless it exists).
     void Pack(const Bytes& plain, const std::string& name = "x") {

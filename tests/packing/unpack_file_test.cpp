@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,8 +9,8 @@
 #include "packing/unpack.hpp"
 #include "platform/runtime_error.hpp"
 #include "tests/support/bytes.hpp"
-#include "tests/support/temp_dir.hpp"
 #include "tests/support/runtime_errors.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
 namespace {
@@ -51,7 +50,7 @@ Bytes TableBytes(const Records& records) {
 }
 
 class UnpackFileTest : public ::testing::Test {
-protected:
+  protected:
     void PackInto(const std::string& name, const Bytes& plain) {
         if (!std::filesystem::exists(dir_.File("t.cfg"))) dir_.Write("t.cfg", {});
         dir_.Write(name + ".dta", plain);

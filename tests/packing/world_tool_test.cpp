@@ -57,7 +57,8 @@ TEST(PackWorldToolTest, UsageErrorsExitWithTwoAndRuntimeErrorsWithTheirNumber) {
     for (const char* arguments : {"", "pack", "compress .", "pack a b"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(RunTool(dir, arguments), 2);
-        EXPECT_NE(Output(dir).find("usage: vartomel-world pack|unpack|demo DIR"), std::string::npos);
+        EXPECT_NE(Output(dir).find("usage: vartomel-world pack|unpack|demo DIR"),
+                  std::string::npos);
     }
     for (const std::string_view name : testing::kWorldFileStems)
         dir.Write(std::string(name) + ".kpf", {'x'});

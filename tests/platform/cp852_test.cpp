@@ -45,9 +45,13 @@ TEST(Cp852, GlyphsNeverAreControlCodes) {
 TEST(Cp852, LiteralsAndTextConversion) {
     static constexpr auto text = Cp852("Čekám █");
     static_assert(text.size() == 7);
-    static_assert(std::string_view(text) == "\xAC" "ek\xA0m \xDB");
+    static_assert(std::string_view(text) ==
+                  "\xAC"
+                  "ek\xA0m \xDB");
     static_assert(Cp852("").size() == 0 && Cp852("").view().empty());
-    EXPECT_EQ(text.view(), std::string_view("\xAC" "ek\xA0m \xDB", 7));
+    EXPECT_EQ(text.view(), std::string_view("\xAC"
+                                            "ek\xA0m \xDB",
+                                            7));
     EXPECT_EQ(Cp852ToUtf8(text.view()), "Čekám █");
     EXPECT_EQ(Utf8ToCp852("Čekám █"), text.str());
     // What code page 852 cannot hold, and malformed UTF-8, is dropped.
@@ -78,15 +82,18 @@ struct Utf8Source {
 };
 
 template <Utf8Source S>
-constexpr bool kConverts =
-    requires { typename std::integral_constant<std::size_t, Cp852(S.text).size()>; };
+constexpr bool kConverts = requires {
+    typename std::integral_constant<std::size_t, Cp852(S.text).size()>;
+};
 
 TEST(Cp852, TextsItCannotHoldDoNotCompile) {
     static_assert(kConverts<"Čekám █"> && kConverts<"ř">);
     static_assert(!kConverts<"a€b"> && !kConverts<"mañana">);  // no code page 852 byte
-    static_assert(!kConverts<"a\xFF" "b">);                     // no lead byte
-    static_assert(!kConverts<"a\xC3" "b">);                     // a lead byte alone
-    static_assert(!kConverts<"a\xE2\x82">);                     // cut off at the end
+    static_assert(!kConverts<"a\xFF"
+                             "b">);  // no lead byte
+    static_assert(!kConverts<"a\xC3"
+                             "b">);          // a lead byte alone
+    static_assert(!kConverts<"a\xE2\x82">);  // cut off at the end
 }
 
 TEST(Cp852, UnmappedCharactersHaveNoByte) {

@@ -60,8 +60,10 @@ TEST(RecordFile, FailuresNameTheirNumberOperationAndFile) {
         int number;
         const char* operation;
     } cases[] = {
-        {"missing file", [&] { RecordFile(dir.File("lokace.dta")).Open(5290); }, kFileNotFound, "open"},
-        {"missing directory", [&] { RecordFile(dir.File("nowhere/lokace.dta")).Open(1); }, kPathNotFound, "open"},
+        {"missing file", [&] { RecordFile(dir.File("lokace.dta")).Open(5290); }, kFileNotFound,
+         "open"},
+        {"missing directory", [&] { RecordFile(dir.File("nowhere/lokace.dta")).Open(1); },
+         kPathNotFound, "open"},
         {"directory", [&] { RecordFile(dir.Dir()).Open(1); }, kAccessDenied, "open"},
         {"read past the end",
          [&] {
@@ -73,7 +75,8 @@ TEST(RecordFile, FailuresNameTheirNumberOperationAndFile) {
          },
          kDiskReadError, "read"},
         {"delete missing", [&] { DeleteFile(dir.File("gone.dta")); }, kFileNotFound, "delete"},
-        {"copy missing", [&] { CopyFileBytes(dir.File("gone.dta"), dir.File("x.dta")); }, kFileNotFound, "open"},
+        {"copy missing", [&] { CopyFileBytes(dir.File("gone.dta"), dir.File("x.dta")); },
+         kFileNotFound, "open"},
     };
     for (const Case& c : cases) {
         const RuntimeError error = FailureOf(c.run);

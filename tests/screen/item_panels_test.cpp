@@ -25,17 +25,23 @@ struct PanelFixture : ::testing::Test {
     }
     std::vector<std::int16_t> Carried(int count) {
         std::vector<std::int16_t> slots(500, 0);
-        for (int i = 0; i < count; ++i) slots[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
+        for (int i = 0; i < count; ++i)
+            slots[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
         return slots;
     }
     std::vector<std::int16_t> Here(int count) {
         std::vector<std::int16_t> entries(100, 0);
-        for (int i = 0; i < count; ++i) entries[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
+        for (int i = 0; i < count; ++i)
+            entries[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 1);
         return entries;
     }
     std::string At(int column, int row, int n) { return screen.Text(column, row, n); }
-    bool InventoryMarker() { return At(75, 49, 4) == " >> " && screen.Cell(76, 49).attribute == 0xF4; }
-    bool VisibleMarker() { return At(40, 49, 4) == " >> " && screen.Cell(41, 49).attribute == 0xF4; }
+    bool InventoryMarker() {
+        return At(75, 49, 4) == " >> " && screen.Cell(76, 49).attribute == 0xF4;
+    }
+    bool VisibleMarker() {
+        return At(40, 49, 4) == " >> " && screen.Cell(41, 49).attribute == 0xF4;
+    }
 
     TextScreen screen;
     std::map<std::int16_t, std::string> names;

@@ -30,8 +30,7 @@ TEST(ElapsedGameTime, BorrowsAndWrapsAtMidnight) {
         {0, 0, {23, 59, 59, 50}, {23, 59, 59, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ElapsedGameTime(c.hour, c.minute, c.now), c.shown)
-            << c.hour << ":" << c.minute;
+        EXPECT_EQ(ElapsedGameTime(c.hour, c.minute, c.now), c.shown) << c.hour << ":" << c.minute;
 }
 
 TEST_F(KeyboardFixture, CharactersAndExtendedKeys) {

@@ -28,8 +28,10 @@ struct EditorFixture : ::testing::Test {
     void Script(std::string_view initial, std::initializer_list<K> keys) {
         initial_ = initial;
         for (const K& k : keys) {
-            if (k.character == 0) console.Extended(k.scanCode);
-            else console.Key(k.character);
+            if (k.character == 0)
+                console.Extended(k.scanCode);
+            else
+                console.Key(k.character);
         }
     }
     std::string Run(std::uint8_t last = kEnter) {
@@ -58,7 +60,12 @@ TEST_F(EditorFixture, EditingKeys) {
         {"right at the end does nothing", "AB", {Right}, "AB", 5},
         {"end after home", "ABC", {Home, Right, End}, "ABC", 6},
         {"insert in the middle", "AC", {Left, {'B'}}, "ABC", 5},
-        {"czech letters insert", "", {{0xAC}, {'a'}}, "\xAC" "a", 5},
+        {"czech letters insert",
+         "",
+         {{0xAC}, {'a'}},
+         "\xAC"
+         "a",
+         5},
         {"other keys ignored", "A", {F1, Tab, {0, scan::kInsert}, {0, scan::kUp}}, "A", 4},
         {"delete in the middle", "ABC", {Home, Right, Del}, "AC", 4},
     };
@@ -68,15 +75,18 @@ TEST_F(EditorFixture, EditingKeys) {
         ScriptedConsole sc(t);
         Display d(sc, gc);
         for (const K& k : c.keys) {
-            if (k.character == 0) sc.Extended(k.scanCode);
-            else sc.Key(k.character);
+            if (k.character == 0)
+                sc.Extended(k.scanCode);
+            else
+                sc.Key(k.character);
         }
         // Read the cursor column at the Enter: a separate run without it.
         DrawPromptPanel(d.screen);
         sc.Key(kEnter);
         const std::string line = EditLine(d, c.initial, 5, 7);
         EXPECT_EQ(line, c.line) << c.name;
-        EXPECT_EQ(d.screen.Text(3, 43, static_cast<int>(c.line.size()) + 1), c.line + " ") << c.name;
+        EXPECT_EQ(d.screen.Text(3, 43, static_cast<int>(c.line.size()) + 1), c.line + " ")
+            << c.name;
         EXPECT_EQ(d.screen.CursorColumn(), c.cursorColumn) << c.name;
         EXPECT_EQ(d.keys.LastKey, kEnter) << c.name;
     }

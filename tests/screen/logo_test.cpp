@@ -5,8 +5,8 @@
 #include "platform/runtime_error.hpp"
 #include "platform/scripted_console.hpp"
 #include "tests/support/presented_text.hpp"
-#include "tests/support/temp_dir.hpp"
 #include "tests/support/runtime_errors.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
 namespace {
@@ -39,7 +39,9 @@ TEST_F(LogoFixture, LinesFollowTheTextFileRules) {
         std::string file;
         std::vector<std::string> rows;  // from row 1
     } cases[] = {
-        {"CR LF lines, blank lines dropped", "VARTOMEL\r\n\r\n  hra\r\n", {"VARTOMEL", "  hra", ""}},
+        {"CR LF lines, blank lines dropped",
+         "VARTOMEL\r\n\r\n  hra\r\n",
+         {"VARTOMEL", "  hra", ""}},
         {"a leading line break", "\r\nnahore", {"", "nahore"}},
         {"85 characters", std::string(85, 'x'), {std::string(80, 'x'), "xxxxx"}},
         {"zero bytes end lines", std::string("a\0\0b", 4), {"a", "b"}},
@@ -48,7 +50,8 @@ TEST_F(LogoFixture, LinesFollowTheTextFileRules) {
     };
     for (const Case& c : cases) {
         const auto rows = Show(c.file);
-        for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(rows[i], c.rows[i]) << c.name << " row " << i + 1;
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(rows[i], c.rows[i]) << c.name << " row " << i + 1;
         EXPECT_EQ(rows[49], "Zm\xA0\x9Fkni kl\xA0vesu pro pokra\x9Fov\xA0n\xA1.") << c.name;
         EXPECT_EQ(display.screen.ScrollCount(), 0) << c.name;
     }

@@ -17,8 +17,9 @@ TEST(MainScreen, DrawsEveryPanelWithoutScrolling) {
         std::string_view text;
         int column, row;
     } titles[] = {
-        {texts::kExitsTitle, 3, 1},    {texts::kCpuTitle, 36, 1},      {texts::kClockTitle, 72, 1},
-        {texts::kVisibleTitle, 17, 44}, {texts::kInventoryTitle, 61, 44},
+        {texts::kExitsTitle, 3, 1},       {texts::kCpuTitle, 36, 1},
+        {texts::kClockTitle, 72, 1},      {texts::kVisibleTitle, 17, 44},
+        {texts::kInventoryTitle, 61, 44},
     };
     for (const Title& t : titles) {
         EXPECT_EQ(screen.Text(t.column, t.row, static_cast<int>(t.text.size())), t.text);
@@ -27,9 +28,15 @@ TEST(MainScreen, DrawsEveryPanelWithoutScrolling) {
         EXPECT_EQ(screen.Cell(t.column, t.row).attribute, 0x71);
     }
     // The corners of the five frames.
-    for (auto [column, row, corner] : {std::tuple{1, 1, '\xC9'}, {16, 3, '\xBC'}, {17, 1, '\xC9'},
-                                       {68, 3, '\xBC'}, {69, 1, '\xC9'}, {80, 3, '\xBC'},
-                                       {1, 44, '\xC9'}, {47, 49, '\xBC'}, {48, 44, '\xC9'},
+    for (auto [column, row, corner] : {std::tuple{1, 1, '\xC9'},
+                                       {16, 3, '\xBC'},
+                                       {17, 1, '\xC9'},
+                                       {68, 3, '\xBC'},
+                                       {69, 1, '\xC9'},
+                                       {80, 3, '\xBC'},
+                                       {1, 44, '\xC9'},
+                                       {47, 49, '\xBC'},
+                                       {48, 44, '\xC9'},
                                        {80, 49, '\xBC'}}) {
         EXPECT_EQ(screen.Cell(column, row).character, static_cast<std::uint8_t>(corner))
             << column << "," << row;

@@ -11,9 +11,9 @@ TEST(Toolkit, ColourEncoding) {
     struct Case {
         std::uint8_t foreground, background, attribute;
     } cases[] = {
-        {0, 7, 0x70},   {1, 7, 0x71},  {8, 7, 0x78},  {5, 7, 0x75},  {4, 7, 0x74},
-        {7, 7, 0x77},   {132, 7, 0xF4}, {15, 0, 0x0F}, {143, 0, 0x8F}, {0, 0, 0x00},
-        {16, 0, 0x80},  {31, 15, 0xFF}, {4, 9, 0x14},  // background taken mod 8
+        {0, 7, 0x70},  {1, 7, 0x71},   {8, 7, 0x78},  {5, 7, 0x75},   {4, 7, 0x74},
+        {7, 7, 0x77},  {132, 7, 0xF4}, {15, 0, 0x0F}, {143, 0, 0x8F}, {0, 0, 0x00},
+        {16, 0, 0x80}, {31, 15, 0xFF}, {4, 9, 0x14},  // background taken mod 8
     };
     TextScreen screen;
     for (const Case& c : cases) {

@@ -5,8 +5,8 @@
 #include "game/game_texts.hpp"
 #include "platform/runtime_error.hpp"
 #include "screen/screen_texts.hpp"
-#include "tests/support/world_game.hpp"
 #include "tests/support/runtime_errors.hpp"
+#include "tests/support/world_game.hpp"
 
 namespace vartomel {
 namespace {
@@ -82,8 +82,10 @@ TEST(StartNewGame, LoadKeepsTheWorkingFilesAndSkipsTheIntro) {
     SetText(saved.Location(1).description, kDescriptionSize, "Zmenena mytina.");
     saved.hero.location = 1;
     saved.WriteTo(w.dir.Dir() + "saved-");
-    for (auto [from, to] : {std::pair{"saved-lokace.dta", "hra.dta"}, {"saved-geroj.dta", "gerhra.dta"},
-                            {"saved-pred.dta", "predh.dta"}, {"saved-hlemzy.dta", "hlemh.dta"}})
+    for (auto [from, to] : {std::pair{"saved-lokace.dta", "hra.dta"},
+                            {"saved-geroj.dta", "gerhra.dta"},
+                            {"saved-pred.dta", "predh.dta"},
+                            {"saved-hlemzy.dta", "hlemh.dta"}})
         CopyFile(w.dir.File(from), w.dir.File(to));
     const auto before = w.dir.Read("hra.dta");
 
@@ -102,9 +104,9 @@ TEST(StartNewGame, AHeroLocationThatNamesNoRecordEndsTheRun) {
         WorldGame w(world);
         Game& game = w.Prepare();
         SCOPED_TRACE(location);
-        testing::ExpectRuntimeError(location > 0 ? kDiskReadError : kRangeCheckError, "hra.dta",
-                                    [&] { StartNewGame(game, NewGameFrom::kBaseFiles); },
-                                    "hero's location");
+        testing::ExpectRuntimeError(
+            location > 0 ? kDiskReadError : kRangeCheckError, "hra.dta",
+            [&] { StartNewGame(game, NewGameFrom::kBaseFiles); }, "hero's location");
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "session/session_texts.hpp"
-#include "session/new_game.hpp"
 #include "platform/runtime_error.hpp"
+#include "session/new_game.hpp"
+#include "session/session_texts.hpp"
 #include "tests/support/recording_handlers.hpp"
 #include "tests/support/world_game.hpp"
 
@@ -86,7 +86,9 @@ TEST(StoryScreens, DeathTextIsPlainAndChosenByTheCommand) {
             EXPECT_EQ(Row(w, first + static_cast<int>(i)), c.rows[i]);
         EXPECT_EQ(Row(w, 41), std::string(80, '-'));
         EXPECT_TRUE(Prompted(w, texts::kDeathPrompt));
-        EXPECT_EQ(record.calls, (std::vector<std::string>{"StartNewGame" + testing::RecordingHandlers::Flags(game)}));
+        EXPECT_EQ(
+            record.calls,
+            (std::vector<std::string>{"StartNewGame" + testing::RecordingHandlers::Flags(game)}));
     }
 }
 

@@ -9,7 +9,9 @@ namespace vartomel::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes Repeat(std::uint8_t byte, std::size_t count) { return Bytes(count, byte); }
+inline Bytes Repeat(std::uint8_t byte, std::size_t count) {
+    return Bytes(count, byte);
+}
 
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;

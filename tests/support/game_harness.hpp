@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "game/default_handlers.hpp"
-#include "session/game.hpp"
 #include "platform/clock.hpp"
 #include "platform/scripted_console.hpp"
+#include "session/game.hpp"
 
 namespace vartomel::testing {
 

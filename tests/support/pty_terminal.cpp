@@ -29,7 +29,6 @@ std::system_error SystemError(const char* what) {
     return std::system_error(errno, std::generic_category(), what);
 }
 
-
 int ColourIndex(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
         return PtyTerminal::kDefaultColour;

@@ -14,7 +14,9 @@ struct RecordingTranscript final : TranscriptObserver {
     void MessageLine(std::string_view line) override {
         entries.push_back("message: " + std::string(line));
     }
-    void Prompt(std::string_view text) override { entries.push_back("prompt: " + std::string(text)); }
+    void Prompt(std::string_view text) override {
+        entries.push_back("prompt: " + std::string(text));
+    }
 
     std::vector<std::string> entries;
 };

@@ -11,7 +11,7 @@
 namespace vartomel::testing {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vartomel-XXXXXX").string();
         // Left empty when no directory can be made; the test then fails on it.
@@ -39,7 +39,7 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

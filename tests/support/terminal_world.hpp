@@ -1,8 +1,8 @@
 #pragma once
 // The small world that tests and benchmarks of the real binary play: written
-// packed, as a world ships, with its logo, into the directory the game starts in. Its description has
-// kDescriptionLines lines, so that looking around scrolls a known number of
-// lines through the message panel.
+// packed, as a world ships, with its logo, into the directory the game starts in. Its description
+// has kDescriptionLines lines, so that looking around scrolls a known number of lines through the
+// message panel.
 
 #include <string>
 

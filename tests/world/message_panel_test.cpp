@@ -11,7 +11,9 @@
 namespace vartomel {
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 std::vector<std::string> Cut(std::string_view text, CutMode mode) {
     MessagePanel panel;
@@ -33,16 +35,32 @@ TEST(FillMessageLines, BothCuttingModes) {
         {"a lone zero byte", std::string(1, '\0'), {""}, {}},
         {"three letters and CR", std::string("abc\r\0", 5), {"abc", ""}, {"abc"}},
         {"CR LF", std::string("ab\r\ncd\0", 7), {"ab", "cd"}, {"ab", "cd"}},
-        {"a 100-character line", hundred + '\0', {hundred.substr(0, 80)},
+        {"a 100-character line",
+         hundred + '\0',
+         {hundred.substr(0, 80)},
          {hundred.substr(0, 80), hundred.substr(80)}},
         {"a text ending in CR LF", std::string("x\r\n\0", 4), {"x", ""}, {"x"}},
         {"80 characters then CR", eighty + std::string("\r\0", 2), {eighty, ""}, {eighty}},
-        {"80 characters then CR then more", eighty + std::string("\rz\0", 3), {eighty, "z"},
+        {"80 characters then CR then more",
+         eighty + std::string("\rz\0", 3),
+         {eighty, "z"},
          {eighty, "", "z"}},
         {"empty lines inside stay", std::string("a\r\rb\0", 5), {"a", "", "b"}, {"a", "", "b"}},
-        {"control bytes skipped", std::string("a\tb\x01" "c\0", 6), {"abc"}, {"abc"}},
+        {"control bytes skipped",
+         std::string("a\tb\x01"
+                     "c\0",
+                     6),
+         {"abc"},
+         {"abc"}},
         {"nothing after the zero byte", std::string("a\0zzz", 5), {"a"}, {"a"}},
-        {"Czech bytes kept", std::string("\xAC" "as\0", 4), {"\xAC" "as"}, {"\xAC" "as"}},
+        {"Czech bytes kept",
+         std::string("\xAC"
+                     "as\0",
+                     4),
+         {"\xAC"
+          "as"},
+         {"\xAC"
+          "as"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Cut(c.text, CutMode::kPlain), c.plain) << c.name;
@@ -101,7 +119,9 @@ TEST_F(MessagePanelFixture, MessagesScrollInWithTheirSeparatorAndBlankLine) {
     EXPECT_EQ(console.PresentCount() - presents, 4);  // one per scrolled line
     EXPECT_EQ(display.screen.ScrollCount(), 0);
     // The prompt panel is drawn again.
-    EXPECT_EQ(display.screen.Text(19, 2, 8), "\xAC" "ek\xA0m na");
+    EXPECT_EQ(display.screen.Text(19, 2, 8),
+              "\xAC"
+              "ek\xA0m na");
     EXPECT_EQ(display.screen.CursorRow(), 43);
 
     Show(std::string("\0", 1), CutMode::kWrapped);  // nothing to show: only the two lines

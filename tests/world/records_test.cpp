@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "authoring/world_files.hpp"
-#include "tests/support/temp_dir.hpp"
-#include "tests/support/runtime_errors.hpp"
 #include "platform/runtime_error.hpp"
+#include "tests/support/runtime_errors.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "world/packed_list.hpp"
 
 namespace vartomel {
@@ -40,12 +40,18 @@ TEST(Records, LocationFieldsLieAtTheirOffsetsLittleEndian) {
     struct Word {
         std::size_t offset;
         std::int16_t value;
-    } words[] = {{0, 7},           {8, -1},
-                 {2010 + 2, 300},  {2210 + 6 + 4, 3},
-                 {2330 + 4, 9},    {2450 + 19 * 4 + 2, 11},
-                 {2530 + 2, 12},   {2960 + 99 * 2, 13},
-                 {3160 + 9 * 2, 14}, {3180 + 2, 15},
-                 {5130 + 19 * 6, 16}, {5250 + 9 * 4 + 2, -17}};
+    } words[] = {{0, 7},
+                 {8, -1},
+                 {2010 + 2, 300},
+                 {2210 + 6 + 4, 3},
+                 {2330 + 4, 9},
+                 {2450 + 19 * 4 + 2, 11},
+                 {2530 + 2, 12},
+                 {2960 + 99 * 2, 13},
+                 {3160 + 9 * 2, 14},
+                 {3180 + 2, 15},
+                 {5130 + 19 * 6, 16},
+                 {5250 + 9 * 4 + 2, -17}};
     for (const Word& w : words) EXPECT_EQ(WordAt(b, w.offset), w.value) << w.offset;
     EXPECT_EQ(b[8], 0xFF);
     EXPECT_EQ(b[2010 + 2], 300 & 0xFF);
@@ -87,10 +93,11 @@ TEST(Records, ItemHeroAndCreatureFieldsLieAtTheirOffsets) {
 
 TEST(Records, ItemNumbersOutside1To500AreARangeCheckError) {
     ItemTable t{};
-    for (const ItemNumber item : {ItemNumber{0}, ItemNumber{-1}, ItemNumber{501}, ItemNumber{32767}}) {
+    for (const ItemNumber item :
+         {ItemNumber{0}, ItemNumber{-1}, ItemNumber{501}, ItemNumber{32767}}) {
         SCOPED_TRACE(item);
-        testing::ExpectRuntimeError(kRangeCheckError, "predh.dta", [&] { (void)IsTakeable(t, item); },
-                                    "takeable");
+        testing::ExpectRuntimeError(
+            kRangeCheckError, "predh.dta", [&] { (void)IsTakeable(t, item); }, "takeable");
     }
     EXPECT_NO_THROW((void)IsTakeable(t, 500));
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime_error.hpp"
-#include "tests/support/world_game.hpp"
 #include "tests/support/runtime_errors.hpp"
+#include "tests/support/world_game.hpp"
 
 namespace vartomel {
 namespace {
@@ -105,12 +105,16 @@ TEST_F(TextRecordFixture, NumbersThatNameNoRecordEndTheRun) {
         int number;
         const char* file;
     } cases[] = {
-        {"past the end", [&] { ShowTakeText(world(), display(), 31); }, kDiskReadError, "seber.dta"},
-        {"negative record", [&] { ShowTakeText(world(), display(), 0); }, kRangeCheckError, "seber.dta"},
+        {"past the end", [&] { ShowTakeText(world(), display(), 31); }, kDiskReadError,
+         "seber.dta"},
+        {"negative record", [&] { ShowTakeText(world(), display(), 0); }, kRangeCheckError,
+         "seber.dta"},
         {"staged item outside the table", [&] { ShowStagedUseText(world(), display(), 501); },
          kRangeCheckError, "predh.dta"},
-        {"danger entry outside", [&] { ShowDangerText(world(), display(), 101); }, kRangeCheckError, "hra.dta"},
-        {"creature past the end", [&] { ShowCreatureText(world(), display(), 1); }, kDiskReadError, "hlemzy.dta"},
+        {"danger entry outside", [&] { ShowDangerText(world(), display(), 101); }, kRangeCheckError,
+         "hra.dta"},
+        {"creature past the end", [&] { ShowCreatureText(world(), display(), 1); }, kDiskReadError,
+         "hlemzy.dta"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
