@@ -1,8 +1,110 @@
 #include "commands/examine.hpp"
 
+#include <optional>
+#include <type_traits>
+
+#include "commands/command_texts.hpp"
+#include "commands/item_lists.hpp"
+#include "commands/not_found.hpp"
+#include "commands/object_names.hpp"
+#include "commands/panels.hpp"
+#include "commands/triggers.hpp"
+#include "session/story_screens.hpp"
+#include "world/creatures.hpp"
+#include "world/text_records.hpp"
+
 namespace vartomel {
 
-// Not built yet: nothing happens.
-void ExamineObject(Game&, ItemNumber) {}
+namespace {
+
+// The creature name of the current location that ObjectName matches, exact
+// names before prefixes; its position 1..50.
+std::optional<std::size_t> MatchCreatureName(const Game& game) {
+    const auto& names = game.world.CurrentLocation.creatureNames;
+    for (const MatchPass pass : {MatchPass::kExact, MatchPass::kPrefix}) {
+        for (std::size_t k = 1; k <= std::size(names) && !names[k - 1].Empty(); ++k)
+            if (NameMatches(names[k - 1].View(), game.ObjectName, pass)) return k;
+    }
+    return std::nullopt;
+}
+
+void ExamineCreature(Game& game, std::size_t nameNumber) {
+    World& world = game.world;
+    game.ResolvedItem = static_cast<ItemNumber>(nameNumber);
+    const NameString name = world.CurrentLocation.creatureNames[nameNumber - 1];
+    // A world whose creature file lacks the creature shows nothing.
+    if (const auto record = FindCreature(world, name.View(), world.hero.location.Get()))
+        ShowCreatureText(world, game.display, static_cast<int>(*record));
+}
+
+// The first reveal entry of the item, up to the end of the list.
+ExamineReveal* RevealOf(LocationRecord& here, ItemNumber item) {
+    for (ExamineReveal& reveal : here.examineReveals) {
+        if (reveal.item.Get() == 0) break;
+        if (reveal.item.Get() == item) return &reveal;
+    }
+    return nullptr;
+}
+
+void Reveal(Game& game, ItemNumber item) {
+    World& world = game.world;
+    LocationRecord& here = world.CurrentLocation;
+    if (here.examineReveals[0].item.Get() <= 0) return;
+    ExamineReveal* reveal = RevealOf(here, item);
+    if (reveal == nullptr) return;
+    if (reveal->countdown.Get() != 1) {
+        reveal->countdown = static_cast<std::int16_t>(reveal->countdown.Get() - 1);
+        return;
+    }
+    // A location with 99 items takes no more: the item stays hidden for now.
+    if (!AddItem(here.items, reveal->revealedItem.Get())) return;
+    ShowStagedExamineText(world, game.display, item);
+    RedrawVisiblePanel(game);
+    game.DefaultTextPending = false;
+    PackedList<ExamineReveal, std::extent_v<decltype(LocationRecord::examineReveals)>>(
+        here.examineReveals)
+        .RemoveAt(static_cast<std::size_t>(reveal - here.examineReveals) + 1);
+}
+
+}  // namespace
+
+void ExamineObject(Game& game, ItemNumber item) {
+    World& world = game.world;
+    LocationRecord& here = world.CurrentLocation;
+    if (const auto creature = MatchCreatureName(game)) {
+        ExamineCreature(game, *creature);
+        return;
+    }
+    if (item == 0) {
+        ShowNotFound(game, texts::kNothingHere, texts::kNothingHerePrompt);
+        return;
+    }
+    game.DefaultTextPending = true;
+
+    if (ExamineKills(world.items, item)) {
+        const std::uint8_t stage = ExamineStage(world.items, item);
+        if (stage == 1) {
+            ShowStagedExamineText(world, game.display, item);
+            PauseMore(game);
+            ShowDeath(game, item);
+            RedrawItemPanels(game);
+            return;
+        }
+        if (stage > 1) {
+            ShowStagedExamineText(world, game.display, item);
+            RedrawItemPanels(game);
+            game.DefaultTextPending = false;
+        }
+    }
+    if (!IsEmptyTriggerList(here.examineTriggers))
+        FireTriggers(game, item, here.examineTriggers, ShowStagedExamineText);
+    Reveal(game, item);
+    if (game.DefaultTextPending) ShowExamineText(world, game.display, item);
+    if (IsConsumedOnExamine(world.items, item)) {
+        RemoveItem(here.items, item);
+        RemoveItem(world.hero.carried, item);
+        RedrawItemPanels(game);
+    }
+}
 
 }  // namespace vartomel

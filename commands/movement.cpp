@@ -1,8 +1,118 @@
 #include "commands/movement.hpp"
 
+#include <string>
+#include <type_traits>
+
+#include "commands/command_texts.hpp"
+#include "commands/look.hpp"
+#include "commands/panels.hpp"
+#include "commands/use.hpp"
+#include "screen/keyboard.hpp"
+#include "screen/main_screen.hpp"
+#include "screen/toolkit.hpp"
+#include "session/session_texts.hpp"
+#include "session/story_screens.hpp"
+#include "world/locations.hpp"
+#include "world/message_panel.hpp"
+#include "world/packed_list.hpp"
+#include "world/text_records.hpp"
+#include "world/world_panels.hpp"
+
 namespace vartomel {
 
-// Not built yet: the hero stays where he is.
-void MoveHero(Game&, int) {}
+namespace {
+
+constexpr const char* kDirectionNames[] = {"S", "J", "V", "Z"};
+
+// Whether the hero carries item, looking from slot 1 up to the first empty slot.
+bool CarriesBeforeFirstEmptySlot(const HeroRecord& hero, ItemNumber item) {
+    for (std::size_t k = 1; k <= kCarriedSlots && hero.CarriedSlot(k) != 0; ++k)
+        if (hero.CarriedSlot(k) == item) return true;
+    return false;
+}
+
+// Whether any of the 500 slots holds item.
+bool CarriesAnywhere(const HeroRecord& hero, ItemNumber item) {
+    for (std::size_t k = 1; k <= kCarriedSlots; ++k)
+        if (hero.CarriedSlot(k) == item) return true;
+    return false;
+}
+
+// The refusal of the first barrier entry whose item the hero carries, or 0.
+std::int16_t BarrierRefusal(const LocationRecord& destination, const HeroRecord& hero) {
+    if (destination.barriers[0].item.Get() <= 0) return 0;
+    for (const BarrierEntry& barrier : destination.barriers) {
+        if (barrier.item.Get() == 0) break;
+        if (CarriesBeforeFirstEmptySlot(hero, barrier.item.Get()))
+            return barrier.refusalText.Get();
+    }
+    return 0;
+}
+
+void RefuseNoWay(Game& game) {
+    ShowSingleLine(game.world.messages, game.display, texts::kNoWay);
+    SetCursorShape(game.display.screen, kHiddenCursorShape);
+    ShowPrompt(game.display, texts::kNoWayPrompt);
+}
+
+void ShowArrival(Game& game) {
+    TextScreen& screen = game.display.screen;
+    LookAround(game);
+    DrawExitsPanel(game.world, screen);
+    DrawVisibleFrame(screen);
+    RedrawVisiblePanel(game);
+    DrawPromptPanel(screen);
+}
+
+void DieOfDanger(Game& game) {
+    ShowDangerText(game.world, game.display, 1);
+    SetCursorShape(game.display.screen, kHiddenCursorShape);
+    ShowPrompt(game.display, texts::kDeathPrompt);
+    ReadKeyWithClock(game.display);
+    game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
+}
+
+}  // namespace
+
+void MoveHero(Game& game, int direction) {
+    World& world = game.world;
+    const std::int16_t exit = world.CurrentLocation.Exit(direction);
+    if (exit < 0) {
+        DrawMainScreen(game.display.screen);
+        ShowEnding(game);
+        game.WorldEnded = true;
+        return;
+    }
+    if (exit == 0) {
+        RefuseNoWay(game);
+        return;
+    }
+
+    FlushLocationAndHero(world);
+    const std::string field = "exit " + std::string(kDirectionNames[direction - 1]) +
+                              " of location " + std::to_string(world.CurrentLocation.number.Get());
+    ReadLocation(world, exit, world.SpareLocationB, field);
+    if (const std::int16_t refusal = BarrierRefusal(world.SpareLocationB, world.hero)) {
+        ShowRefusalText(world, game.display, refusal);
+        return;
+    }
+    world.CurrentLocation = world.SpareLocationB;
+    world.hero.location = world.CurrentLocation.number.Get();
+    ShowArrival(game);
+
+    const ItemNumber required = world.CurrentLocation.dangers[0].requiredItem.Get();
+    if (required == 0) return;
+    if (!CarriesAnywhere(world.hero, required)) {
+        DieOfDanger(game);
+        return;
+    }
+    // The hero brought what the place asks for: the danger is passed for good
+    // and the item is used at once.
+    PackedList<DangerEntry, std::extent_v<decltype(LocationRecord::dangers)>>(
+        world.CurrentLocation.dangers)
+        .RemoveAt(1);
+    game.UseFlag = true;
+    UseItem(game, required);
+}
 
 }  // namespace vartomel

@@ -1,8 +1,90 @@
 #include "commands/use.hpp"
 
+#include <type_traits>
+
+#include "commands/command_texts.hpp"
+#include "commands/item_lists.hpp"
+#include "commands/not_found.hpp"
+#include "commands/panels.hpp"
+#include "commands/triggers.hpp"
+#include "session/story_screens.hpp"
+#include "world/text_records.hpp"
+
 namespace vartomel {
 
-// Not built yet: nothing happens.
-void UseItem(Game&, ItemNumber) {}
+namespace {
+
+// The first use-reveal entry of the item, up to the end of the list.
+UseReveal* RevealOf(LocationRecord& here, ItemNumber item) {
+    for (UseReveal& reveal : here.useReveals) {
+        if (reveal.item.Get() == 0) break;
+        if (reveal.item.Get() == item) return &reveal;
+    }
+    return nullptr;
+}
+
+void Reveal(Game& game, ItemNumber item) {
+    World& world = game.world;
+    LocationRecord& here = world.CurrentLocation;
+    if (here.useReveals[0].item.Get() <= 0) return;
+    UseReveal* reveal = RevealOf(here, item);
+    if (reveal == nullptr) return;
+    // A location with 99 items takes no more: the item stays hidden for now.
+    if (!AddItem(here.items, reveal->revealedItem.Get())) return;
+    ShowSpecialUseText(world, game.display, item);
+    RedrawItemPanels(game);
+    game.DefaultTextPending = false;
+    PackedList<UseReveal, std::extent_v<decltype(LocationRecord::useReveals)>>(here.useReveals)
+        .RemoveAt(static_cast<std::size_t>(reveal - here.useReveals) + 1);
+}
+
+// A use that takes effect here: triggers, a reveal, consumption, and the
+// special text when nothing else showed one.
+void TakeEffect(Game& game, ItemNumber item) {
+    World& world = game.world;
+    LocationRecord& here = world.CurrentLocation;
+    if (!IsEmptyTriggerList(here.useTriggers))
+        FireTriggers(game, item, here.useTriggers, ShowSpecialUseText);
+    Reveal(game, item);
+    if (IsConsumedOnUse(world.items, item)) {
+        RemoveItem(here.items, item);
+        RemoveItem(world.hero.carried, item);
+        RedrawItemPanels(game);
+    }
+    if (game.DefaultTextPending) {
+        game.DefaultTextPending = false;
+        ShowSpecialUseText(world, game.display, item);
+    }
+}
+
+}  // namespace
+
+void UseItem(Game& game, ItemNumber item) {
+    World& world = game.world;
+    game.DefaultTextPending = true;
+    if (item == 0) {
+        ShowNotFound(game, texts::kNothingCarried, texts::kNothingCarriedPrompt);
+        return;
+    }
+    const bool usableHere = Holds(world.CurrentLocation.usableItems, item);
+    if (!usableHere && UseKills(world.items, item)) {
+        const std::uint8_t stage = UseStage(world.items, item);
+        if (stage == 1) {
+            ShowStagedUseText(world, game.display, item);
+            PauseMore(game);
+            ShowDeath(game, item);
+            RedrawItemPanels(game);
+            game.DefaultTextPending = false;
+            return;
+        }
+        if (stage > 1) {
+            RedrawItemPanels(game);
+            ShowStagedUseText(world, game.display, item);
+            game.DefaultTextPending = false;
+        }
+    }
+    if (usableHere) TakeEffect(game, item);
+    if (game.DefaultTextPending) ShowStagedUseText(world, game.display, item);
+}
 
 }  // namespace vartomel

@@ -4,6 +4,7 @@
 // dispatcher and the main loop share.
 // One Game per run; tests make a fresh one per case.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,13 @@ struct Game {
     bool UseFlag = false;
     bool DropFlag = false;
     ItemNumber ResolvedItem = 0;
+
+    // The trigger list a command is walking, copied from the current location
+    // so that a transformation of the current location cannot change it
+    // midway; entry i at index i - 1.
+    std::array<TriggerEntry, kTriggerEntries> TriggerTable{};
+    // Set while the command has shown none of its special texts yet.
+    bool DefaultTextPending = false;
 
     // Where the two item panels are listed from, 1..99.
     std::uint16_t VisibleScroll = 0;

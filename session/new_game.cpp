@@ -3,6 +3,7 @@
 #include "platform/file_system.hpp"
 #include "screen/main_screen.hpp"
 #include "session/story_screens.hpp"
+#include "world/locations.hpp"
 #include "world/record_access.hpp"
 #include "world/world_panels.hpp"
 
@@ -44,7 +45,6 @@ void StartNewGame(Game& game, NewGameFrom from) {
     }
 
     RecordFile& heroFile = files[DataFile::kWorkingHero];
-    RecordFile& locationFile = files[DataFile::kWorkingLocations];
     RecordFile& itemFile = files[DataFile::kWorkingItems];
     files.Open(DataFile::kWorkingHero);
     ReadRecordAt(heroFile, 0, world.hero, "the hero");
@@ -53,7 +53,7 @@ void StartNewGame(Game& game, NewGameFrom from) {
     files.Open(DataFile::kWorkingCreatures);
 
     world.CurrentLocation = LocationRecord{};
-    ReadRecordAt(locationFile, world.hero.location.Get() - 1LL, world.CurrentLocation,
+    ReadLocation(world, world.hero.location.Get(), world.CurrentLocation,
                  HeroLocationField(world));
     ReadRecordAt(itemFile, 0, world.items, "the item table");
     itemFile.Close();
@@ -70,11 +70,6 @@ void CopyFile(const std::string& source, const std::string& destination) {
     CopyFileBytes(source, destination);
 }
 
-void FlushLocationAndHero(Game& game) {
-    World& world = game.world;
-    WriteRecordAt(world.files[DataFile::kWorkingLocations], world.hero.location.Get() - 1LL,
-                  world.CurrentLocation, HeroLocationField(world));
-    WriteRecordAt(world.files[DataFile::kWorkingHero], 0, world.hero, "the hero");
-}
+void FlushLocationAndHero(Game& game) { FlushLocationAndHero(game.world); }
 
 }  // namespace vartomel

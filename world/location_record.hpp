@@ -66,6 +66,7 @@ inline bool IsEmptyEntry(const UseReveal& e) {
 }
 
 inline constexpr std::size_t kLocationItems = 100;
+inline constexpr std::size_t kTriggerEntries = 20;
 inline constexpr std::size_t kDescriptionSize = 2000;
 
 struct LocationRecord {

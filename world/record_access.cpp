@@ -29,6 +29,10 @@ void WriteRecordAt(RecordFile& file, std::int64_t record, std::span<const std::u
                    std::string_view what) {
     if (record < 0)
         throw RuntimeError(kRangeCheckError, "seek", file.Path(), Describe(record, what));
+    // A record past the end would grow the file with a hole of zeros.
+    if (static_cast<std::uint64_t>(record) >= file.SizeInRecords())
+        throw RuntimeError(kRangeCheckError, "write", file.Path(),
+                           Describe(record, what) + " is beyond the end of the file");
     file.SeekRecord(static_cast<std::uint64_t>(record));
     file.WriteBlock(buffer);
 }

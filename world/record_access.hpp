@@ -1,8 +1,9 @@
 #pragma once
 // Reading and writing one record by a number taken from the world. The
 // number is checked before it is used: a negative record is a range check
-// error, a record beyond the end of its file a read error, and both name the
-// file, the record and what the number was.
+// error; a record beyond the end of its file is a read error when read and a
+// range check error when written (a write must never grow the file). Each
+// names the file, the record and what the number was.
 
 #include <cstdint>
 #include <span>

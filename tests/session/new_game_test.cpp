@@ -105,7 +105,7 @@ TEST(StartNewGame, AHeroLocationThatNamesNoRecordEndsTheRun) {
         Game& game = w.Prepare();
         SCOPED_TRACE(location);
         testing::ExpectRuntimeError(
-            location > 0 ? kDiskReadError : kRangeCheckError, "hra.dta",
+            kRangeCheckError, "hra.dta",
             [&] { StartNewGame(game, NewGameFrom::kBaseFiles); }, "hero's location");
     }
 }

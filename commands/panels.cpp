@@ -1,0 +1,20 @@
+#include "commands/panels.hpp"
+
+#include "world/world_panels.hpp"
+
+namespace vartomel {
+
+void RedrawVisiblePanel(Game& game) {
+    DrawVisiblePanel(game.world, game.display.screen, static_cast<std::uint8_t>(game.VisibleScroll));
+}
+
+void RedrawInventoryPanel(Game& game) {
+    DrawInventoryPanel(game.world, game.display.screen, game.InventoryScroll);
+}
+
+void RedrawItemPanels(Game& game) {
+    RedrawVisiblePanel(game);
+    RedrawInventoryPanel(game);
+}
+
+}  // namespace vartomel

@@ -1,0 +1,42 @@
+#include "commands/triggers.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "commands/look.hpp"
+#include "commands/panels.hpp"
+#include "commands/transform.hpp"
+#include "session/story_screens.hpp"
+#include "world/locations.hpp"
+#include "world/world_panels.hpp"
+
+namespace vartomel {
+
+bool IsEmptyTriggerList(const TriggerEntry (&list)[kTriggerEntries]) {
+    return list[0].item.Get() <= 0;
+}
+
+void FireTriggers(Game& game, ItemNumber item, const TriggerEntry (&list)[kTriggerEntries],
+                  TriggerTextStep textStep) {
+    World& world = game.world;
+    std::copy(std::begin(list), std::end(list), game.TriggerTable.begin());
+    for (std::size_t i = 1; i <= kTriggerEntries; ++i) {
+        const TriggerEntry entry = game.TriggerTable[i - 1];
+        if (entry.item.Get() == 0) break;
+        if (entry.item.Get() != item) continue;
+        if (i == 1) textStep(world, game.display, item);
+        game.DefaultTextPending = false;
+        TransformLocation(game, i);
+        if (entry.target.Get() == world.hero.location.Get()) {
+            ReadLocation(world, world.hero.location.Get(), world.CurrentLocation,
+                         "location " + std::to_string(world.hero.location.Get()) +
+                             ", the hero's location");
+            PauseMore(game);
+            LookAround(game);
+            RedrawVisiblePanel(game);
+            DrawExitsPanel(world, game.display.screen);
+        }
+    }
+}
+
+}  // namespace vartomel
