@@ -43,8 +43,7 @@ std::int16_t BarrierRefusal(const LocationRecord& destination, const HeroRecord&
     if (destination.barriers[0].item.Get() <= 0) return 0;
     for (const BarrierEntry& barrier : destination.barriers) {
         if (barrier.item.Get() == 0) break;
-        if (CarriesBeforeFirstEmptySlot(hero, barrier.item.Get()))
-            return barrier.refusalText.Get();
+        if (CarriesBeforeFirstEmptySlot(hero, barrier.item.Get())) return barrier.refusalText.Get();
     }
     return 0;
 }

@@ -5,7 +5,8 @@
 namespace vartomel {
 
 void RedrawVisiblePanel(Game& game) {
-    DrawVisiblePanel(game.world, game.display.screen, static_cast<std::uint8_t>(game.VisibleScroll));
+    DrawVisiblePanel(game.world, game.display.screen,
+                     static_cast<std::uint8_t>(game.VisibleScroll));
 }
 
 void RedrawInventoryPanel(Game& game) {

@@ -28,9 +28,9 @@ void FireTriggers(Game& game, ItemNumber item, const TriggerEntry (&list)[kTrigg
         game.DefaultTextPending = false;
         TransformLocation(game, i);
         if (entry.target.Get() == world.hero.location.Get()) {
-            ReadLocation(world, world.hero.location.Get(), world.CurrentLocation,
-                         "location " + std::to_string(world.hero.location.Get()) +
-                             ", the hero's location");
+            ReadLocation(
+                world, world.hero.location.Get(), world.CurrentLocation,
+                "location " + std::to_string(world.hero.location.Get()) + ", the hero's location");
             PauseMore(game);
             LookAround(game);
             RedrawVisiblePanel(game);

@@ -53,8 +53,7 @@ void StartNewGame(Game& game, NewGameFrom from) {
     files.Open(DataFile::kWorkingCreatures);
 
     world.CurrentLocation = LocationRecord{};
-    ReadLocation(world, world.hero.location.Get(), world.CurrentLocation,
-                 HeroLocationField(world));
+    ReadLocation(world, world.hero.location.Get(), world.CurrentLocation, HeroLocationField(world));
     ReadRecordAt(itemFile, 0, world.items, "the item table");
     itemFile.Close();
 
@@ -70,6 +69,8 @@ void CopyFile(const std::string& source, const std::string& destination) {
     CopyFileBytes(source, destination);
 }
 
-void FlushLocationAndHero(Game& game) { FlushLocationAndHero(game.world); }
+void FlushLocationAndHero(Game& game) {
+    FlushLocationAndHero(game.world);
+}
 
 }  // namespace vartomel

@@ -8,7 +8,9 @@ namespace vartomel {
 
 namespace {
 
-std::string CreatureField(std::int64_t record) { return "creature " + std::to_string(record); }
+std::string CreatureField(std::int64_t record) {
+    return "creature " + std::to_string(record);
+}
 
 }  // namespace
 

@@ -105,8 +105,8 @@ TEST(StartNewGame, AHeroLocationThatNamesNoRecordEndsTheRun) {
         Game& game = w.Prepare();
         SCOPED_TRACE(location);
         testing::ExpectRuntimeError(
-            kRangeCheckError, "hra.dta",
-            [&] { StartNewGame(game, NewGameFrom::kBaseFiles); }, "hero's location");
+            kRangeCheckError, "hra.dta", [&] { StartNewGame(game, NewGameFrom::kBaseFiles); },
+            "hero's location");
     }
 }
 

@@ -1,0 +1,168 @@
+#include "authoring/headless_player.hpp"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "game/default_handlers.hpp"
+#include "game/startup.hpp"
+#include "platform/clock.hpp"
+#include "platform/cp852.hpp"
+#include "platform/file_system.hpp"
+#include "platform/runtime_error.hpp"
+#include "platform/screen_cells.hpp"
+#include "session/game.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr KeyPress kEnter{13, 0};
+// More waits than any script needs: a world that keeps asking for keys
+// without end is ended as END ends it.
+constexpr std::size_t kMostWaits = 1'000'000;
+
+std::string WithoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+class TranscriptWriter final : public TranscriptObserver {
+  public:
+    void Command(const std::string& line) { text_ += "> " + line + '\n'; }
+    void MessageLine(std::string_view line) override {
+        text_ += WithoutTrailingBlanks(Cp852ToUtf8(line)) + '\n';
+    }
+    void Prompt(std::string_view text) override {
+        text_ += "[CPU] " + WithoutTrailingBlanks(Cp852ToUtf8(text)) + '\n';
+    }
+    std::string Take() { return std::move(text_); }
+
+  private:
+    std::string text_;
+};
+
+// Answers the game's key waits from the script, as described above.
+class HeadlessConsole final : public Console {
+  public:
+    HeadlessConsole(const std::vector<ScriptLine>& script, TranscriptWriter& transcript)
+        : lines_(script.begin(), script.end()), transcript_(transcript) {}
+
+    void Present(const ScreenImage& image) override {
+        cells_ = image.cells;
+        cursorVisible_ = image.cursorVisible;
+    }
+
+    KeyEvent WaitKey(int) override {
+        if (++waits_ > kMostWaits) return {KeyEvent::Kind::kQuit, {}};
+        if (pending_.empty()) {
+            const bool anyKey = !cursorVisible_;
+            if (anyKey && (lines_.empty() || !lines_.front().namesKeys)) return Key(kEnter);
+            if (lines_.empty()) return {KeyEvent::Kind::kQuit, {}};
+            const ScriptLine& line = lines_.front();
+            transcript_.Command(line.text);
+            pending_.assign(line.keys.begin(), line.keys.end());
+            lines_.pop_front();
+        }
+        const KeyPress key = pending_.front();
+        pending_.pop_front();
+        return Key(key);
+    }
+
+    void Finish(const std::vector<std::string>&) override {}
+
+    std::string ScreenText() const {
+        std::string text;
+        for (int row = 0; row < kScreenRows; ++row) {
+            std::string line;
+            for (int column = 0; column < kScreenColumns; ++column) {
+                const ScreenCell cell =
+                    cells_[static_cast<std::size_t>(row * kScreenColumns + column)];
+                AppendUtf8(line, Cp852Glyph(cell.character));
+            }
+            text += WithoutTrailingBlanks(std::move(line)) + '\n';
+        }
+        return text;
+    }
+
+  private:
+    static KeyEvent Key(KeyPress key) { return {KeyEvent::Kind::kKey, key}; }
+
+    std::deque<ScriptLine> lines_;
+    std::deque<KeyPress> pending_;
+    TranscriptWriter& transcript_;
+    ScreenCells cells_{};
+    bool cursorVisible_ = false;
+    std::size_t waits_ = 0;
+};
+
+// A directory of its own, removed with what the game left in it.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vartomel-play-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw RuntimeError(RuntimeErrorFromErrno(errno, kAccessDenied), "create", pattern,
+                               "no temporary directory for the game");
+        path_ = pattern + "/";
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::string& Dir() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// The files a world ships with, and a saved position if there is one: the
+// packed sets with their tables, the logo and the help.
+void CopyWorld(const std::string& from, const std::string& to) {
+    for (const DataFileEntry& entry : kDataFiles) {
+        const bool packed = entry.set != FileSet::kUnpacked;
+        const bool shipped =
+            entry.role == FileRole::kRunTable || entry.role == FileRole::kScreenText;
+        if (!packed && !shipped) continue;
+        const std::string name = packed ? PackedName(entry.file) : std::string(entry.name);
+        if (FileExists(from + name)) CopyFileBytes(from + name, to + name);
+    }
+}
+
+std::string AsDirectory(std::string dir) {
+    if (dir.empty()) dir = ".";
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+}  // namespace
+
+HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script) {
+    TranscriptWriter transcript;
+    HeadlessConsole console(script, transcript);
+    FakeTimeSource time(TimeOfDay{12, 0, 0, 0});
+    GameClock clock(time);
+    auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), AsDirectory(dataDir));
+    game->display.transcript = &transcript;
+    RunGame(*game);
+    HeadlessResult result;
+    result.transcript = transcript.Take();
+    result.screen = console.ScreenText();
+    result.endingReached = game->WorldEnded;
+    return result;
+}
+
+HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script) {
+    const std::vector<ScriptLine> lines = ParseKeyScript(script);
+    ScratchDirectory scratch;
+    CopyWorld(AsDirectory(worldDir), scratch.Dir());
+    return PlayHeadlessIn(scratch.Dir(), lines);
+}
+
+}  // namespace vartomel

@@ -1,0 +1,43 @@
+#pragma once
+// The key scripts of the headless player: what a player types, one line at a
+// time. A line is a command, typed as it stands and ended with Enter, or a
+// line of keys written in angle brackets and separated by blanks:
+//   <Enter> <Esc> <Backspace> <Tab> <Up> <Down> <Left> <Right> <Home> <End>
+//   <PgUp> <PgDn> <Ins> <Del> <F1> ... <F10>
+// Blank lines and lines whose first non-blank character is "#" are passed
+// over; blanks at the end of a line are dropped, blanks at its start belong
+// to the command. Commands are UTF-8; every character must have a code page
+// 852 byte.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.hpp"
+
+namespace vartomel {
+
+struct ScriptLine {
+    std::size_t lineNumber;      // in the script, from 1
+    std::string text;            // as written (UTF-8), for the transcript
+    bool namesKeys;              // a line of keys rather than a command
+    std::vector<KeyPress> keys;  // what it sends: a command's bytes and Enter, or the keys named
+};
+
+// A script that cannot be read, with the line it stops at.
+class KeyScriptError : public std::runtime_error {
+  public:
+    KeyScriptError(std::size_t line, const std::string& message)
+        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+    std::size_t Line() const { return line_; }
+
+  private:
+    std::size_t line_;
+};
+
+// Throws KeyScriptError for an unknown key name or a character code page 852 lacks.
+std::vector<ScriptLine> ParseKeyScript(std::string_view script);
+
+}  // namespace vartomel
