@@ -19,7 +19,22 @@ void TextScreen::WriteChar(std::uint8_t character) {
 }
 
 void TextScreen::Write(std::string_view text) {
-    for (const char c : text) WriteChar(static_cast<std::uint8_t>(c));
+    // Row by row: the part of the text that fits before the end of the row
+    // goes in at once, then the cursor moves on as WriteChar would move it.
+    while (!text.empty()) {
+        const auto room = static_cast<std::size_t>(kScreenColumns - column_ + 1);
+        const std::size_t count = std::min(room, text.size());
+        ScreenCell* cell = &cells_[static_cast<std::size_t>(Index(column_, row_))];
+        for (std::size_t i = 0; i < count; ++i)
+            cell[i] = ScreenCell{static_cast<std::uint8_t>(text[i]), attribute_};
+        text.remove_prefix(count);
+        if (count < room) {
+            column_ += static_cast<int>(count);
+        } else {
+            column_ = 1;
+            NextRow();
+        }
+    }
 }
 
 void TextScreen::WriteLine(std::string_view text) {

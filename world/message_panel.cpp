@@ -17,16 +17,22 @@ void StorePendingLine(MessagePanel& panel) {
     panel.PendingLine.clear();
 }
 
-void ScrollIn(MessagePanel& panel, Display& display, std::string line) {
-    std::move(panel.ScrollText.begin() + 2, panel.ScrollText.end(), panel.ScrollText.begin() + 1);
+void ScrollIn(MessagePanel& panel, Display& display, std::string_view line) {
+    // The oldest line's string is reused for the new one, so that scrolling
+    // allocates nothing once the panel has filled.
+    std::rotate(panel.ScrollText.begin() + 1, panel.ScrollText.begin() + 2, panel.ScrollText.end());
+    panel.ScrollText[MessagePanel::kPanelLines].assign(line);
     if (display.transcript != nullptr) display.transcript->MessageLine(line);
-    panel.ScrollText[MessagePanel::kPanelLines] = std::move(line);
     TextScreen& screen = display.screen;
+    static constexpr std::string_view kBlanks =
+        "                                                                                ";
+    static_assert(kBlanks.size() == MessagePanel::kLineWidth);
     for (std::size_t i = 1; i <= MessagePanel::kPanelLines; ++i) {
-        std::string row = panel.ScrollText[i];
-        row.resize(MessagePanel::kLineWidth, ' ');
-        WriteAt(screen, row, 1, static_cast<int>(i) + layout::kMessageFirstRow - 1, colour::kWhite,
+        const std::string_view text =
+            std::string_view(panel.ScrollText[i]).substr(0, MessagePanel::kLineWidth);
+        WriteAt(screen, text, 1, static_cast<int>(i) + layout::kMessageFirstRow - 1, colour::kWhite,
                 colour::kBlack);
+        screen.Write(kBlanks.substr(text.size()));
     }
     // The player sees the text scroll line by line.
     display.Present();
@@ -63,8 +69,10 @@ void FillMessageLines(MessagePanel& panel, std::span<const std::uint8_t> text, C
 void ShowMessageLines(MessagePanel& panel, Display& display) {
     for (std::size_t k = 1; k < panel.NextMessageLine; ++k)
         ScrollIn(panel, display, panel.MessageLines[k]);
-    ScrollIn(panel, display, std::string(MessagePanel::kLineWidth, '-'));
-    ScrollIn(panel, display, std::string(MessagePanel::kLineWidth, ' '));
+    static const std::string kSeparator(MessagePanel::kLineWidth, '-');
+    static const std::string kEmptyLine(MessagePanel::kLineWidth, ' ');
+    ScrollIn(panel, display, kSeparator);
+    ScrollIn(panel, display, kEmptyLine);
     DrawPromptPanel(display.screen);
 }
 
