@@ -35,7 +35,7 @@ vartomel_require_packages() {
 }
 
 # What building and playing needs.
-VARTOMEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
+VARTOMEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libyaml-cpp-dev)
 # What the tests and benchmarks need on top.
 VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev)
 # What the clang build and the fuzz targets need: clang and its runtime

@@ -1,0 +1,41 @@
+#pragma once
+// A folder written as a whole: the new content goes into a temporary folder
+// beside the target, and only when it is complete does it take the target's
+// place, in one rename. Until then, and after any failure, the target is
+// exactly as it was; the temporary folder is removed when the replacement
+// is dropped without being committed.
+
+#include <string>
+#include <vector>
+
+namespace vartomel {
+
+class FolderReplacement {
+public:
+    // Makes the temporary folder beside target (whose parent must exist);
+    // a failure is a RuntimeError.
+    explicit FolderReplacement(std::string target);
+    ~FolderReplacement();
+    FolderReplacement(const FolderReplacement&) = delete;
+    FolderReplacement& operator=(const FolderReplacement&) = delete;
+
+    // The temporary folder, ending in a separator: write the content here.
+    const std::string& Dir() const { return temp_; }
+    // Forces the content to the disk and puts it in the target's place; the
+    // target's old content is then removed.
+    void Commit();
+
+private:
+    std::string target_;
+    std::string temp_;
+    bool committed_ = false;
+};
+
+// The target folder without a trailing separator, made absolute, so that
+// "." and "world/" have a parent and a name.
+std::string NormalFolder(const std::string& folder);
+
+// The names of the entries of a folder (none when it does not exist).
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+}  // namespace vartomel

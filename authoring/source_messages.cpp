@@ -1,0 +1,60 @@
+#include "authoring/source_messages.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace vartomel {
+
+std::string FormatMessage(const SourceMessage& message) {
+    std::string out = message.file;
+    if (message.at.Known()) {
+        out += ':' + std::to_string(message.at.line);
+        if (message.at.column > 0) out += ':' + std::to_string(message.at.column);
+    }
+    if (!message.where.empty()) out += ": " + message.where;
+    out += message.severity == Severity::kError ? ": error: " : ": warning: ";
+    out += message.text;
+    return out;
+}
+
+void MessageLog::Error(const std::string& file, SourcePlace at, std::string text) {
+    Add({Severity::kError, file, at, {}, std::move(text)});
+}
+
+void MessageLog::Warning(const std::string& file, SourcePlace at, std::string text) {
+    Add({Severity::kWarning, file, at, {}, std::move(text)});
+}
+
+void MessageLog::Add(SourceMessage message) {
+    if (message.severity == Severity::kError) {
+        ++errors_;
+        if (errors_ > kMaxErrors) {
+            ++dropped_;
+            return;
+        }
+    } else {
+        ++warnings_;
+    }
+    messages_.push_back(std::move(message));
+}
+
+std::string MessageLog::Report() const {
+    // In the order of the files as they first come up, and of the places in each.
+    std::map<std::string, std::size_t> fileOrder;
+    for (const SourceMessage& message : messages_) fileOrder.emplace(message.file, fileOrder.size());
+    std::vector<const SourceMessage*> sorted;
+    for (const SourceMessage& message : messages_) sorted.push_back(&message);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const SourceMessage* a, const SourceMessage* b) {
+        const std::size_t fa = fileOrder.at(a->file), fb = fileOrder.at(b->file);
+        if (fa != fb) return fa < fb;
+        if (a->at.line != b->at.line) return a->at.line < b->at.line;
+        return a->at.column < b->at.column;
+    });
+    std::string out;
+    for (const SourceMessage* message : sorted) out += FormatMessage(*message) + '\n';
+    if (dropped_ > 0)
+        out += "(" + std::to_string(dropped_) + " further errors are not shown)\n";
+    return out;
+}
+
+}  // namespace vartomel

@@ -1,0 +1,67 @@
+#pragma once
+// What the world source tools tell an author: each message names a place
+// (file, line and column, or a file and a spot in its records) and says what
+// is wrong there. Errors stop a build; warnings do not.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vartomel {
+
+// A line and a column in a source file, both counted from 1; 0 when unknown.
+struct SourcePlace {
+    int line = 0;
+    int column = 0;
+
+    bool Known() const { return line > 0; }
+};
+
+enum class Severity { kError, kWarning };
+
+struct SourceMessage {
+    Severity severity = Severity::kError;
+    // The file as the author named it ("myworld/world.yaml"), and the place in it.
+    std::string file;
+    SourcePlace at;
+    // For a packed or plain world: where in the file's records ("location 3
+    // (record 2), exits.north"); empty for a source.
+    std::string where;
+    std::string text;
+};
+
+// "myworld/world.yaml:12:7: error: unknown item \"lamp\"", or
+// "world/lokace.dta: location 3 (record 2), exits.north: error: ...".
+std::string FormatMessage(const SourceMessage& message);
+
+// Collects the messages of one run of a tool, in the order they were found.
+class MessageLog {
+public:
+    // Messages beyond this many errors are not kept: a broken file does not
+    // flood the terminal.
+    static constexpr std::size_t kMaxErrors = 50;
+
+    void Error(const std::string& file, SourcePlace at, std::string text);
+    void Warning(const std::string& file, SourcePlace at, std::string text);
+    void Add(SourceMessage message);
+
+    std::size_t ErrorCount() const { return errors_; }
+    std::size_t WarningCount() const { return warnings_; }
+    bool HasErrors() const { return errors_ > 0; }
+    const std::vector<SourceMessage>& Messages() const { return messages_; }
+    // Every kept message, formatted, one a line, and a last line counting
+    // what was left out.
+    std::string Report() const;
+
+private:
+    std::vector<SourceMessage> messages_;
+    std::size_t errors_ = 0;
+    std::size_t warnings_ = 0;
+    std::size_t dropped_ = 0;
+};
+
+// Thrown when reading a source cannot go on (a YAML syntax error, an
+// unreadable file); the log holds the message.
+struct SourceStop {};
+
+}  // namespace vartomel

@@ -1,0 +1,267 @@
+#include "authoring/world_tool.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+#include "authoring/demo_world.hpp"
+#include "authoring/folder_replacement.hpp"
+#include "authoring/packed_world.hpp"
+#include "authoring/source_reader.hpp"
+#include "authoring/world_compiler.hpp"
+#include "packing/file_sets.hpp"
+#include "packing/packing_state.hpp"
+#include "platform/cp852.hpp"
+#include "platform/record_file.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vartomel-world pack|unpack|demo DIR\n"
+    "       vartomel-world build SOURCE -o DIR\n"
+    "       vartomel-world check SOURCE|DIR [--strict]\n"
+    "       vartomel-world decompile DIR -o SOURCE\n"
+    "       vartomel-world --help | VERB --help\n";
+
+constexpr const char* kOverview =
+    "vartomel-world: writes, checks and reads back the worlds the game plays.\n"
+    "\n"
+    "A world source is a folder holding world.yaml (the world, described in\n"
+    "docs/world-format.md) and, if wanted, help.txt and logo.txt (UTF-8).\n"
+    "A world as the game plays it is a folder of packed files (*.kpf, data.cfg,\n"
+    "logo.kpf, help.txt), or of the 13 plain record files (*.dta).\n"
+    "\n"
+    "  build SOURCE -o DIR       compile a source into a packed world in DIR\n"
+    "  check SOURCE|DIR          check a source or a world against every rule\n"
+    "  decompile DIR -o SOURCE   write a world back as a source folder\n"
+    "  pack DIR                  pack the 13 plain world files of DIR\n"
+    "  unpack DIR                unpack them again; the packed files stay\n"
+    "  demo DIR                  write the demo world into DIR, packed\n"
+    "\n"
+    "vartomel-world VERB --help explains a verb. Exit codes: 0 done, 1 warnings\n"
+    "(check --strict), 2 a usage error, an error in a source or a damaged world.\n";
+
+struct VerbHelp {
+    const char* verb;
+    const char* text;
+};
+
+constexpr VerbHelp kVerbHelp[] = {
+    {"build",
+     "usage: vartomel-world build SOURCE -o DIR\n"
+     "\n"
+     "Compiles the world source folder SOURCE (world.yaml, help.txt, logo.txt)\n"
+     "into DIR as the game plays it: the 13 packed world files (*.kpf), data.cfg,\n"
+     "help.txt and logo.kpf. Every number and record is assigned here.\n"
+     "\n"
+     "An error in the source is reported as file:line:column, exit code 2, and\n"
+     "nothing is written. The world is written into a temporary folder beside DIR\n"
+     "that takes DIR's place only when complete, so a failed build leaves DIR as\n"
+     "it was. A saved position in DIR is kept; DIR may hold no files that are not\n"
+     "part of a world.\n"},
+    {"check",
+     "usage: vartomel-world check SOURCE|DIR [--strict]\n"
+     "\n"
+     "Checks a world source folder, or a packed or plain world in DIR, against\n"
+     "every rule the game relies on: list capacities, name and text lengths,\n"
+     "staged texts, exits, triggers, templates, item and text numbers, creatures,\n"
+     "whole records in every file, the help text and the logo. Warnings tell of\n"
+     "locations nothing reaches, items that never come into play, a world\n"
+     "without a way out.\n"
+     "\n"
+     "Exit code 0 when there is no error (warnings allowed), 1 when --strict is\n"
+     "given and there are warnings, 2 for errors.\n"},
+    {"decompile",
+     "usage: vartomel-world decompile DIR -o SOURCE\n"
+     "\n"
+     "Reads the packed (or plain) world in DIR and writes a world source folder\n"
+     "SOURCE that builds back to the same files, byte for byte. Ids are made up\n"
+     "from the names; bytes the source cannot describe otherwise are kept under\n"
+     "raw. A damaged world is reported naming the file, with exit code 2.\n"},
+    {"pack",
+     "usage: vartomel-world pack DIR\n"
+     "\n"
+     "Packs the 13 plain world files DIR/*.dta into DIR/*.kpf and a new\n"
+     "DIR/data.cfg. The plain files stay.\n"},
+    {"unpack",
+     "usage: vartomel-world unpack DIR\n"
+     "\n"
+     "Rebuilds the 13 plain world files DIR/*.dta from DIR/*.kpf and\n"
+     "DIR/data.cfg. The packed files stay.\n"},
+    {"demo",
+     "usage: vartomel-world demo DIR\n"
+     "\n"
+     "Writes the demo world into DIR, packed, with its logo. A saved position\n"
+     "in DIR is left alone.\n"},
+};
+
+class PrintedReport final : public FileSetReport {
+public:
+    PrintedReport(std::ostream& out, const char* verb) : out_(out), verb_(verb) {}
+    void Heading(std::string_view) override {}
+    void FileName(std::string_view name) override { out_ << verb_ << ' ' << Cp852ToUtf8(name) << '\n'; }
+
+private:
+    std::ostream& out_;
+    const char* verb_;
+};
+
+int Usage(std::ostream& err) {
+    err << kUsage;
+    return kToolErrors;
+}
+
+std::string WithSeparator(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// The arguments of a verb: its operand and, for build and decompile, -o.
+struct VerbArguments {
+    std::string operand;
+    std::string output;
+    bool strict = false;
+};
+
+std::optional<VerbArguments> ParseArguments(std::span<const std::string> arguments, bool wantsOutput,
+                                            bool allowsStrict) {
+    VerbArguments parsed;
+    bool hasOperand = false, hasOutput = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (wantsOutput && argument == "-o") {
+            if (hasOutput || i + 1 == arguments.size() || arguments[i + 1].empty()) return std::nullopt;
+            parsed.output = arguments[++i];
+            hasOutput = true;
+        } else if (allowsStrict && argument == "--strict") {
+            parsed.strict = true;
+        } else if (!hasOperand && !argument.empty() && argument[0] != '-') {
+            parsed.operand = argument;
+            hasOperand = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!hasOperand || hasOutput != wantsOutput) return std::nullopt;
+    return parsed;
+}
+
+// Every name a world folder may hold: the files of the table and their
+// packed and temporary forms.
+bool IsWorldFolderFile(const std::string& name) {
+    for (const DataFileEntry& entry : kDataFiles) {
+        const std::string plain(entry.name);
+        const std::string packed = PackedName(entry.file);
+        for (const std::string& known : {plain, packed})
+            if (name == known || name == known + ".tmp") return true;
+    }
+    return false;
+}
+
+// The files of a saved position, which a new build of the world keeps.
+std::vector<std::string> SavedPositionFiles() {
+    std::vector<std::string> names;
+    for (const DataFile file : kSaveSet) names.push_back(PackedName(file));
+    names.emplace_back(NameOf(RunTableOf(FileSet::kSave)));
+    return names;
+}
+
+void WriteBytesFile(const std::string& path, std::string_view bytes) {
+    RecordFile file(path);
+    file.Create(1);
+    file.WriteBlock(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                  bytes.size()));
+    file.Close();
+}
+
+int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) {
+    MessageLog log;
+    CompiledWorld compiled;
+    try {
+        const SourceWorld source = ReadWorldSource(arguments.operand, log);
+        // Compiled even after errors, so that one run reports unknown ids too.
+        compiled = CompileWorld(source, log);
+    } catch (const SourceStop&) {
+    }
+    if (log.HasErrors()) {
+        err << log.Report();
+        return kToolErrors;
+    }
+    const std::string target = NormalFolder(arguments.output);
+    for (const std::string& name : FolderEntries(target)) {
+        if (!IsWorldFolderFile(name)) {
+            err << "vartomel-world: " << target << " holds " << name
+                << ", which is no file of a world; build into an empty folder or over a world\n";
+            return kToolErrors;
+        }
+    }
+    FolderReplacement replacement(target);
+    WritePackedWorld(compiled.files, replacement.Dir(), compiled.logo);
+    WriteBytesFile(PathIn(replacement.Dir(), DataFile::kHelp), compiled.help);
+    for (const std::string& name : SavedPositionFiles()) {
+        const std::string from = WithSeparator(target) + name;
+        std::error_code error;
+        if (std::filesystem::exists(from, error))
+            std::filesystem::copy_file(from, replacement.Dir() + name);
+    }
+    replacement.Commit();
+    out << "built " << target << ": " << compiled.files.locations.size() << " location records, "
+        << RecordCountOf(compiled.files, DataFile::kTakeTexts) << " item numbers, "
+        << compiled.files.creatures.size() << " creatures\n";
+    return kToolDone;
+}
+
+}  // namespace
+
+int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.empty()) return Usage(err);
+    const std::string& verb = arguments[0];
+    const std::span<const std::string> rest(arguments.begin() + 1, arguments.end());
+    if (verb == "--help" || verb == "-h" || verb == "help") {
+        if (rest.empty()) {
+            out << kOverview;
+            return kToolDone;
+        }
+        for (const VerbHelp& help : kVerbHelp) {
+            if (rest.size() == 1 && rest[0] == help.verb) {
+                out << help.text;
+                return kToolDone;
+            }
+        }
+        return Usage(err);
+    }
+    for (const VerbHelp& help : kVerbHelp) {
+        if (verb != help.verb) continue;
+        if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+            out << help.text;
+            return kToolDone;
+        }
+    }
+    if (verb == "build") {
+        const auto parsed = ParseArguments(rest, true, false);
+        if (!parsed) return Usage(err);
+        return Build(*parsed, out, err);
+    }
+    if (verb == "pack" || verb == "unpack" || verb == "demo") {
+        if (rest.size() != 1 || rest[0].empty()) return Usage(err);
+        const std::string dir = WithSeparator(rest[0]);
+        PackingState state;
+        if (verb == "pack") {
+            PrintedReport report(out, "packing");
+            PackWorldFiles(state, dir, report);
+        } else if (verb == "unpack") {
+            PrintedReport report(out, "unpacking");
+            UnpackWorldFiles(state, dir, report);
+        } else {
+            WritePackedWorld(DemoWorld(), dir, DemoLogo());
+        }
+        return kToolDone;
+    }
+    return Usage(err);
+}
+
+}  // namespace vartomel

@@ -1,0 +1,116 @@
+#include "authoring/yaml_tree.hpp"
+
+#include <sstream>
+
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/exceptions.h>
+#include <yaml-cpp/mark.h>
+#include <yaml-cpp/parser.h>
+
+namespace vartomel {
+
+namespace {
+
+class TreeBuilder final : public YAML::EventHandler {
+public:
+    TreeBuilder(const SourceFile& file, MessageLog& log) : file_(file), log_(log) {}
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t) override {
+        Add(Make(YamlNode::Kind::kNull, mark));
+    }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
+        log_.Error(file_.Name(), PlaceOf(mark), "aliases (*name) are not used in a world source");
+        throw SourceStop{};
+    }
+    void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t,
+                  const std::string& value) override {
+        YamlNode node = Make(YamlNode::Kind::kScalar, mark);
+        // yaml-cpp tags a plain scalar "?" and a quoted or block scalar "!".
+        node.plain = tag == "?";
+        node.scalar = value;
+        Add(std::move(node));
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {
+        open_.push_back(Make(YamlNode::Kind::kSequence, mark));
+    }
+    void OnSequenceEnd() override { Close(); }
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {
+        open_.push_back(Make(YamlNode::Kind::kMap, mark));
+    }
+    void OnMapEnd() override { Close(); }
+
+    YamlNode Take() { return std::move(root_); }
+    bool HasRoot() const { return hasRoot_; }
+
+    SourcePlace PlaceOf(const YAML::Mark& mark) const {
+        if (mark.is_null() || mark.pos < 0) return {};
+        return file_.PlaceAt(static_cast<std::size_t>(mark.pos));
+    }
+
+private:
+    YamlNode Make(YamlNode::Kind kind, const YAML::Mark& mark) const {
+        YamlNode node;
+        node.kind = kind;
+        node.at = PlaceOf(mark);
+        node.offset = mark.pos < 0 ? 0 : static_cast<std::size_t>(mark.pos);
+        return node;
+    }
+    void Add(YamlNode node) {
+        if (open_.empty()) {
+            root_ = std::move(node);
+            hasRoot_ = true;
+        } else {
+            open_.back().children.push_back(std::move(node));
+        }
+    }
+    void Close() {
+        YamlNode node = std::move(open_.back());
+        open_.pop_back();
+        Add(std::move(node));
+    }
+
+    const SourceFile& file_;
+    MessageLog& log_;
+    std::vector<YamlNode> open_;
+    YamlNode root_;
+    bool hasRoot_ = false;
+};
+
+}  // namespace
+
+const char* YamlNode::KindName() const {
+    switch (kind) {
+        case Kind::kNull: return "nothing";
+        case Kind::kScalar: return "a single value";
+        case Kind::kSequence: return "a list";
+        case Kind::kMap: return "a map";
+    }
+    return "nothing";
+}
+
+YamlNode ParseYaml(const SourceFile& file, MessageLog& log) {
+    std::istringstream in{std::string(file.Bytes())};
+    TreeBuilder builder(file, log);
+    try {
+        YAML::Parser parser(in);
+        if (!parser.HandleNextDocument(builder)) return YamlNode{};
+        TreeBuilder second(file, log);
+        if (parser.HandleNextDocument(second)) {
+            // The second document's first node marks where it starts.
+            const YamlNode extra = second.Take();
+            log.Error(file.Name(), extra.at,
+                      "a world source holds one YAML document; a second one starts here");
+            throw SourceStop{};
+        }
+    } catch (const YAML::Exception& error) {
+        log.Error(file.Name(), builder.PlaceOf(error.mark), "YAML syntax: " + error.msg);
+        throw SourceStop{};
+    }
+    return builder.Take();
+}
+
+}  // namespace vartomel

@@ -1,0 +1,80 @@
+#pragma once
+// Helpers for the tests of the world source tools: a source folder written
+// from a few strings, vartomel-world run in-process, a folder's files read
+// into memory, and the example of docs/world-format.md.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "authoring/world_tool.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vartomel::testing {
+
+struct ToolResult {
+    int code = -1;
+    std::string out, err;
+};
+
+inline ToolResult RunTool(const std::vector<std::string>& arguments) {
+    std::ostringstream out, err;
+    ToolResult result;
+    result.code = RunWorldTool(arguments, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+inline void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every entry of a folder by name, with its bytes (a folder's as "<folder>").
+inline std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::is_directory(folder)) return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] =
+            entry.is_directory() ? std::string("<folder>") : ReadText(entry.path());
+    return files;
+}
+
+// A source folder in a temporary directory: world.yaml and, when given, help.txt and logo.txt.
+struct SourceFolder {
+    explicit SourceFolder(const std::string& worldYaml, const std::string& help = {},
+                          const std::string& logo = {}) {
+        WriteText(Source() / "world.yaml", worldYaml);
+        if (!help.empty()) WriteText(Source() / "help.txt", help);
+        if (!logo.empty()) WriteText(Source() / "logo.txt", logo);
+    }
+    std::filesystem::path Source() const { return dir.Path() / "source"; }
+    std::filesystem::path Out() const { return dir.Path() / "world"; }
+    ToolResult Build() const { return RunTool({"build", Source().string(), "-o", Out().string()}); }
+
+    TempDir dir;
+};
+
+// The text of the fenced block after the heading "### `name`" in the format document.
+inline std::string DocumentedFile(const std::string& name) {
+    const std::filesystem::path doc =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "world-format.md";
+    const std::string text = ReadText(doc);
+    const std::size_t heading = text.find("### `" + name + "`");
+    if (heading == std::string::npos) return {};
+    const std::size_t fence = text.find("```", heading);
+    const std::size_t start = text.find('\n', fence) + 1;
+    const std::size_t end = text.find("\n```", start);
+    return text.substr(start, end - start + 1);
+}
+
+}  // namespace vartomel::testing
