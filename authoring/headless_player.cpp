@@ -150,8 +150,13 @@ HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<Scri
     GameClock clock(time);
     auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), AsDirectory(dataDir));
     game->display.transcript = &transcript;
-    RunGame(*game);
     HeadlessResult result;
+    try {
+        RunGame(*game);
+    } catch (const RuntimeError& error) {
+        result.errorNumber = error.Number();
+        result.error = error.what();
+    }
     result.transcript = transcript.Take();
     result.screen = console.ScreenText();
     result.endingReached = game->WorldEnded;
@@ -162,7 +167,11 @@ HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script
     const std::vector<ScriptLine> lines = ParseKeyScript(script);
     ScratchDirectory scratch;
     CopyWorld(AsDirectory(worldDir), scratch.Dir());
-    return PlayHeadlessIn(scratch.Dir(), lines);
+    HeadlessResult result = PlayHeadlessIn(scratch.Dir(), lines);
+    for (auto at = result.error.find(scratch.Dir()); at != std::string::npos;
+         at = result.error.find(scratch.Dir()))
+        result.error.erase(at, scratch.Dir().size());
+    return result;
 }
 
 }  // namespace vartomel

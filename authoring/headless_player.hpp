@@ -29,12 +29,17 @@ struct HeadlessResult {
     std::string screen;
     // The hero walked out of the world and the ending was shown.
     bool endingReached = false;
+    // A runtime error that ended the run (0: none), and its message; the
+    // transcript holds what the game showed up to it. The temporary
+    // directory the world was played in is not named.
+    int errorNumber = 0;
+    std::string error;
 };
 
 // Plays the world whose files are in worldDir (a copy of them is played, in a
 // temporary directory; worldDir is never changed). A runtime error of the
-// game propagates; a script that cannot be read throws KeyScriptError before
-// anything runs.
+// game ends the run and is reported in the result; a script that cannot be
+// read throws KeyScriptError before anything runs.
 HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script);
 
 // The same on a script already read, in dataDir itself (which ends in a path
