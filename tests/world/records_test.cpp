@@ -7,6 +7,7 @@
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "world/packed_list.hpp"
+#include "world/record_access.hpp"
 
 namespace vartomel {
 namespace {
@@ -143,6 +144,27 @@ TEST(PackedList, AddsRemovesAndNeverWritesTheLastSlot) {
     queue.RemoveAt(1);
     EXPECT_EQ(dangers[0].requiredItem.Get(), 2);
     EXPECT_EQ(queue.Length(), 1u);
+}
+
+}  // namespace
+}  // namespace vartomel
+
+namespace vartomel {
+namespace {
+
+TEST(RecordAccess, AWriteNeverGrowsTheFile) {
+    testing::TempDir dir;
+    RecordFile file(dir.File("hra.dta"));
+    file.Create(4);
+    const std::uint8_t record[4] = {1, 2, 3, 4};
+    file.WriteRecord(record);
+    WriteRecordAt(file, 0, std::span<const std::uint8_t>(record), "location 1");
+    for (const std::int64_t past : {1, 7}) {
+        testing::ExpectRuntimeError(kRangeCheckError, "hra.dta", [&] {
+            WriteRecordAt(file, past, std::span<const std::uint8_t>(record), "location 2");
+        }, "location 2");
+    }
+    EXPECT_EQ(file.SizeInBytes(), 4u);
 }
 
 }  // namespace
