@@ -1,0 +1,69 @@
+#include "authoring/play_verb.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "authoring/headless_player.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr int kPlayDone = 0;
+constexpr int kEndingNotReached = 1;
+constexpr int kPlayUsageError = 2;
+
+}  // namespace
+
+int RunPlayVerb(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+    std::string dir, scriptPath;
+    bool expectEnding = false, screen = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--keys" && i + 1 < arguments.size() && scriptPath.empty()) {
+            scriptPath = arguments[++i];
+        } else if (argument == "--expect-ending") {
+            expectEnding = true;
+        } else if (argument == "--screen") {
+            screen = true;
+        } else if (!argument.empty() && argument[0] != '-' && dir.empty()) {
+            dir = argument;
+        } else {
+            err << kPlayUsage;
+            return kPlayUsageError;
+        }
+    }
+    if (dir.empty() || scriptPath.empty()) {
+        err << kPlayUsage;
+        return kPlayUsageError;
+    }
+    std::ifstream in(scriptPath, std::ios::binary);
+    if (!in) {
+        err << "vartomel-world: cannot read the key script " << scriptPath << "\n";
+        return kPlayUsageError;
+    }
+    std::stringstream script;
+    script << in.rdbuf();
+
+    HeadlessResult result;
+    try {
+        result = PlayHeadless(dir, script.str());
+    } catch (const KeyScriptError& error) {
+        err << "vartomel-world: " << scriptPath << ": " << error.what() << "\n";
+        return kPlayUsageError;
+    }
+    out << result.transcript;
+    if (screen) out << result.screen;
+    out.flush();
+    if (result.errorNumber != 0) {
+        err << "vartomel-world: " << result.error << "\n";
+        return result.errorNumber;
+    }
+    if (expectEnding && !result.endingReached) {
+        err << "vartomel-world: the script did not reach the world's ending\n";
+        return kEndingNotReached;
+    }
+    return kPlayDone;
+}
+
+}  // namespace vartomel
