@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <tuple>
 
 #include "authoring/demo_world.hpp"
 #include "authoring/folder_replacement.hpp"
 #include "authoring/packed_world.hpp"
 #include "authoring/source_reader.hpp"
+#include "authoring/source_writer.hpp"
 #include "authoring/world_compiler.hpp"
+#include "authoring/world_decompiler.hpp"
+#include "authoring/world_folder.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/packing_state.hpp"
 #include "platform/cp852.hpp"
@@ -181,8 +185,9 @@ void WriteBytesFile(const std::string& path, std::string_view bytes) {
 int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) {
     MessageLog log;
     CompiledWorld compiled;
+    SourceWorld source;
     try {
-        const SourceWorld source = ReadWorldSource(arguments.operand, log);
+        source = ReadWorldSource(arguments.operand, log);
         // Compiled even after errors, so that one run reports unknown ids too.
         compiled = CompileWorld(source, log);
     } catch (const SourceStop&) {
@@ -209,9 +214,69 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
             std::filesystem::copy_file(from, replacement.Dir() + name);
     }
     replacement.Commit();
-    out << "built " << target << ": " << compiled.files.locations.size() << " location records, "
-        << RecordCountOf(compiled.files, DataFile::kTakeTexts) << " item numbers, "
-        << compiled.files.creatures.size() << " creatures\n";
+    out << "built " << target << ": " << source.locations.size() << " locations, " << source.items.size()
+        << " items, " << source.creatures.size() << " creatures\n";
+    return kToolDone;
+}
+
+// The first file the source does not build back to, or empty when it builds
+// back to every byte of world.
+std::string FirstFileNotBuiltBack(const WrittenSource& written, const std::string& folder,
+                                  const WorldFolder& world) {
+    MessageLog log;
+    SourceWorld back;
+    try {
+        back = ReadWorldYaml(SourceFile(folder + kWorldSourceFile, written.worldYaml), log);
+    } catch (const SourceStop&) {
+        return kWorldSourceFile;
+    }
+    const CompiledWorld compiled = CompileWorld(back, log);
+    if (log.HasErrors()) return kWorldSourceFile;
+    for (const DataFile file : kWorldSet) {
+        const auto a = WorldFileBytes(world.files, file), b = WorldFileBytes(compiled.files, file);
+        if (!std::equal(a.begin(), a.end(), b.begin(), b.end())) return std::string(NameOf(file));
+    }
+    for (auto [text, screen, exact] : {std::tuple{&written.help, &world.help, back.help.exactLineEnds},
+                                       std::tuple{&written.logo, &world.logo, back.logo.exactLineEnds}}) {
+        if (text->has_value() != screen->has_value()) return kHelpSourceFile;
+        if (*text && EncodeScreenText(SourceFile("", **text), exact, log) != **screen) return kHelpSourceFile;
+    }
+    return {};
+}
+
+int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& err) {
+    MessageLog log;
+    const WorldFolder world = ReadWorldFolder(arguments.operand, log);
+    if (log.HasErrors()) {
+        err << log.Report();
+        return kToolErrors;
+    }
+    const std::string target = NormalFolder(arguments.output);
+    for (const std::string& name : FolderEntries(target)) {
+        if (name != kWorldSourceFile && name != kHelpSourceFile && name != kLogoSourceFile) {
+            err << "vartomel-world: " << target << " holds " << name
+                << ", which is no file of a world source; decompile into an empty folder or over a source\n";
+            return kToolErrors;
+        }
+    }
+    const SourceWorld source = DecompileWorld(world.files, world.help, world.logo);
+    const WrittenSource written = WriteWorldSource(source);
+    // The promise of decompile, kept: what it writes builds back byte for byte.
+    if (const std::string file = FirstFileNotBuiltBack(written, WithSeparator(target), world); !file.empty()) {
+        err << "vartomel-world: internal error: the decompiled source would not build back to the same " << file
+            << "; nothing was written\n";
+        return kToolErrors;
+    }
+    FolderReplacement replacement(target);
+    WriteBytesFile(replacement.Dir() + kWorldSourceFile, written.worldYaml);
+    if (written.help) WriteBytesFile(replacement.Dir() + kHelpSourceFile, *written.help);
+    if (written.logo) WriteBytesFile(replacement.Dir() + kLogoSourceFile, *written.logo);
+    replacement.Commit();
+    out << "decompiled " << arguments.operand << " into " << target << ": " << source.locations.size()
+        << " locations, " << source.items.size() << " items, " << source.creatures.size() << " creatures";
+    if (!source.rawBytes.empty() || !source.rawCounts.empty())
+        out << ", " << source.rawBytes.size() + source.rawCounts.size() << " raw entries";
+    out << "\n";
     return kToolDone;
 }
 
@@ -245,6 +310,11 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
         const auto parsed = ParseArguments(rest, true, false);
         if (!parsed) return Usage(err);
         return Build(*parsed, out, err);
+    }
+    if (verb == "decompile") {
+        const auto parsed = ParseArguments(rest, true, false);
+        if (!parsed) return Usage(err);
+        return Decompile(*parsed, out, err);
     }
     if (verb == "pack" || verb == "unpack" || verb == "demo") {
         if (rest.size() != 1 || rest[0].empty()) return Usage(err);
