@@ -354,6 +354,7 @@ void Compiler::CompileCreatures() {
         std::memcpy(creature.nameCharacters, source.name.bytes.data(), source.name.bytes.size());
         creature.location = static_cast<std::int16_t>(creatureLocation_[c]);
         out_.files.creatures.push_back(creature);
+        out_.creatureIds.push_back(source.id);
         Note(DataFile::kBaseCreatures, record, "", source.at);
         if (source.location) Note(DataFile::kBaseCreatures, record, "location", source.location->at);
     }

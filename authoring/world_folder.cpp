@@ -131,6 +131,7 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
         }
     }
 
+    world.readable = true;
     WorldFiles& w = world.files;
     for (const DataFile file : kWorldSet) {
         const std::string path = PathIn(plainDir, file);

@@ -20,6 +20,8 @@ struct WorldFolder {
     // help.txt and logo.kpf as they are, when the folder holds them.
     std::optional<std::string> help, logo;
     bool packed = false;
+    // False when the world set could not be read at all (missing or damaged packed files).
+    bool readable = false;
 };
 
 // Reads the world in dir; every problem is an error in the log, the file

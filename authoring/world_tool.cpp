@@ -11,6 +11,7 @@
 #include "authoring/packed_world.hpp"
 #include "authoring/source_reader.hpp"
 #include "authoring/source_writer.hpp"
+#include "authoring/world_check.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_decompiler.hpp"
 #include "authoring/world_folder.hpp"
@@ -280,6 +281,46 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
     return kToolDone;
 }
 
+std::string JoinedPath(const std::string& folder, const char* name) { return WithSeparator(folder) + name; }
+
+int Check(const VerbArguments& arguments, std::ostream& out) {
+    MessageLog log;
+    std::string folder = arguments.operand;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder, error) && folder.ends_with(".yaml")) {
+        // world.yaml named itself: its folder is the source.
+        folder = std::filesystem::path(folder).parent_path().string();
+        if (folder.empty()) folder = ".";
+    }
+    if (IsSourceFolder(folder)) {
+        try {
+            const SourceWorld source = ReadWorldSource(folder, log);
+            const CompiledWorld compiled = CompileWorld(source, log, true);
+            if (!log.HasErrors()) {
+                CheckedWorld checked{compiled.files, {}, {}, {}, false, &compiled, source.worldFile,
+                                     JoinedPath(folder, kHelpSourceFile), JoinedPath(folder, kLogoSourceFile)};
+                if (compiled.hasHelp) checked.help = compiled.help;
+                if (compiled.hasLogo) checked.logo = compiled.logo;
+                CheckWorld(checked, log);
+            }
+        } catch (const SourceStop&) {
+        }
+    } else {
+        const WorldFolder world = ReadWorldFolder(folder, log);
+        if (world.readable)
+            CheckWorld({world.files, world.help, world.logo, WithSeparator(folder), world.packed, nullptr, {}, {}, {}}, log);
+    }
+    out << log.Report();
+    if (log.ErrorCount() == 0 && log.WarningCount() == 0) {
+        out << "check: " << folder << " is clean\n";
+    } else {
+        out << "check: " << log.ErrorCount() << (log.ErrorCount() == 1 ? " error, " : " errors, ") << log.WarningCount()
+            << (log.WarningCount() == 1 ? " warning\n" : " warnings\n");
+    }
+    if (log.HasErrors()) return kToolErrors;
+    return arguments.strict && log.WarningCount() > 0 ? kToolWarnings : kToolDone;
+}
+
 }  // namespace
 
 int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -310,6 +351,11 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
         const auto parsed = ParseArguments(rest, true, false);
         if (!parsed) return Usage(err);
         return Build(*parsed, out, err);
+    }
+    if (verb == "check") {
+        const auto parsed = ParseArguments(rest, false, true);
+        if (!parsed) return Usage(err);
+        return Check(*parsed, out);
     }
     if (verb == "decompile") {
         const auto parsed = ParseArguments(rest, true, false);
