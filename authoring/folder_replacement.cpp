@@ -58,7 +58,10 @@ FolderReplacement::FolderReplacement(std::string target) : target_(NormalFolder(
         throw RuntimeError(kPathNotFound, "create", target_, "its parent folder does not exist");
     if (fs::exists(path, error) && !fs::is_directory(path, error))
         throw RuntimeError(kAccessDenied, "create", target_, "it is a file, not a folder");
-    std::string pattern = (parent / ("." + path.filename().string() + ".new-XXXXXX")).string();
+    std::string name = path.filename().string();
+    name.insert(name.begin(), '.');
+    name += ".new-XXXXXX";
+    std::string pattern = (parent / name).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         const int err = errno;
         throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "create", pattern, std::strerror(err));

@@ -23,7 +23,12 @@ enum class TextKind {
     kName,  // a name: one line of printable characters, at most 30
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 std::string PlaceText(SourcePlace at) {
     return std::to_string(at.line) + ":" + std::to_string(at.column);

@@ -270,7 +270,12 @@ std::string ScreenTextUtf8(const SourceScreenText& text) {
 }  // namespace
 
 std::string YamlTextValue(std::string_view cp852, std::size_t indent) {
-    if (!LiteralSafe(cp852)) return " " + Inline(cp852) + "\n";
+    if (!LiteralSafe(cp852)) {
+        std::string value(1, ' ');
+        value += Inline(cp852);
+        value += '\n';
+        return value;
+    }
     std::size_t trailing = 0;
     while (trailing < cp852.size() && cp852[cp852.size() - 1 - trailing] == '\r') ++trailing;
     std::string out = trailing == 0 ? " |-\n" : trailing == 1 ? " |\n" : " |+\n";

@@ -27,7 +27,12 @@ constexpr std::size_t kMaxCarried = kCarriedSlots - 1;
 constexpr std::size_t kStagedExamineGroup = 3;
 constexpr std::size_t kStagedUseGroup = 5;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 void SetName(NameString& name, const std::string& bytes) { name.Set(bytes); }
 

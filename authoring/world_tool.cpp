@@ -289,8 +289,8 @@ int Check(const VerbArguments& arguments, std::ostream& out) {
     std::error_code error;
     if (std::filesystem::is_regular_file(folder, error) && folder.ends_with(".yaml")) {
         // world.yaml named itself: its folder is the source.
-        folder = std::filesystem::path(folder).parent_path().string();
-        if (folder.empty()) folder = ".";
+        const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+        folder = parent.empty() ? std::filesystem::path(".").string() : parent.string();
     }
     if (IsSourceFolder(folder)) {
         try {
