@@ -604,6 +604,20 @@ SourceWorld ReadWorldYaml(const SourceFile& file, MessageLog& log) {
         log.Error(file.Name(), file.PlaceAt(bad), "this byte is not UTF-8; world.yaml is written in UTF-8");
         throw SourceStop{};
     }
+    // YAML allows no control characters in the file itself (an escape in a
+    // double-quoted text writes one); yaml-cpp would pass over some of them.
+    const std::string_view bytes = file.Bytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", byte);
+            log.Error(file.Name(), file.PlaceAt(i),
+                      std::string("a control character (byte ") + hex +
+                          ") stands here; write it as an escape in a double-quoted text (\"\\x01\")");
+            throw SourceStop{};
+        }
+    }
     const YamlNode root = ParseYaml(file, log);
     Reader reader(file, log);
     reader.ReadWorld(root, world);
