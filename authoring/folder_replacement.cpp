@@ -54,8 +54,10 @@ FolderReplacement::FolderReplacement(std::string target) : target_(NormalFolder(
     const fs::path path(target_);
     const fs::path parent = path.parent_path();
     std::error_code error;
+    // The folders above the target are made as needed, as mkdir -p does.
+    if (!path.filename().empty()) fs::create_directories(parent, error);
     if (path.filename().empty() || !fs::is_directory(parent, error))
-        throw RuntimeError(kPathNotFound, "create", target_, "its parent folder does not exist");
+        throw RuntimeError(kPathNotFound, "create", target_, "its parent folder cannot be made");
     if (fs::exists(path, error) && !fs::is_directory(path, error))
         throw RuntimeError(kAccessDenied, "create", target_, "it is a file, not a folder");
     std::string name = path.filename().string();
