@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::size_t kMaxIdLength = 64;
 constexpr std::size_t kMaxTextBytes = kTextBlockSize - 1;
+// The most records raw may give a file: more than any number of the world reaches.
+constexpr std::int64_t kMaxRawRecords = 65535;
 
 enum class TextKind {
     kText,  // a text of the world: several lines, a line break is CR
@@ -543,7 +545,7 @@ void Reader::ReadRaw(const YamlNode& node, SourceWorld& world) {
         }
         Fields(node.Value(k), {"records", "bytes"}, "raw " + key.scalar, [&](std::string_view field, const YamlNode& v) {
             if (field == "records") {
-                if (const auto n = Integer(v, 0, 1 << 20, "records"))
+                if (const auto n = Integer(v, 0, kMaxRawRecords, "records"))
                     world.rawCounts.push_back({*file, static_cast<std::size_t>(*n), v.at});
             }
             if (field == "bytes")
@@ -553,7 +555,7 @@ void Reader::ReadRaw(const YamlNode& node, SourceWorld& world) {
                     Fields(entry, {"record", "offset", "hex"}, "a run of raw bytes",
                            [&](std::string_view f, const YamlNode& value) {
                                if (f == "record")
-                                   if (const auto n = Integer(value, 0, 1 << 20, "record"))
+                                   if (const auto n = Integer(value, 0, kMaxRawRecords - 1, "record"))
                                        raw.record = static_cast<std::size_t>(*n);
                                if (f == "offset")
                                    if (const auto n = Integer(value, 0, RecordSizeOf(*file) - 1, "offset"))
