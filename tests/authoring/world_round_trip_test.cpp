@@ -89,14 +89,10 @@ TEST(WorldRoundTrip, TheDemoWorldComesBackByteForByte) {
     ASSERT_NO_FATAL_FAILURE(trip.Run());
     EXPECT_EQ(WorldSetFiles(trip.rebuilt), WorldSetFiles(trip.world));
     EXPECT_EQ(WorldSetFiles(trip.rebuiltAgain), WorldSetFiles(trip.world));
-    EXPECT_EQ(testing::ReadText(trip.source / "logo.txt"), Cp852ToUtf8(DemoLogo().substr(0, 0)) +
-                                                              [] {
-                                                                  std::string logo = Cp852ToUtf8(DemoLogo());
-                                                                  std::string out;
-                                                                  for (char c : logo)
-                                                                      if (c != '\r') out += c;
-                                                                  return out;
-                                                              }());
+    // The logo's CR LF line ends are line feeds in logo.txt.
+    std::string logo = Cp852ToUtf8(DemoLogo());
+    std::erase(logo, '\r');
+    EXPECT_EQ(testing::ReadText(trip.source / "logo.txt"), logo);
 }
 
 TEST(WorldRoundTrip, TheDocumentedExampleBuildsDecompilesAndBuildsToTheSameFilesWithoutRawBytes) {
@@ -228,6 +224,22 @@ TEST(WorldRoundTrip, AHelpOrLogoWithLineFeedsOfItsOwnComesBackExactly) {
         ASSERT_NO_FATAL_FAILURE(trip.Run());
         EXPECT_EQ(FolderFiles(trip.rebuilt), FolderFiles(trip.world));
     }
+}
+
+TEST(WorldRoundTrip, DecompilingReplacesASourceButNoOtherFolder) {
+    RoundTrip trip;
+    WritePacked(DemoWorld(), trip.world, DemoLogo());
+    ASSERT_NO_FATAL_FAILURE(trip.Run());
+    // Over a source it wrote before: replaced.
+    const testing::ToolResult again = RunTool({"decompile", trip.world.string(), "-o", trip.source.string()});
+    EXPECT_EQ(again.code, 0) << again.err;
+    // Over a folder of other files: refused, and the folder is left alone.
+    testing::WriteText(trip.source / "notes.txt", "mine");
+    const auto before = FolderFiles(trip.source);
+    const testing::ToolResult refused = RunTool({"decompile", trip.world.string(), "-o", trip.source.string()});
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("notes.txt, which is no file of a world source"), std::string::npos) << refused.err;
+    EXPECT_EQ(FolderFiles(trip.source), before);
 }
 
 TEST(WorldRoundTrip, IdsAreMadeFromTheNames) {
