@@ -54,11 +54,16 @@ FolderReplacement::FolderReplacement(std::string target) : target_(NormalFolder(
     const fs::path path(target_);
     const fs::path parent = path.parent_path();
     std::error_code error;
+    // The folders above the target are made as needed, as mkdir -p does.
+    if (!path.filename().empty()) fs::create_directories(parent, error);
     if (path.filename().empty() || !fs::is_directory(parent, error))
-        throw RuntimeError(kPathNotFound, "create", target_, "its parent folder does not exist");
+        throw RuntimeError(kPathNotFound, "create", target_, "its parent folder cannot be made");
     if (fs::exists(path, error) && !fs::is_directory(path, error))
         throw RuntimeError(kAccessDenied, "create", target_, "it is a file, not a folder");
-    std::string pattern = (parent / ("." + path.filename().string() + ".new-XXXXXX")).string();
+    std::string name = path.filename().string();
+    name.insert(name.begin(), '.');
+    name += ".new-XXXXXX";
+    std::string pattern = (parent / name).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         const int err = errno;
         throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "create", pattern, std::strerror(err));

@@ -12,8 +12,8 @@ namespace vartomel {
 
 class FolderReplacement {
 public:
-    // Makes the temporary folder beside target (whose parent must exist);
-    // a failure is a RuntimeError.
+    // Makes the temporary folder beside target, and the folders above it
+    // that do not exist yet; a failure is a RuntimeError.
     explicit FolderReplacement(std::string target);
     ~FolderReplacement();
     FolderReplacement(const FolderReplacement&) = delete;

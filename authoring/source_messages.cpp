@@ -8,10 +8,17 @@ namespace vartomel {
 std::string FormatMessage(const SourceMessage& message) {
     std::string out = message.file;
     if (message.at.Known()) {
-        out += ':' + std::to_string(message.at.line);
-        if (message.at.column > 0) out += ':' + std::to_string(message.at.column);
+        out += ':';
+        out += std::to_string(message.at.line);
+        if (message.at.column > 0) {
+            out += ':';
+            out += std::to_string(message.at.column);
+        }
     }
-    if (!message.where.empty()) out += ": " + message.where;
+    if (!message.where.empty()) {
+        out += ": ";
+        out += message.where;
+    }
     out += message.severity == Severity::kError ? ": error: " : ": warning: ";
     out += message.text;
     return out;
@@ -51,9 +58,15 @@ std::string MessageLog::Report() const {
         return a->at.column < b->at.column;
     });
     std::string out;
-    for (const SourceMessage* message : sorted) out += FormatMessage(*message) + '\n';
-    if (dropped_ > 0)
-        out += "(" + std::to_string(dropped_) + " further errors are not shown)\n";
+    for (const SourceMessage* message : sorted) {
+        out += FormatMessage(*message);
+        out += '\n';
+    }
+    if (dropped_ > 0) {
+        out += "(";
+        out += std::to_string(dropped_);
+        out += " further errors are not shown)\n";
+    }
     return out;
 }
 

@@ -17,13 +17,20 @@ namespace {
 
 constexpr std::size_t kMaxIdLength = 64;
 constexpr std::size_t kMaxTextBytes = kTextBlockSize - 1;
+// The most records raw may give a file: more than any number of the world reaches.
+constexpr std::int64_t kMaxRawRecords = 65535;
 
 enum class TextKind {
     kText,  // a text of the world: several lines, a line break is CR
     kName,  // a name: one line of printable characters, at most 30
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 std::string PlaceText(SourcePlace at) {
     return std::to_string(at.line) + ":" + std::to_string(at.column);
@@ -538,7 +545,7 @@ void Reader::ReadRaw(const YamlNode& node, SourceWorld& world) {
         }
         Fields(node.Value(k), {"records", "bytes"}, "raw " + key.scalar, [&](std::string_view field, const YamlNode& v) {
             if (field == "records") {
-                if (const auto n = Integer(v, 0, 1 << 20, "records"))
+                if (const auto n = Integer(v, 0, kMaxRawRecords, "records"))
                     world.rawCounts.push_back({*file, static_cast<std::size_t>(*n), v.at});
             }
             if (field == "bytes")
@@ -548,7 +555,7 @@ void Reader::ReadRaw(const YamlNode& node, SourceWorld& world) {
                     Fields(entry, {"record", "offset", "hex"}, "a run of raw bytes",
                            [&](std::string_view f, const YamlNode& value) {
                                if (f == "record")
-                                   if (const auto n = Integer(value, 0, 1 << 20, "record"))
+                                   if (const auto n = Integer(value, 0, kMaxRawRecords - 1, "record"))
                                        raw.record = static_cast<std::size_t>(*n);
                                if (f == "offset")
                                    if (const auto n = Integer(value, 0, RecordSizeOf(*file) - 1, "offset"))
@@ -598,6 +605,20 @@ SourceWorld ReadWorldYaml(const SourceFile& file, MessageLog& log) {
     if (const std::size_t bad = FirstMalformedUtf8(file.Bytes()); bad != std::string_view::npos) {
         log.Error(file.Name(), file.PlaceAt(bad), "this byte is not UTF-8; world.yaml is written in UTF-8");
         throw SourceStop{};
+    }
+    // YAML allows no control characters in the file itself (an escape in a
+    // double-quoted text writes one); yaml-cpp would pass over some of them.
+    const std::string_view bytes = file.Bytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", byte);
+            log.Error(file.Name(), file.PlaceAt(i),
+                      std::string("a control character (byte ") + hex +
+                          ") stands here; write it as an escape in a double-quoted text (\"\\x01\")");
+            throw SourceStop{};
+        }
     }
     const YamlNode root = ParseYaml(file, log);
     Reader reader(file, log);

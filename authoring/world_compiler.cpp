@@ -27,7 +27,12 @@ constexpr std::size_t kMaxCarried = kCarriedSlots - 1;
 constexpr std::size_t kStagedExamineGroup = 3;
 constexpr std::size_t kStagedUseGroup = 5;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 void SetName(NameString& name, const std::string& bytes) { name.Set(bytes); }
 
@@ -354,6 +359,7 @@ void Compiler::CompileCreatures() {
         std::memcpy(creature.nameCharacters, source.name.bytes.data(), source.name.bytes.size());
         creature.location = static_cast<std::int16_t>(creatureLocation_[c]);
         out_.files.creatures.push_back(creature);
+        out_.creatureIds.push_back(source.id);
         Note(DataFile::kBaseCreatures, record, "", source.at);
         if (source.location) Note(DataFile::kBaseCreatures, record, "location", source.location->at);
     }

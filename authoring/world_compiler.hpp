@@ -39,8 +39,9 @@ struct CompiledWorld {
     std::string help, logo;  // code page 852
     // Locations the source marks as templates, by number - 1.
     std::vector<bool> templates;
-    // The ids of the locations and items by number - 1, for messages.
-    std::vector<std::string> locationIds, itemIds;
+    // The ids of the locations and items by number - 1, and of the
+    // creatures by record, for messages.
+    std::vector<std::string> locationIds, itemIds, creatureIds;
     SourceLocator locator;
 };
 

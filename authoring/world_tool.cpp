@@ -4,12 +4,17 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <tuple>
 
 #include "authoring/demo_world.hpp"
 #include "authoring/folder_replacement.hpp"
 #include "authoring/packed_world.hpp"
 #include "authoring/source_reader.hpp"
+#include "authoring/source_writer.hpp"
+#include "authoring/world_check.hpp"
 #include "authoring/world_compiler.hpp"
+#include "authoring/world_decompiler.hpp"
+#include "authoring/world_folder.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/packing_state.hpp"
 #include "platform/cp852.hpp"
@@ -181,8 +186,9 @@ void WriteBytesFile(const std::string& path, std::string_view bytes) {
 int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) {
     MessageLog log;
     CompiledWorld compiled;
+    SourceWorld source;
     try {
-        const SourceWorld source = ReadWorldSource(arguments.operand, log);
+        source = ReadWorldSource(arguments.operand, log);
         // Compiled even after errors, so that one run reports unknown ids too.
         compiled = CompileWorld(source, log);
     } catch (const SourceStop&) {
@@ -209,10 +215,110 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
             std::filesystem::copy_file(from, replacement.Dir() + name);
     }
     replacement.Commit();
-    out << "built " << target << ": " << compiled.files.locations.size() << " location records, "
-        << RecordCountOf(compiled.files, DataFile::kTakeTexts) << " item numbers, "
-        << compiled.files.creatures.size() << " creatures\n";
+    out << "built " << target << ": " << source.locations.size() << " locations, " << source.items.size()
+        << " items, " << source.creatures.size() << " creatures\n";
     return kToolDone;
+}
+
+// The first file the source does not build back to, or empty when it builds
+// back to every byte of world.
+std::string FirstFileNotBuiltBack(const WrittenSource& written, const std::string& folder,
+                                  const WorldFolder& world) {
+    MessageLog log;
+    SourceWorld back;
+    try {
+        back = ReadWorldYaml(SourceFile(folder + kWorldSourceFile, written.worldYaml), log);
+    } catch (const SourceStop&) {
+        return kWorldSourceFile;
+    }
+    const CompiledWorld compiled = CompileWorld(back, log);
+    if (log.HasErrors()) return kWorldSourceFile;
+    for (const DataFile file : kWorldSet) {
+        const auto a = WorldFileBytes(world.files, file), b = WorldFileBytes(compiled.files, file);
+        if (!std::equal(a.begin(), a.end(), b.begin(), b.end())) return std::string(NameOf(file));
+    }
+    for (auto [text, screen, exact] : {std::tuple{&written.help, &world.help, back.help.exactLineEnds},
+                                       std::tuple{&written.logo, &world.logo, back.logo.exactLineEnds}}) {
+        if (text->has_value() != screen->has_value()) return kHelpSourceFile;
+        if (*text && EncodeScreenText(SourceFile("", **text), exact, log) != **screen) return kHelpSourceFile;
+    }
+    return {};
+}
+
+int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& err) {
+    MessageLog log;
+    const WorldFolder world = ReadWorldFolder(arguments.operand, log);
+    if (log.HasErrors()) {
+        err << log.Report();
+        return kToolErrors;
+    }
+    const std::string target = NormalFolder(arguments.output);
+    for (const std::string& name : FolderEntries(target)) {
+        if (name != kWorldSourceFile && name != kHelpSourceFile && name != kLogoSourceFile) {
+            err << "vartomel-world: " << target << " holds " << name
+                << ", which is no file of a world source; decompile into an empty folder or over a source\n";
+            return kToolErrors;
+        }
+    }
+    const SourceWorld source = DecompileWorld(world.files, world.help, world.logo);
+    const WrittenSource written = WriteWorldSource(source);
+    // The promise of decompile, kept: what it writes builds back byte for byte.
+    if (const std::string file = FirstFileNotBuiltBack(written, WithSeparator(target), world); !file.empty()) {
+        err << "vartomel-world: internal error: the decompiled source would not build back to the same " << file
+            << "; nothing was written\n";
+        return kToolErrors;
+    }
+    FolderReplacement replacement(target);
+    WriteBytesFile(replacement.Dir() + kWorldSourceFile, written.worldYaml);
+    if (written.help) WriteBytesFile(replacement.Dir() + kHelpSourceFile, *written.help);
+    if (written.logo) WriteBytesFile(replacement.Dir() + kLogoSourceFile, *written.logo);
+    replacement.Commit();
+    out << "decompiled " << arguments.operand << " into " << target << ": " << source.locations.size()
+        << " locations, " << source.items.size() << " items, " << source.creatures.size() << " creatures";
+    if (!source.rawBytes.empty() || !source.rawCounts.empty())
+        out << ", " << source.rawBytes.size() + source.rawCounts.size() << " raw entries";
+    out << "\n";
+    return kToolDone;
+}
+
+std::string JoinedPath(const std::string& folder, const char* name) { return WithSeparator(folder) + name; }
+
+int Check(const VerbArguments& arguments, std::ostream& out) {
+    MessageLog log;
+    std::string folder = arguments.operand;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder, error) && folder.ends_with(".yaml")) {
+        // world.yaml named itself: its folder is the source.
+        const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+        folder = parent.empty() ? std::filesystem::path(".").string() : parent.string();
+    }
+    if (IsSourceFolder(folder)) {
+        try {
+            const SourceWorld source = ReadWorldSource(folder, log);
+            const CompiledWorld compiled = CompileWorld(source, log, true);
+            if (!log.HasErrors()) {
+                CheckedWorld checked{compiled.files, {}, {}, {}, false, &compiled, source.worldFile,
+                                     JoinedPath(folder, kHelpSourceFile), JoinedPath(folder, kLogoSourceFile)};
+                if (compiled.hasHelp) checked.help = compiled.help;
+                if (compiled.hasLogo) checked.logo = compiled.logo;
+                CheckWorld(checked, log);
+            }
+        } catch (const SourceStop&) {
+        }
+    } else {
+        const WorldFolder world = ReadWorldFolder(folder, log);
+        if (world.readable)
+            CheckWorld({world.files, world.help, world.logo, WithSeparator(folder), world.packed, nullptr, {}, {}, {}}, log);
+    }
+    out << log.Report();
+    if (log.ErrorCount() == 0 && log.WarningCount() == 0) {
+        out << "check: " << folder << " is clean\n";
+    } else {
+        out << "check: " << log.ErrorCount() << (log.ErrorCount() == 1 ? " error, " : " errors, ") << log.WarningCount()
+            << (log.WarningCount() == 1 ? " warning\n" : " warnings\n");
+    }
+    if (log.HasErrors()) return kToolErrors;
+    return arguments.strict && log.WarningCount() > 0 ? kToolWarnings : kToolDone;
 }
 
 }  // namespace
@@ -245,6 +351,16 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
         const auto parsed = ParseArguments(rest, true, false);
         if (!parsed) return Usage(err);
         return Build(*parsed, out, err);
+    }
+    if (verb == "check") {
+        const auto parsed = ParseArguments(rest, false, true);
+        if (!parsed) return Usage(err);
+        return Check(*parsed, out);
+    }
+    if (verb == "decompile") {
+        const auto parsed = ParseArguments(rest, true, false);
+        if (!parsed) return Usage(err);
+        return Decompile(*parsed, out, err);
     }
     if (verb == "pack" || verb == "unpack" || verb == "demo") {
         if (rest.size() != 1 || rest[0].empty()) return Usage(err);

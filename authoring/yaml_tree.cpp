@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/exceptions.h>
 #include <yaml-cpp/mark.h>
@@ -106,6 +107,11 @@ YamlNode ParseYaml(const SourceFile& file, MessageLog& log) {
                       "a world source holds one YAML document; a second one starts here");
             throw SourceStop{};
         }
+    } catch (const YAML::DeepRecursion& error) {
+        log.Error(file.Name(), builder.PlaceOf(error.mark),
+                  "lists and maps nest deeper here than a world source can (YAML reading stops at " +
+                      std::to_string(error.depth()) + " levels)");
+        throw SourceStop{};
     } catch (const YAML::Exception& error) {
         log.Error(file.Name(), builder.PlaceOf(error.mark), "YAML syntax: " + error.msg);
         throw SourceStop{};

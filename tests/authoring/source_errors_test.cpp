@@ -63,6 +63,12 @@ std::vector<SourceErrorCase> Cases() {
         {"second document", "locations: {a: {}}\n---\nitems: {}\n",
          "world.yaml:3:1: error: a world source holds one YAML document"},
         {"no location", "items: {x: {}}\n", "world.yaml:1:1: error: the world has no location"},
+        {"raw bytes past the end of their file", kOneLocation + "raw:\n  nogou.dta:\n    bytes: [{record: 0, offset: 5, hex: 41}]\n",
+         "world.yaml:5:13: error: these raw bytes reach past the end of nogou.dta (0 records)"},
+        {"raw records of a one-record file", kOneLocation + "raw:\n  geroj.dta: {records: 2}\n",
+         "world.yaml:4:24: error: geroj.dta holds exactly one record"},
+        {"raw bytes that are no hex", kOneLocation + "raw:\n  pred.dta: {bytes: [{record: 0, offset: 0, hex: 5g}]}\n",
+         "world.yaml:4:50: error: hex is an even number of hexadecimal digits"},
         {"help text character", kOneLocation, "help.txt:2:7: error: \"€\" (U+20AC) has no byte in code page 852",
          "Nápověda\nCena: €\n"},
     };

@@ -1,0 +1,39 @@
+#pragma once
+// The checker: every rule the engine relies on and does not check itself,
+// run over a world's files. For a packed or plain world each message names
+// the file, the location, item or record and the field; for a source it is
+// placed at the line and column where the value was written.
+//
+// Errors: list capacities, name lengths, text sizes, staged texts within
+// their groups, exits, trigger targets and templates naming existing
+// locations (and no exit leading into a template), item numbers within
+// 1..500, death and refusal texts naming records of their files, creatures
+// named in a location lying there and lying next to the other creatures of
+// their location, the help text within 38 lines of 76 characters, the logo
+// within 20000 bytes. Warnings: locations nothing can reach, items that never
+// come into play, no way out of the world, items whose text records are
+// missing, templates no trigger uses.
+
+#include <optional>
+#include <string>
+
+#include "authoring/source_messages.hpp"
+#include "authoring/world_compiler.hpp"
+#include "authoring/world_files.hpp"
+
+namespace vartomel {
+
+struct CheckedWorld {
+    const WorldFiles& files;
+    std::optional<std::string> help, logo;  // code page 852, when the world has them
+    // A packed or plain world: its folder (ending in a separator) and whether it is packed.
+    std::string dir;
+    bool packed = false;
+    // A source: what its compilation knows (ids, templates, places), and its files' names.
+    const CompiledWorld* source = nullptr;
+    std::string worldFile, helpFile, logoFile;
+};
+
+void CheckWorld(const CheckedWorld& world, MessageLog& log);
+
+}  // namespace vartomel

@@ -1,0 +1,24 @@
+#pragma once
+// The decompiler: world files become a world source that compiles back to
+// the same bytes. It reads what the files mean (ids made up from the names,
+// numbers pinned only where the files' numbering has gaps, texts where they
+// belong), compiles that, and keeps every byte that still differs under
+// raw: bytes the engine never reads, records no number reaches, numbers no
+// id can stand for. A world written by the compiler has no raw bytes.
+
+#include <optional>
+#include <string>
+
+#include "authoring/world_files.hpp"
+#include "authoring/world_source.hpp"
+
+namespace vartomel {
+
+SourceWorld DecompileWorld(const WorldFiles& world, const std::optional<std::string>& help,
+                           const std::optional<std::string>& logo);
+
+// An id made from a name in code page 852: ASCII letters without their
+// accents, digits and '_' ("Starý klíč" -> "stary_klic"); empty when nothing is left.
+std::string IdFromName(std::string_view cp852Name);
+
+}  // namespace vartomel

@@ -1,0 +1,169 @@
+#include "authoring/world_folder.hpp"
+
+#include <cstring>
+#include <filesystem>
+
+#include "authoring/source_file.hpp"
+#include "authoring/source_reader.hpp"
+#include "packing/file_sets.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace vartomel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuietReport final : public FileSetReport {
+public:
+    void Heading(std::string_view) override {}
+    void FileName(std::string_view) override {}
+};
+
+// A temporary folder of our own, removed with what it holds.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "vartomel-world-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw RuntimeError(kAccessDenied, "create", pattern, std::strerror(errno));
+        path_ = pattern + "/";
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string WithSeparator(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// Reads every whole record of a file into records; the rest is an error.
+template <typename Record>
+void ReadRecords(const std::string& path, const std::string& shownName, std::vector<Record>& records,
+                 MessageLog& log) {
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const RuntimeError&) {
+        log.Error(shownName, {}, "the file is missing or cannot be read");
+        return;
+    }
+    const std::size_t size = sizeof(Record);
+    if (bytes.size() % size != 0)
+        log.Error(shownName, {}, std::to_string(bytes.size()) + " bytes are not a whole number of " +
+                                     std::to_string(size) + "-byte records: the last " +
+                                     std::to_string(bytes.size() % size) + " bytes are left over");
+    records.resize(bytes.size() / size);
+    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * size);
+}
+
+template <typename Record>
+void ReadSingleRecord(const std::string& path, const std::string& shownName, Record& record, MessageLog& log) {
+    std::vector<Record> records;
+    const std::size_t errors = log.ErrorCount();
+    ReadRecords(path, shownName, records, log);
+    if (records.size() != 1 && log.ErrorCount() == errors)
+        log.Error(shownName, {}, "holds " + std::to_string(records.size()) + " records; it must hold exactly one");
+    if (!records.empty()) record = records.front();
+}
+
+}  // namespace
+
+bool IsSourceFolder(const std::string& dir) {
+    std::error_code error;
+    return fs::is_regular_file(fs::path(dir) / kWorldSourceFile, error);
+}
+
+WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
+    WorldFolder world;
+    const std::string dir = WithSeparator(given);
+    std::error_code error;
+    if (!fs::is_directory(dir, error)) {
+        log.Error(given, {}, "there is no such folder");
+        return world;
+    }
+    world.packed = fs::exists(PathIn(dir, DataFile::kWorldRunTable), error);
+
+    std::optional<ScratchFolder> scratch;
+    std::string plainDir = dir;
+    if (world.packed) {
+        scratch.emplace();
+        plainDir = scratch->Path();
+        // The packed set is copied, then unpacked beside the copies.
+        bool complete = true;
+        std::vector<std::string> names{std::string(NameOf(DataFile::kWorldRunTable))};
+        for (const DataFile file : kWorldSet) names.push_back(PackedName(file));
+        for (const std::string& name : names) {
+            if (!fs::is_regular_file(dir + name, error)) {
+                log.Error(dir + name, {}, "the file is missing: a packed world holds every file of the world set");
+                complete = false;
+                continue;
+            }
+            fs::copy_file(dir + name, plainDir + name, error);
+            if (error) {
+                log.Error(dir + name, {}, "cannot be read: " + error.message());
+                complete = false;
+            }
+        }
+        if (!complete) return world;
+        try {
+            PackingState state;
+            QuietReport report;
+            UnpackWorldFiles(state, plainDir, report);
+        } catch (const RuntimeError& failure) {
+            // The message names the copy; the author knows the file by its own folder.
+            std::string file = failure.File();
+            if (file.rfind(plainDir, 0) == 0) file = dir + file.substr(plainDir.size());
+            std::string what = failure.what();
+            for (std::size_t at = what.find(plainDir); at != std::string::npos; at = what.find(plainDir, at))
+                what.replace(at, plainDir.size(), dir);
+            log.Error(file, {}, "cannot be unpacked: " + what);
+            return world;
+        }
+    }
+
+    world.readable = true;
+    WorldFiles& w = world.files;
+    for (const DataFile file : kWorldSet) {
+        const std::string path = PathIn(plainDir, file);
+        // A packed file's damage is the packed file's, named as the author's.
+        const std::string shown = world.packed ? dir + PackedName(file) : PathIn(dir, file);
+        switch (file) {
+            case DataFile::kBaseLocations: ReadRecords(path, shown, w.locations, log); break;
+            case DataFile::kBaseHero: ReadSingleRecord(path, shown, w.hero, log); break;
+            case DataFile::kBaseItems: ReadSingleRecord(path, shown, w.items, log); break;
+            case DataFile::kStagedUseTexts: ReadRecords(path, shown, w.stagedUseTexts, log); break;
+            case DataFile::kExamineTexts: ReadRecords(path, shown, w.examineTexts, log); break;
+            case DataFile::kTakeTexts: ReadRecords(path, shown, w.takeTexts, log); break;
+            case DataFile::kDangerTexts: ReadRecords(path, shown, w.dangerTexts, log); break;
+            case DataFile::kStagedExamineTexts: ReadRecords(path, shown, w.stagedExamineTexts, log); break;
+            case DataFile::kSpecialUseTexts: ReadRecords(path, shown, w.specialUseTexts, log); break;
+            case DataFile::kBaseCreatures: ReadRecords(path, shown, w.creatures, log); break;
+            case DataFile::kItemDeathTexts: ReadRecords(path, shown, w.itemDeathTexts, log); break;
+            case DataFile::kStoryTexts: ReadSingleRecord(path, shown, w.storyTexts, log); break;
+            case DataFile::kRefusalTexts: ReadRecords(path, shown, w.refusalTexts, log); break;
+            default: break;
+        }
+    }
+    for (auto [file, text] : {std::pair{DataFile::kHelp, &world.help}, std::pair{DataFile::kLogo, &world.logo}}) {
+        const std::string path = PathIn(dir, file);
+        if (!fs::exists(path, error)) continue;
+        try {
+            *text = ReadWholeFile(path);
+        } catch (const RuntimeError&) {
+            log.Error(path, {}, "cannot be read");
+        }
+    }
+    return world;
+}
+
+}  // namespace vartomel

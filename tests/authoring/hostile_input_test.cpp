@@ -1,0 +1,135 @@
+// A hostile or damaged input ends with a clear error, never a crash: sources
+// that push the YAML reader, a thousand mangled copies of the documented
+// example, and worlds of damaged records (which still decompile and build
+// back byte for byte).
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "authoring/source_reader.hpp"
+#include "authoring/world_check.hpp"
+#include "authoring/world_compiler.hpp"
+#include "tests/authoring/source_folder.hpp"
+
+namespace vartomel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunTool;
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += piece;
+    return out;
+}
+
+TEST(HostileInput, SourcesThatPushTheReaderEndInAnErrorAtAPlace) {
+    struct Case {
+        const char* name;
+        std::string worldYaml;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"lists nested deep", "locations: " + Repeated("[", 100000) + Repeated("]", 100000) + "\n",
+         "world.yaml:1:"},
+        {"maps nested deep", "locations: " + Repeated("{a: ", 20000) + Repeated("}", 20000) + "\n", "world.yaml:1:"},
+        {"an alias bomb", "a: &a [x, x, x, x]\nb: &b [*a, *a, *a, *a]\nc: [*b, *b, *b, *b]\n",
+         "world.yaml:2:8: error: aliases"},
+        {"a number too long", "locations:\n  a: {number: " + Repeated("9", 5000) + "}\n",
+         "world.yaml:2:15: error: the number of location a must be a whole number"},
+        {"a zero byte", std::string("locations:\n  a\0: {}\n", 18), "world.yaml:2:4: error: a control character (byte 0x00)"},
+        {"bytes that are no UTF-8", "locations:\n  \xC3\x28: {}\n", "world.yaml:2:3: error: this byte is not UTF-8"},
+        {"an unended quote", "locations:\n  a: {description: \"Les}\n", "world.yaml:3:1: error: YAML syntax"},
+        {"a map where a text belongs", "intro: {a: b}\nlocations: {a: {}}\n", "world.yaml:1:8: error: the intro must be a text"},
+        {"a list where a map belongs", "locations: [a, b]\n", "world.yaml:1:12: error: locations must be a map of ids"},
+        {"a key that is a list", "locations:\n  [a]: {}\n", "world.yaml:2:3: error: an id in locations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::SourceFolder folder(c.worldYaml);
+        const testing::ToolResult result = folder.Build();
+        EXPECT_EQ(result.code, 2);
+        EXPECT_NE(result.err.find((folder.Source() / c.expected).string()), std::string::npos) << result.err.substr(0, 500);
+        EXPECT_FALSE(fs::exists(folder.Out()));
+    }
+}
+
+TEST(HostileInput, ABomAndWindowsLineEndsAreRead) {
+    const testing::SourceFolder folder("\xEF\xBB\xBFlocations:\r\n  a:\r\n    description: |-\r\n      one\r\n      two\r\n");
+    const testing::ToolResult result = folder.Build();
+    EXPECT_EQ(result.code, 0) << result.err;
+}
+
+// Every error of a mangled source is placed: the author can always find it.
+TEST(HostileInput, MangledCopiesOfTheExampleGiveErrorsAtPlacesAndNoCrash) {
+    const std::string example = testing::DocumentedFile("world.yaml");
+    std::mt19937 random(8);
+    const std::string pieces[] = {":", " ", "\n", "-", "[", "]", "{", "}", "\"", "'", "|", "&a", "*a", "#", "\t",
+                                  "!!", "? ", "number: 0", "out", "\xC5\xBE", "\xE2\x98\x83", "\xFF", "~"};
+    for (int round = 0; round < 1000; ++round) {
+        std::string text = example;
+        for (int edit = 0; edit < 1 + static_cast<int>(random() % 3); ++edit) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 3) {
+                case 0: text.erase(at, 1 + random() % 12); break;
+                case 1: text.insert(at, pieces[random() % std::size(pieces)]); break;
+                default: text[at] = static_cast<char>(random() % 256); break;
+            }
+        }
+        MessageLog log;
+        try {
+            const SourceWorld source = ReadWorldYaml(SourceFile("world.yaml", text), log);
+            const CompiledWorld compiled = CompileWorld(source, log, true);
+            if (!log.HasErrors()) {
+                CheckWorld({compiled.files, {}, {}, {}, false, &compiled, "world.yaml", "help.txt", "logo.txt"}, log);
+            }
+        } catch (const SourceStop&) {
+        }
+        for (const SourceMessage& message : log.Messages()) {
+            if (message.severity != Severity::kError) continue;
+            EXPECT_TRUE(message.at.Known()) << round << ": " << FormatMessage(message);
+        }
+    }
+}
+
+// Random bytes laid over a world's records: check reports, never crashes, and
+// decompile still gives a source that builds back to the very same bytes.
+TEST(HostileInput, WorldsOfDamagedRecordsAreCheckedAndStillComeBackByteForByte) {
+    const testing::SourceFolder example(testing::DocumentedFile("world.yaml"));
+    ASSERT_EQ(example.Build().code, 0);
+    std::mt19937 random(21);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        testing::TempDir dir;
+        const fs::path world = dir.Path() / "world";
+        fs::copy(example.Out(), world);
+        ASSERT_EQ(RunTool({"unpack", world.string()}).code, 0);
+        for (const std::string_view name : {"data.cfg", "help.txt", "logo.kpf"}) fs::remove(world / name);
+        for (const DataFile file : kWorldSet) fs::remove(world / PackedName(file));
+        for (int damage = 0; damage < 40; ++damage) {
+            const DataFile file = kWorldSet[random() % kWorldSet.size()];
+            const fs::path path = world / std::string(NameOf(file));
+            std::string bytes = testing::ReadText(path);
+            if (bytes.empty()) continue;
+            const std::size_t at = random() % bytes.size();
+            for (std::size_t k = 0; k < 1 + random() % 6 && at + k < bytes.size(); ++k)
+                bytes[at + k] = static_cast<char>(random() % 4 == 0 ? 0 : random() % 256);
+            testing::WriteText(path, bytes);
+        }
+        const testing::ToolResult checked = RunTool({"check", world.string()});
+        EXPECT_TRUE(checked.code == 0 || checked.code == 2) << checked.out;
+        const testing::ToolResult decompiled =
+            RunTool({"decompile", world.string(), "-o", (dir.Path() / "source").string()});
+        ASSERT_EQ(decompiled.code, 0) << decompiled.err;
+        ASSERT_EQ(RunTool({"build", (dir.Path() / "source").string(), "-o", (dir.Path() / "again").string()}).code, 0);
+        ASSERT_EQ(RunTool({"unpack", (dir.Path() / "again").string()}).code, 0);
+        for (const DataFile file : kWorldSet) {
+            const std::string name(NameOf(file));
+            EXPECT_EQ(testing::ReadText(dir.Path() / "again" / name), testing::ReadText(world / name)) << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vartomel

@@ -1,0 +1,65 @@
+// vartomel-world --help, VERB --help, and the usage errors of the new verbs.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/authoring/source_folder.hpp"
+
+namespace vartomel {
+namespace {
+
+using testing::RunTool;
+
+const char* const kVerbs[] = {"build", "check", "decompile", "pack", "unpack", "demo"};
+
+TEST(WorldToolHelp, TheOverviewNamesEveryVerbAndEachVerbExplainsItself) {
+    const testing::ToolResult overview = RunTool({"--help"});
+    EXPECT_EQ(overview.code, 0);
+    for (const char* verb : kVerbs) {
+        SCOPED_TRACE(verb);
+        EXPECT_NE(overview.out.find(std::string("  ") + verb + " "), std::string::npos) << overview.out;
+        const testing::ToolResult help = RunTool({verb, "--help"});
+        EXPECT_EQ(help.code, 0);
+        EXPECT_EQ(help.out.rfind(std::string("usage: vartomel-world ") + verb, 0), 0u) << help.out;
+        EXPECT_GT(help.out.size(), 100u);
+        EXPECT_EQ(RunTool({"--help", verb}).out, help.out);
+    }
+}
+
+TEST(WorldToolHelp, AVerbWithoutItsArgumentsIsAUsageError) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"build"}, {"build", "src"}, {"build", "src", "-o"}, {"build", "-o", "out"}, {"build", "a", "b", "-o", "out"},
+        {"check"}, {"check", "a", "b"}, {"check", "a", "--fast"}, {"decompile", "dir"}, {"decompile", "-o", "src"},
+        {"--help", "compress"}, {"build", "src", "-o", "out", "-o", "again"}};
+    for (const auto& arguments : wrong) {
+        const testing::ToolResult result = RunTool(arguments);
+        EXPECT_EQ(result.code, 2) << arguments.front();
+        EXPECT_NE(result.err.find("usage: vartomel-world"), std::string::npos);
+        EXPECT_NE(result.err.find("vartomel-world build SOURCE -o DIR"), std::string::npos);
+    }
+}
+
+TEST(WorldToolHelp, TheBinaryExitsWithTheToolsCodes) {
+    testing::TempDir dir;
+    const auto run = [&](const std::string& arguments) {
+        const std::string command = std::string(VARTOMEL_WORLD_BINARY) + " " + arguments + " >" +
+                                    dir.File("out.txt") + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    testing::WriteText(dir.Path() / "source" / "world.yaml", "locations: {a: {exits: {north: b}}}\n");
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_EQ(run("build " + dir.File("source") + " -o " + dir.File("world")), 2);
+    EXPECT_NE(testing::ReadText(dir.Path() / "out.txt").find("world.yaml:1:32: error: unknown location \"b\""),
+              std::string::npos)
+        << testing::ReadText(dir.Path() / "out.txt");
+    testing::WriteText(dir.Path() / "source" / "world.yaml", "locations: {a: {}}\n");
+    EXPECT_EQ(run("build " + dir.File("source") + " -o " + dir.File("world")), 0);
+    EXPECT_EQ(run("check " + dir.File("world")), 0);
+    EXPECT_EQ(run("check " + dir.File("world") + " --strict"), 1);
+}
+
+}  // namespace
+}  // namespace vartomel
