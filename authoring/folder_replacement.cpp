@@ -66,7 +66,8 @@ FolderReplacement::FolderReplacement(std::string target) : target_(NormalFolder(
     std::string pattern = (parent / name).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         const int err = errno;
-        throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "create", pattern, std::strerror(err));
+        throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "create", pattern,
+                           std::strerror(err));
     }
     // mkdtemp makes the folder private; the world gets the permissions of any new folder.
     const mode_t mask = ::umask(0);
@@ -91,7 +92,8 @@ void FolderReplacement::Commit() {
             throw RuntimeError(RuntimeErrorFromErrno(err, kDiskWriteError), "rename", target_,
                                std::strerror(err));
         }
-    } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+    } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) !=
+               0) {
         // A file system that cannot swap two names: move the old folder aside,
         // the new one in, and the old one back if that fails.
         const std::string aside = temp + ".old";

@@ -11,7 +11,7 @@
 namespace vartomel {
 
 class FolderReplacement {
-public:
+  public:
     // Makes the temporary folder beside target, and the folders above it
     // that do not exist yet; a failure is a RuntimeError.
     explicit FolderReplacement(std::string target);
@@ -25,7 +25,7 @@ public:
     // target's old content is then removed.
     void Commit();
 
-private:
+  private:
     std::string target_;
     std::string temp_;
     bool committed_ = false;

@@ -8,7 +8,8 @@
 
 namespace vartomel {
 
-inline constexpr const char* kPlayUsage = "usage: vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]\n";
+inline constexpr const char* kPlayUsage =
+    "usage: vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]\n";
 inline constexpr const char* kPlayHelp =
     "usage: vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]\n"
     "\n"

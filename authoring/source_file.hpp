@@ -14,7 +14,7 @@
 namespace vartomel {
 
 class SourceFile {
-public:
+  public:
     SourceFile(std::string name, std::string bytes);
 
     // The file as the author named it, for messages.
@@ -27,7 +27,7 @@ public:
     // The byte offset at which a line (counted from 0) starts.
     std::size_t LineStart(std::size_t line) const;
 
-private:
+  private:
     std::string name_;
     std::string bytes_;
     std::vector<std::size_t> lineStarts_;

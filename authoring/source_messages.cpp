@@ -48,15 +48,17 @@ void MessageLog::Add(SourceMessage message) {
 std::string MessageLog::Report() const {
     // In the order of the files as they first come up, and of the places in each.
     std::map<std::string, std::size_t> fileOrder;
-    for (const SourceMessage& message : messages_) fileOrder.emplace(message.file, fileOrder.size());
+    for (const SourceMessage& message : messages_)
+        fileOrder.emplace(message.file, fileOrder.size());
     std::vector<const SourceMessage*> sorted;
     for (const SourceMessage& message : messages_) sorted.push_back(&message);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const SourceMessage* a, const SourceMessage* b) {
-        const std::size_t fa = fileOrder.at(a->file), fb = fileOrder.at(b->file);
-        if (fa != fb) return fa < fb;
-        if (a->at.line != b->at.line) return a->at.line < b->at.line;
-        return a->at.column < b->at.column;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const SourceMessage* a, const SourceMessage* b) {
+                         const std::size_t fa = fileOrder.at(a->file), fb = fileOrder.at(b->file);
+                         if (fa != fb) return fa < fb;
+                         if (a->at.line != b->at.line) return a->at.line < b->at.line;
+                         return a->at.column < b->at.column;
+                     });
     std::string out;
     for (const SourceMessage* message : sorted) {
         out += FormatMessage(*message);

@@ -36,7 +36,7 @@ std::string FormatMessage(const SourceMessage& message);
 
 // Collects the messages of one run of a tool, in the order they were found.
 class MessageLog {
-public:
+  public:
     // Messages beyond this many errors are not kept: a broken file does not
     // flood the terminal.
     static constexpr std::size_t kMaxErrors = 50;
@@ -53,7 +53,7 @@ public:
     // what was left out.
     std::string Report() const;
 
-private:
+  private:
     std::vector<SourceMessage> messages_;
     std::size_t errors_ = 0;
     std::size_t warnings_ = 0;

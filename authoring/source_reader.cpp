@@ -37,7 +37,7 @@ std::string PlaceText(SourcePlace at) {
 }
 
 class Reader {
-public:
+  public:
     Reader(const SourceFile& file, MessageLog& log) : file_(file), log_(log) {}
 
     void Error(SourcePlace at, std::string text) { log_.Error(file_.Name(), at, std::move(text)); }
@@ -65,8 +65,8 @@ public:
                 std::string list;
                 for (const std::string_view name : known)
                     list += (list.empty() ? "" : ", ") + std::string(name);
-                Error(key.at, "unknown key " + Quoted(key.scalar) + " in " + what + " (known: " +
-                                  list + ")");
+                Error(key.at, "unknown key " + Quoted(key.scalar) + " in " + what +
+                                  " (known: " + list + ")");
                 continue;
             }
             if (const auto it = seen.find(key.scalar); it != seen.end()) {
@@ -93,8 +93,8 @@ public:
             const YamlNode& key = node.Key(k);
             if (!IdSyntax(key, what)) continue;
             if (const auto it = seen.find(key.scalar); it != seen.end()) {
-                Error(key.at, "duplicate id " + Quoted(key.scalar) + " in " + what +
-                                  " (first at " + PlaceText(it->second) + ")");
+                Error(key.at, "duplicate id " + Quoted(key.scalar) + " in " + what + " (first at " +
+                                  PlaceText(it->second) + ")");
                 continue;
             }
             seen.emplace(key.scalar, key.at);
@@ -206,12 +206,16 @@ public:
                 text.bytes += '\r';
                 continue;
             }
-            if (code == 0 || code == U'\r' || (kind == TextKind::kName && (code < 0x20 || code == 0x7F))) {
+            if (code == 0 || code == U'\r' ||
+                (kind == TextKind::kName && (code < 0x20 || code == 0x7F))) {
                 Error(CharacterPlace(node, character),
                       kind == TextKind::kName
-                          ? what + " holds a control character; a name is one line of printable characters"
-                          : what + " holds a control character (a zero byte or a carriage return); "
-                                   "write line ends as line breaks");
+                          ? what +
+                                " holds a control character; a name is one line of printable "
+                                "characters"
+                          : what +
+                                " holds a control character (a zero byte or a carriage return); "
+                                "write line ends as line breaks");
                 return text;
             }
             const auto byte = UnicodeToCp852(code);
@@ -227,10 +231,11 @@ public:
         }
         const std::size_t limit = kind == TextKind::kName ? NameString::kCapacity : kMaxTextBytes;
         if (text.bytes.size() > limit) {
-            Error(node.at, what + " is " + std::to_string(text.bytes.size()) +
-                               (kind == TextKind::kName ? " characters long; a name holds at most "
-                                                        : " bytes in code page 852; a text holds at most ") +
-                               std::to_string(limit));
+            Error(node.at,
+                  what + " is " + std::to_string(text.bytes.size()) +
+                      (kind == TextKind::kName ? " characters long; a name holds at most "
+                                               : " bytes in code page 852; a text holds at most ") +
+                      std::to_string(limit));
             text.bytes.resize(limit);
         }
         return text;
@@ -245,11 +250,13 @@ public:
 
     void ReadWorld(const YamlNode& root, SourceWorld& world);
 
-private:
+  private:
     void ReadHero(const YamlNode& node, SourceWorld& world);
-    void ReadLocation(const std::string& id, SourcePlace at, const YamlNode& node, SourceWorld& world);
+    void ReadLocation(const std::string& id, SourcePlace at, const YamlNode& node,
+                      SourceWorld& world);
     void ReadItem(const std::string& id, SourcePlace at, const YamlNode& node, SourceWorld& world);
-    void ReadCreature(const std::string& id, SourcePlace at, const YamlNode& node, SourceWorld& world);
+    void ReadCreature(const std::string& id, SourcePlace at, const YamlNode& node,
+                      SourceWorld& world);
     void ReadRaw(const YamlNode& node, SourceWorld& world);
     std::vector<SourceTrigger> Triggers(const YamlNode& node, const std::string& what);
 
@@ -258,23 +265,27 @@ private:
 };
 
 void Reader::ReadWorld(const YamlNode& root, SourceWorld& world) {
-    Fields(root, {"intro", "ending", "hero", "locations", "items", "creatures", "exact_line_ends", "raw"},
+    Fields(root,
+           {"intro", "ending", "hero", "locations", "items", "creatures", "exact_line_ends", "raw"},
            "world.yaml", [&](std::string_view key, const YamlNode& value) {
                if (key == "intro") world.intro = LocationText(value, "the intro");
                if (key == "ending") world.ending = LocationText(value, "the ending");
                if (key == "hero") ReadHero(value, world);
                if (key == "locations")
-                   IdMap(value, "locations", [&](const std::string& id, SourcePlace at, const YamlNode& v) {
-                       ReadLocation(id, at, v, world);
-                   });
+                   IdMap(value, "locations",
+                         [&](const std::string& id, SourcePlace at, const YamlNode& v) {
+                             ReadLocation(id, at, v, world);
+                         });
                if (key == "items")
-                   IdMap(value, "items", [&](const std::string& id, SourcePlace at, const YamlNode& v) {
-                       ReadItem(id, at, v, world);
-                   });
+                   IdMap(value, "items",
+                         [&](const std::string& id, SourcePlace at, const YamlNode& v) {
+                             ReadItem(id, at, v, world);
+                         });
                if (key == "creatures")
-                   IdMap(value, "creatures", [&](const std::string& id, SourcePlace at, const YamlNode& v) {
-                       ReadCreature(id, at, v, world);
-                   });
+                   IdMap(value, "creatures",
+                         [&](const std::string& id, SourcePlace at, const YamlNode& v) {
+                             ReadCreature(id, at, v, world);
+                         });
                if (key == "exact_line_ends")
                    List(value, "exact_line_ends", [&](const YamlNode& file) {
                        if (file.IsScalar() && file.scalar == "help") {
@@ -290,16 +301,17 @@ void Reader::ReadWorld(const YamlNode& root, SourceWorld& world) {
 }
 
 void Reader::ReadHero(const YamlNode& node, SourceWorld& world) {
-    Fields(node, {"start", "carries"}, "the hero", [&](std::string_view key, const YamlNode& value) {
-        if (key == "start") {
-            SourceRef ref = Ref(value, "the hero's start");
-            if (!ref.id.empty()) world.start = std::move(ref);
-        }
-        if (key == "carries") {
-            world.carried = RefList(value, "the hero's carried items");
-            world.carriedAt = value.at;
-        }
-    });
+    Fields(node, {"start", "carries"}, "the hero",
+           [&](std::string_view key, const YamlNode& value) {
+               if (key == "start") {
+                   SourceRef ref = Ref(value, "the hero's start");
+                   if (!ref.id.empty()) world.start = std::move(ref);
+               }
+               if (key == "carries") {
+                   world.carried = RefList(value, "the hero's carried items");
+                   world.carriedAt = value.at;
+               }
+           });
 }
 
 std::vector<SourceTrigger> Reader::Triggers(const YamlNode& node, const std::string& what) {
@@ -307,11 +319,14 @@ std::vector<SourceTrigger> Reader::Triggers(const YamlNode& node, const std::str
     List(node, what, [&](const YamlNode& entry) {
         SourceTrigger trigger;
         bool item = false, target = false, templ = false;
-        Fields(entry, {"item", "target", "template"}, "a trigger", [&](std::string_view key, const YamlNode& v) {
-            if (key == "item") trigger.item = Ref(v, "a trigger's item"), item = true;
-            if (key == "target") trigger.target = Ref(v, "a trigger's target"), target = true;
-            if (key == "template") trigger.templateLocation = Ref(v, "a trigger's template"), templ = true;
-        });
+        Fields(entry, {"item", "target", "template"}, "a trigger",
+               [&](std::string_view key, const YamlNode& v) {
+                   if (key == "item") trigger.item = Ref(v, "a trigger's item"), item = true;
+                   if (key == "target")
+                       trigger.target = Ref(v, "a trigger's target"), target = true;
+                   if (key == "template")
+                       trigger.templateLocation = Ref(v, "a trigger's template"), templ = true;
+               });
         if (!entry.IsMap()) return;
         if (!item || !target || !templ) {
             Error(entry.at, "a trigger names its item, target and template");
@@ -328,142 +343,159 @@ void Reader::ReadLocation(const std::string& id, SourcePlace at, const YamlNode&
     location.id = id;
     location.at = at;
     const std::string of = "location " + id;
-    Fields(node,
-           {"number", "template", "description", "exits", "items", "usable", "creatures", "verbs",
-            "dangers", "barriers", "examine_reveals", "use_reveals", "take_triggers",
-            "examine_triggers", "use_triggers"},
-           of, [&](std::string_view key, const YamlNode& value) {
-               if (key == "number") {
-                   if (const auto n = Integer(value, 1, std::numeric_limits<std::int16_t>::max(),
-                                              "the number of " + of))
-                       location.number = static_cast<int>(*n);
-                   location.numberAt = value.at;
-               }
-               if (key == "template") location.isTemplate = Boolean(value, "template");
-               if (key == "description") location.description = LocationText(value, "the description of " + of);
-               if (key == "exits") {
-                   Fields(value, {"north", "south", "east", "west"}, "the exits of " + of,
-                          [&](std::string_view direction, const YamlNode& v) {
-                              std::size_t d = 0;
-                              while (kDirectionKeys[d] != direction) ++d;
-                              SourceExit& exit = location.exits[d];
-                              if (v.IsScalar() && v.plain && v.scalar == "out") {
-                                  exit.kind = SourceExit::Kind::kOut;
-                                  exit.target.at = v.at;
-                                  return;
-                              }
-                              exit.target = Ref(v, "an exit");
-                              if (!exit.target.id.empty()) exit.kind = SourceExit::Kind::kLocation;
-                          });
-               }
-               if (key == "items") location.items = RefList(value, "the items of " + of);
-               if (key == "usable") location.usable = RefList(value, "the usable items of " + of);
-               if (key == "creatures") {
-                   location.creatures = RefList(value, "the creatures of " + of);
-                   location.creaturesAt = value.at;
-               }
-               if (key == "verbs")
-                   List(value, "the verbs of " + of, [&](const YamlNode& entry) {
-                       SourceVerb verb;
-                       bool named = false;
-                       Fields(entry, {"name", "item"}, "a verb", [&](std::string_view k, const YamlNode& v) {
-                           if (k == "name") verb.name = NameText(v, "a verb's name"), named = true;
-                           if (k == "item") verb.item = Ref(v, "a verb's item");
+    Fields(
+        node,
+        {"number", "template", "description", "exits", "items", "usable", "creatures", "verbs",
+         "dangers", "barriers", "examine_reveals", "use_reveals", "take_triggers",
+         "examine_triggers", "use_triggers"},
+        of, [&](std::string_view key, const YamlNode& value) {
+            if (key == "number") {
+                if (const auto n = Integer(value, 1, std::numeric_limits<std::int16_t>::max(),
+                                           "the number of " + of))
+                    location.number = static_cast<int>(*n);
+                location.numberAt = value.at;
+            }
+            if (key == "template") location.isTemplate = Boolean(value, "template");
+            if (key == "description")
+                location.description = LocationText(value, "the description of " + of);
+            if (key == "exits") {
+                Fields(value, {"north", "south", "east", "west"}, "the exits of " + of,
+                       [&](std::string_view direction, const YamlNode& v) {
+                           std::size_t d = 0;
+                           while (kDirectionKeys[d] != direction) ++d;
+                           SourceExit& exit = location.exits[d];
+                           if (v.IsScalar() && v.plain && v.scalar == "out") {
+                               exit.kind = SourceExit::Kind::kOut;
+                               exit.target.at = v.at;
+                               return;
+                           }
+                           exit.target = Ref(v, "an exit");
+                           if (!exit.target.id.empty()) exit.kind = SourceExit::Kind::kLocation;
                        });
-                       if (!entry.IsMap()) return;
-                       if (!named || verb.name.bytes.empty()) {
-                           Error(entry.at, "a verb has a name");
-                           return;
-                       }
-                       location.verbs.push_back(std::move(verb));
-                   });
-               if (key == "dangers")
-                   List(value, "the dangers of " + of, [&](const YamlNode& entry) {
-                       SourceDanger danger;
-                       bool needs = false;
-                       Fields(entry, {"needs", "death", "death_record"}, "a danger",
-                              [&](std::string_view k, const YamlNode& v) {
-                                  if (k == "needs") danger.needs = Ref(v, "a danger's item"), needs = true;
-                                  if (k == "death") danger.death = LocationText(v, "a danger's death text");
-                                  if (k == "death_record") {
-                                      if (const auto n = Integer(v, 1, std::numeric_limits<std::int16_t>::max(),
-                                                                 "death_record"))
-                                          danger.record = static_cast<int>(*n);
-                                      danger.recordAt = v.at;
-                                  }
-                              });
-                       if (!entry.IsMap()) return;
-                       if (!needs) {
-                           Error(entry.at, "a danger names the item it needs");
-                           return;
-                       }
-                       location.dangers.push_back(std::move(danger));
-                   });
-               if (key == "barriers")
-                   List(value, "the barriers of " + of, [&](const YamlNode& entry) {
-                       SourceBarrier barrier;
-                       bool item = false;
-                       Fields(entry, {"item", "refusal", "refusal_record"}, "a barrier",
-                              [&](std::string_view k, const YamlNode& v) {
-                                  if (k == "item") barrier.item = Ref(v, "a barrier's item"), item = true;
-                                  if (k == "refusal") barrier.refusal = LocationText(v, "a barrier's refusal text");
-                                  if (k == "refusal_record") {
-                                      if (const auto n = Integer(v, 1, std::numeric_limits<std::int16_t>::max(),
-                                                                 "refusal_record"))
-                                          barrier.record = static_cast<int>(*n);
-                                      barrier.recordAt = v.at;
-                                  }
-                              });
-                       if (!entry.IsMap()) return;
-                       if (!item) {
-                           Error(entry.at, "a barrier names its item");
-                           return;
-                       }
-                       location.barriers.push_back(std::move(barrier));
-                   });
-               if (key == "examine_reveals" || key == "use_reveals") {
-                   const bool examine = key == "examine_reveals";
-                   List(value, std::string(key) + " of " + of, [&](const YamlNode& entry) {
-                       SourceReveal reveal;
-                       bool item = false, reveals = false;
-                       const auto field = [&](std::string_view k, const YamlNode& v) {
-                           if (k == "item") reveal.item = Ref(v, "a reveal's item"), item = true;
-                           if (k == "reveals") reveal.revealed = Ref(v, "a revealed item"), reveals = true;
-                           if (k == "countdown")
-                               if (const auto n = Integer(v, std::numeric_limits<std::int16_t>::min(),
-                                                          std::numeric_limits<std::int16_t>::max(), "countdown"))
-                                   reveal.countdown = static_cast<std::int16_t>(*n);
-                       };
-                       if (examine) {
-                           Fields(entry, {"item", "reveals", "countdown"}, "an examine reveal", field);
-                       } else {
-                           Fields(entry, {"item", "reveals"}, "a use reveal", field);
-                       }
-                       if (!entry.IsMap()) return;
-                       if (!item || !reveals) {
-                           Error(entry.at, "a reveal names its item and the item it reveals");
-                           return;
-                       }
-                       (examine ? location.examineReveals : location.useReveals).push_back(std::move(reveal));
-                   });
-               }
-               if (key == "take_triggers") location.takeTriggers = Triggers(value, "take_triggers of " + of);
-               if (key == "examine_triggers")
-                   location.examineTriggers = Triggers(value, "examine_triggers of " + of);
-               if (key == "use_triggers") location.useTriggers = Triggers(value, "use_triggers of " + of);
-           });
-    if (location.id == "out") Error(at, "\"out\" is the way out of the world and cannot be a location's id");
+            }
+            if (key == "items") location.items = RefList(value, "the items of " + of);
+            if (key == "usable") location.usable = RefList(value, "the usable items of " + of);
+            if (key == "creatures") {
+                location.creatures = RefList(value, "the creatures of " + of);
+                location.creaturesAt = value.at;
+            }
+            if (key == "verbs")
+                List(value, "the verbs of " + of, [&](const YamlNode& entry) {
+                    SourceVerb verb;
+                    bool named = false;
+                    Fields(entry, {"name", "item"}, "a verb",
+                           [&](std::string_view k, const YamlNode& v) {
+                               if (k == "name")
+                                   verb.name = NameText(v, "a verb's name"), named = true;
+                               if (k == "item") verb.item = Ref(v, "a verb's item");
+                           });
+                    if (!entry.IsMap()) return;
+                    if (!named || verb.name.bytes.empty()) {
+                        Error(entry.at, "a verb has a name");
+                        return;
+                    }
+                    location.verbs.push_back(std::move(verb));
+                });
+            if (key == "dangers")
+                List(value, "the dangers of " + of, [&](const YamlNode& entry) {
+                    SourceDanger danger;
+                    bool needs = false;
+                    Fields(entry, {"needs", "death", "death_record"}, "a danger",
+                           [&](std::string_view k, const YamlNode& v) {
+                               if (k == "needs")
+                                   danger.needs = Ref(v, "a danger's item"), needs = true;
+                               if (k == "death")
+                                   danger.death = LocationText(v, "a danger's death text");
+                               if (k == "death_record") {
+                                   if (const auto n =
+                                           Integer(v, 1, std::numeric_limits<std::int16_t>::max(),
+                                                   "death_record"))
+                                       danger.record = static_cast<int>(*n);
+                                   danger.recordAt = v.at;
+                               }
+                           });
+                    if (!entry.IsMap()) return;
+                    if (!needs) {
+                        Error(entry.at, "a danger names the item it needs");
+                        return;
+                    }
+                    location.dangers.push_back(std::move(danger));
+                });
+            if (key == "barriers")
+                List(value, "the barriers of " + of, [&](const YamlNode& entry) {
+                    SourceBarrier barrier;
+                    bool item = false;
+                    Fields(entry, {"item", "refusal", "refusal_record"}, "a barrier",
+                           [&](std::string_view k, const YamlNode& v) {
+                               if (k == "item")
+                                   barrier.item = Ref(v, "a barrier's item"), item = true;
+                               if (k == "refusal")
+                                   barrier.refusal = LocationText(v, "a barrier's refusal text");
+                               if (k == "refusal_record") {
+                                   if (const auto n =
+                                           Integer(v, 1, std::numeric_limits<std::int16_t>::max(),
+                                                   "refusal_record"))
+                                       barrier.record = static_cast<int>(*n);
+                                   barrier.recordAt = v.at;
+                               }
+                           });
+                    if (!entry.IsMap()) return;
+                    if (!item) {
+                        Error(entry.at, "a barrier names its item");
+                        return;
+                    }
+                    location.barriers.push_back(std::move(barrier));
+                });
+            if (key == "examine_reveals" || key == "use_reveals") {
+                const bool examine = key == "examine_reveals";
+                List(value, std::string(key) + " of " + of, [&](const YamlNode& entry) {
+                    SourceReveal reveal;
+                    bool item = false, reveals = false;
+                    const auto field = [&](std::string_view k, const YamlNode& v) {
+                        if (k == "item") reveal.item = Ref(v, "a reveal's item"), item = true;
+                        if (k == "reveals")
+                            reveal.revealed = Ref(v, "a revealed item"), reveals = true;
+                        if (k == "countdown")
+                            if (const auto n =
+                                    Integer(v, std::numeric_limits<std::int16_t>::min(),
+                                            std::numeric_limits<std::int16_t>::max(), "countdown"))
+                                reveal.countdown = static_cast<std::int16_t>(*n);
+                    };
+                    if (examine) {
+                        Fields(entry, {"item", "reveals", "countdown"}, "an examine reveal", field);
+                    } else {
+                        Fields(entry, {"item", "reveals"}, "a use reveal", field);
+                    }
+                    if (!entry.IsMap()) return;
+                    if (!item || !reveals) {
+                        Error(entry.at, "a reveal names its item and the item it reveals");
+                        return;
+                    }
+                    (examine ? location.examineReveals : location.useReveals)
+                        .push_back(std::move(reveal));
+                });
+            }
+            if (key == "take_triggers")
+                location.takeTriggers = Triggers(value, "take_triggers of " + of);
+            if (key == "examine_triggers")
+                location.examineTriggers = Triggers(value, "examine_triggers of " + of);
+            if (key == "use_triggers")
+                location.useTriggers = Triggers(value, "use_triggers of " + of);
+        });
+    if (location.id == "out")
+        Error(at, "\"out\" is the way out of the world and cannot be a location's id");
     world.locations.push_back(std::move(location));
 }
 
-void Reader::ReadItem(const std::string& id, SourcePlace at, const YamlNode& node, SourceWorld& world) {
+void Reader::ReadItem(const std::string& id, SourcePlace at, const YamlNode& node,
+                      SourceWorld& world) {
     SourceItem item;
     item.id = id;
     item.at = at;
     const std::string of = "item " + id;
     Fields(node,
-           {"number", "name", "takeable", "consumed_on_use", "consumed_on_examine", "unlisted", "take",
-            "examine", "special_use", "staged_examine", "staged_use", "kills", "death"},
+           {"number", "name", "takeable", "consumed_on_use", "consumed_on_examine", "unlisted",
+            "take", "examine", "special_use", "staged_examine", "staged_use", "kills", "death"},
            of, [&](std::string_view key, const YamlNode& value) {
                if (key == "number") {
                    if (const auto n = Integer(value, 1, 500, "the number of " + of))
@@ -473,11 +505,14 @@ void Reader::ReadItem(const std::string& id, SourcePlace at, const YamlNode& nod
                if (key == "name") item.name = NameText(value, "the name of " + of);
                if (key == "takeable") item.takeable = Boolean(value, "takeable");
                if (key == "consumed_on_use") item.consumedOnUse = Boolean(value, "consumed_on_use");
-               if (key == "consumed_on_examine") item.consumedOnExamine = Boolean(value, "consumed_on_examine");
+               if (key == "consumed_on_examine")
+                   item.consumedOnExamine = Boolean(value, "consumed_on_examine");
                if (key == "unlisted") item.unlisted = Boolean(value, "unlisted");
                if (key == "take") item.take = LocationText(value, "the take text of " + of);
-               if (key == "examine") item.examine = LocationText(value, "the examine text of " + of);
-               if (key == "special_use") item.specialUse = LocationText(value, "the special use text of " + of);
+               if (key == "examine")
+                   item.examine = LocationText(value, "the examine text of " + of);
+               if (key == "special_use")
+                   item.specialUse = LocationText(value, "the special use text of " + of);
                if (key == "staged_examine" || key == "staged_use") {
                    const bool examine = key == "staged_examine";
                    auto& texts = examine ? item.stagedExamine : item.stagedUse;
@@ -513,11 +548,12 @@ void Reader::ReadCreature(const std::string& id, SourcePlace at, const YamlNode&
     creature.id = id;
     creature.at = at;
     const std::string of = "creature " + id;
-    Fields(node, {"name", "location", "text"}, of, [&](std::string_view key, const YamlNode& value) {
-        if (key == "name") creature.name = NameText(value, "the name of " + of);
-        if (key == "location") creature.location = Ref(value, "the location of " + of);
-        if (key == "text") creature.text = LocationText(value, "the text of " + of);
-    });
+    Fields(node, {"name", "location", "text"}, of,
+           [&](std::string_view key, const YamlNode& value) {
+               if (key == "name") creature.name = NameText(value, "the name of " + of);
+               if (key == "location") creature.location = Ref(value, "the location of " + of);
+               if (key == "text") creature.text = LocationText(value, "the text of " + of);
+           });
     world.creatures.push_back(std::move(creature));
 }
 
@@ -543,43 +579,50 @@ void Reader::ReadRaw(const YamlNode& node, SourceWorld& world) {
             Error(key.at, "raw names the plain files of the world set (lokace.dta, ...)");
             continue;
         }
-        Fields(node.Value(k), {"records", "bytes"}, "raw " + key.scalar, [&](std::string_view field, const YamlNode& v) {
-            if (field == "records") {
-                if (const auto n = Integer(v, 0, kMaxRawRecords, "records"))
-                    world.rawCounts.push_back({*file, static_cast<std::size_t>(*n), v.at});
-            }
-            if (field == "bytes")
-                List(v, "raw bytes", [&](const YamlNode& entry) {
-                    RawBytes raw{*file, 0, 0, {}, entry.at};
-                    bool hex = false;
-                    Fields(entry, {"record", "offset", "hex"}, "a run of raw bytes",
-                           [&](std::string_view f, const YamlNode& value) {
-                               if (f == "record")
-                                   if (const auto n = Integer(value, 0, kMaxRawRecords - 1, "record"))
-                                       raw.record = static_cast<std::size_t>(*n);
-                               if (f == "offset")
-                                   if (const auto n = Integer(value, 0, RecordSizeOf(*file) - 1, "offset"))
-                                       raw.offset = static_cast<std::size_t>(*n);
-                               if (f == "hex") {
-                                   hex = true;
-                                   const std::string& digits = value.scalar;
-                                   bool ok = value.IsScalar() && !digits.empty() && digits.size() % 2 == 0;
-                                   for (std::size_t i = 0; ok && i < digits.size(); i += 2) {
-                                       const int high = HexDigit(digits[i]), low = HexDigit(digits[i + 1]);
-                                       ok = high >= 0 && low >= 0;
-                                       raw.bytes += static_cast<char>(high * 16 + low);
-                                   }
-                                   if (!ok) Error(value.at, "hex is an even number of hexadecimal digits");
-                               }
-                           });
-                    if (!entry.IsMap()) return;
-                    if (!hex) {
-                        Error(entry.at, "a run of raw bytes gives its hex");
-                        return;
-                    }
-                    world.rawBytes.push_back(std::move(raw));
-                });
-        });
+        Fields(node.Value(k), {"records", "bytes"}, "raw " + key.scalar,
+               [&](std::string_view field, const YamlNode& v) {
+                   if (field == "records") {
+                       if (const auto n = Integer(v, 0, kMaxRawRecords, "records"))
+                           world.rawCounts.push_back({*file, static_cast<std::size_t>(*n), v.at});
+                   }
+                   if (field == "bytes")
+                       List(v, "raw bytes", [&](const YamlNode& entry) {
+                           RawBytes raw{*file, 0, 0, {}, entry.at};
+                           bool hex = false;
+                           Fields(entry, {"record", "offset", "hex"}, "a run of raw bytes",
+                                  [&](std::string_view f, const YamlNode& value) {
+                                      if (f == "record")
+                                          if (const auto n =
+                                                  Integer(value, 0, kMaxRawRecords - 1, "record"))
+                                              raw.record = static_cast<std::size_t>(*n);
+                                      if (f == "offset")
+                                          if (const auto n = Integer(
+                                                  value, 0, RecordSizeOf(*file) - 1, "offset"))
+                                              raw.offset = static_cast<std::size_t>(*n);
+                                      if (f == "hex") {
+                                          hex = true;
+                                          const std::string& digits = value.scalar;
+                                          bool ok = value.IsScalar() && !digits.empty() &&
+                                                    digits.size() % 2 == 0;
+                                          for (std::size_t i = 0; ok && i < digits.size(); i += 2) {
+                                              const int high = HexDigit(digits[i]),
+                                                        low = HexDigit(digits[i + 1]);
+                                              ok = high >= 0 && low >= 0;
+                                              raw.bytes += static_cast<char>(high * 16 + low);
+                                          }
+                                          if (!ok)
+                                              Error(value.at,
+                                                    "hex is an even number of hexadecimal digits");
+                                      }
+                                  });
+                           if (!entry.IsMap()) return;
+                           if (!hex) {
+                               Error(entry.at, "a run of raw bytes gives its hex");
+                               return;
+                           }
+                           world.rawBytes.push_back(std::move(raw));
+                       });
+               });
     }
 }
 
@@ -592,7 +635,9 @@ std::string JoinPath(const std::string& folder, const char* name) {
 
 bool IsValidId(std::string_view id) {
     if (id.empty() || id.size() > kMaxIdLength) return false;
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    const auto letter = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
     if (!letter(id[0])) return false;
     for (const char c : id)
         if (!letter(c) && !(c >= '0' && c <= '9') && c != '-') return false;
@@ -603,7 +648,8 @@ SourceWorld ReadWorldYaml(const SourceFile& file, MessageLog& log) {
     SourceWorld world;
     world.worldFile = file.Name();
     if (const std::size_t bad = FirstMalformedUtf8(file.Bytes()); bad != std::string_view::npos) {
-        log.Error(file.Name(), file.PlaceAt(bad), "this byte is not UTF-8; world.yaml is written in UTF-8");
+        log.Error(file.Name(), file.PlaceAt(bad),
+                  "this byte is not UTF-8; world.yaml is written in UTF-8");
         throw SourceStop{};
     }
     // YAML allows no control characters in the file itself (an escape in a
@@ -614,9 +660,10 @@ SourceWorld ReadWorldYaml(const SourceFile& file, MessageLog& log) {
         if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X", byte);
-            log.Error(file.Name(), file.PlaceAt(i),
-                      std::string("a control character (byte ") + hex +
-                          ") stands here; write it as an escape in a double-quoted text (\"\\x01\")");
+            log.Error(
+                file.Name(), file.PlaceAt(i),
+                std::string("a control character (byte ") + hex +
+                    ") stands here; write it as an escape in a double-quoted text (\"\\x01\")");
             throw SourceStop{};
         }
     }
@@ -688,7 +735,8 @@ SourceWorld ReadWorldSource(const std::string& folder, MessageLog& log) {
     }
     SourceWorld world = ReadWorldYaml(SourceFile(worldPath, std::move(bytes)), log);
     world.folder = folder;
-    for (auto [name, screen] : {std::pair{kHelpSourceFile, &world.help}, std::pair{kLogoSourceFile, &world.logo}}) {
+    for (auto [name, screen] :
+         {std::pair{kHelpSourceFile, &world.help}, std::pair{kLogoSourceFile, &world.logo}}) {
         const std::string path = JoinPath(folder, name);
         std::error_code error;
         if (!std::filesystem::exists(path, error)) continue;

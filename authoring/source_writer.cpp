@@ -24,9 +24,10 @@ std::string Utf8Of(std::string_view cp852) {
 }
 
 bool IsNullWord(std::string_view text) {
-    for (const std::string_view word : {"null", "Null", "NULL", "~", "true", "True", "TRUE", "false", "False",
-                                        "FALSE", "yes", "Yes", "YES", "no", "No", "NO", "on", "On", "ON", "off",
-                                        "Off", "OFF", "y", "Y", "n", "N"})
+    for (const std::string_view word :
+         {"null",  "Null", "NULL", "~",   "true", "True", "TRUE", "false", "False",
+          "FALSE", "yes",  "Yes",  "YES", "no",   "No",   "NO",   "on",    "On",
+          "ON",    "off",  "Off",  "OFF", "y",    "Y",    "n",    "N"})
         if (text == word) return true;
     return false;
 }
@@ -34,7 +35,8 @@ bool IsNullWord(std::string_view text) {
 // Whether the code page 852 text can stand unquoted after "key: ": letters,
 // digits, spaces inside and a few marks that YAML gives no meaning there.
 bool PlainSafe(std::string_view cp852) {
-    if (cp852.empty() || cp852.front() == ' ' || cp852.back() == ' ' || IsNullWord(cp852)) return false;
+    if (cp852.empty() || cp852.front() == ' ' || cp852.back() == ' ' || IsNullWord(cp852))
+        return false;
     const auto first = static_cast<std::uint8_t>(cp852.front());
     const bool letterOrDigit = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') ||
                                (first >= '0' && first <= '9') || first >= 0x80;
@@ -47,7 +49,8 @@ bool PlainSafe(std::string_view cp852) {
             continue;
         }
         const bool ok = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                        (byte >= '0' && byte <= '9') || std::string_view(" .,;!?()'-/+=_%").find(c) != std::string_view::npos;
+                        (byte >= '0' && byte <= '9') ||
+                        std::string_view(" .,;!?()'-/+=_%").find(c) != std::string_view::npos;
         if (!ok) return false;
     }
     return true;
@@ -92,7 +95,7 @@ std::string Inline(std::string_view cp852) {
 }
 
 class Writer {
-public:
+  public:
     std::string Take() { return std::move(out_); }
 
     void Line(std::size_t indent, std::string_view text) {
@@ -110,7 +113,8 @@ public:
     void Flag(std::size_t indent, std::string_view key, bool value, bool byDefault) {
         if (value != byDefault) Line(indent, std::string(key) + ": " + (value ? "true" : "false"));
     }
-    void Ids(std::size_t indent, std::string_view key, const std::vector<SourceRef>& refs, bool evenEmpty = false) {
+    void Ids(std::size_t indent, std::string_view key, const std::vector<SourceRef>& refs,
+             bool evenEmpty = false) {
         if (refs.empty() && !evenEmpty) return;
         Line(indent, std::string(key) + ": " + IdList(refs));
     }
@@ -125,7 +129,7 @@ public:
     void Creature(const SourceCreature& creature);
     void Raw(const SourceWorld& source);
 
-private:
+  private:
     std::string out_;
 };
 
@@ -176,7 +180,8 @@ void Writer::Location(const SourceLocation& l) {
     }
     if (!l.useReveals.empty()) {
         Line(4, "use_reveals:");
-        for (const SourceReveal& r : l.useReveals) Line(6, "- {item: " + r.item.id + ", reveals: " + r.revealed.id + "}");
+        for (const SourceReveal& r : l.useReveals)
+            Line(6, "- {item: " + r.item.id + ", reveals: " + r.revealed.id + "}");
     }
     for (auto [key, triggers] : {std::pair{"take_triggers", &l.takeTriggers},
                                  std::pair{"examine_triggers", &l.examineTriggers},
@@ -184,7 +189,8 @@ void Writer::Location(const SourceLocation& l) {
         if (triggers->empty()) continue;
         Line(4, std::string(key) + ":");
         for (const SourceTrigger& t : *triggers)
-            Line(6, "- {item: " + t.item.id + ", target: " + t.target.id + ", template: " + t.templateLocation.id + "}");
+            Line(6, "- {item: " + t.item.id + ", target: " + t.target.id +
+                        ", template: " + t.templateLocation.id + "}");
     }
 }
 
@@ -199,7 +205,8 @@ void Writer::Item(const SourceItem& item) {
     Text(4, "take", item.take);
     Text(4, "examine", item.examine);
     Text(4, "special_use", item.specialUse);
-    for (auto [key, texts] : {std::pair{"staged_examine", &item.stagedExamine}, std::pair{"staged_use", &item.stagedUse}}) {
+    for (auto [key, texts] : {std::pair{"staged_examine", &item.stagedExamine},
+                              std::pair{"staged_use", &item.stagedUse}}) {
         if (texts->empty()) continue;
         Line(4, std::string(key) + ":");
         for (const SourceText& text : *texts) {
@@ -211,7 +218,8 @@ void Writer::Item(const SourceItem& item) {
     for (std::size_t k = 0; k < 3; ++k)
         if (item.kills[k]) kills += (kills.empty() ? "" : ", ") + std::string(kDeathKeys[k]);
     if (!kills.empty()) Line(4, "kills: [" + kills + "]");
-    if (!item.death[0].bytes.empty() || !item.death[1].bytes.empty() || !item.death[2].bytes.empty()) {
+    if (!item.death[0].bytes.empty() || !item.death[1].bytes.empty() ||
+        !item.death[2].bytes.empty()) {
         Line(4, "death:");
         for (std::size_t k = 0; k < 3; ++k) Text(6, kDeathKeys[k], item.death[k]);
     }
@@ -250,8 +258,8 @@ void Writer::Raw(const SourceWorld& source) {
                 std::snprintf(digits, sizeof digits, "%02x", static_cast<std::uint8_t>(c));
                 hex += digits;
             }
-            Line(6, "- {record: " + std::to_string(raw.record) + ", offset: " + std::to_string(raw.offset) +
-                        ", hex: " + hex + "}");
+            Line(6, "- {record: " + std::to_string(raw.record) +
+                        ", offset: " + std::to_string(raw.offset) + ", hex: " + hex + "}");
         }
     }
 }
@@ -261,7 +269,8 @@ std::string ScreenTextUtf8(const SourceScreenText& text) {
     std::string folded;
     folded.reserve(text.bytes.size());
     for (std::size_t i = 0; i < text.bytes.size(); ++i) {
-        if (text.bytes[i] == '\r' && i + 1 < text.bytes.size() && text.bytes[i + 1] == '\n') continue;
+        if (text.bytes[i] == '\r' && i + 1 < text.bytes.size() && text.bytes[i + 1] == '\n')
+            continue;
         folded += text.bytes[i];
     }
     return Cp852ToUtf8(folded);
@@ -283,7 +292,8 @@ std::string YamlTextValue(std::string_view cp852, std::size_t indent) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = body.find('\r', start);
-        const std::string_view line = body.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view line = body.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty()) {
             out.append(indent + 2, ' ');
             out += Utf8Of(line);
@@ -324,7 +334,8 @@ WrittenSource WriteWorldSource(const SourceWorld& source) {
     }
     std::string exact;
     if (source.help.present && source.help.exactLineEnds) exact += "help";
-    if (source.logo.present && source.logo.exactLineEnds) exact += exact.empty() ? "logo" : ", logo";
+    if (source.logo.present && source.logo.exactLineEnds)
+        exact += exact.empty() ? "logo" : ", logo";
     if (!exact.empty()) w.Line(0, "exact_line_ends: [" + exact + "]");
     w.Raw(source);
 

@@ -1,10 +1,9 @@
 #include "authoring/world_check.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
-
-#include <cstring>
 
 #include "platform/cp852.hpp"
 #include "screen/logo.hpp"
@@ -28,22 +27,28 @@ std::size_t ListLength(const Entry (&list)[N]) {
     return n;
 }
 
-std::string Entry(const char* field, std::size_t k) { return std::string(field) + "[" + std::to_string(k + 1) + "]"; }
+std::string Entry(const char* field, std::size_t k) {
+    return std::string(field) + "[" + std::to_string(k + 1) + "]";
+}
 
 class Checker {
-public:
-    Checker(const CheckedWorld& world, MessageLog& log) : world_(world), w_(world.files), log_(log) {}
+  public:
+    Checker(const CheckedWorld& world, MessageLog& log)
+        : world_(world), w_(world.files), log_(log) {}
     void Run();
 
-private:
+  private:
     bool Source() const { return world_.source != nullptr; }
     int Locations() const { return static_cast<int>(w_.locations.size()); }
     bool IsLocation(int n) const { return n >= 1 && n <= Locations(); }
     static bool IsItem(int n) { return n >= 1 && n <= kItemCount; }
-    bool IsTemplate(int n) const { return IsLocation(n) && templates_[static_cast<std::size_t>(n)]; }
+    bool IsTemplate(int n) const {
+        return IsLocation(n) && templates_[static_cast<std::size_t>(n)];
+    }
 
     std::string LocationName(int n) const {
-        if (Source() && IsLocation(n) && !world_.source->locationIds[static_cast<std::size_t>(n) - 1].empty())
+        if (Source() && IsLocation(n) &&
+            !world_.source->locationIds[static_cast<std::size_t>(n) - 1].empty())
             return "location " + world_.source->locationIds[static_cast<std::size_t>(n) - 1];
         return "location " + std::to_string(n);
     }
@@ -57,7 +62,8 @@ private:
         return "item " + std::to_string(n) + (name.empty() ? "" : " (" + Cp852Shown(name) + ")");
     }
     std::string CreatureName(std::size_t record) const {
-        if (Source() && record < world_.source->creatureIds.size()) return "creature " + world_.source->creatureIds[record];
+        if (Source() && record < world_.source->creatureIds.size())
+            return "creature " + world_.source->creatureIds[record];
         return "creature record " + std::to_string(record);
     }
     static std::string Cp852Shown(std::string_view name);
@@ -66,28 +72,37 @@ private:
     // is in the files, for a world's.
     std::string Subject(DataFile file, std::size_t record) const {
         switch (file) {
-            case DataFile::kBaseLocations: return LocationName(static_cast<int>(record) + 1);
-            case DataFile::kBaseItems: return ItemName(static_cast<int>(record) + 1);
-            case DataFile::kBaseCreatures: return CreatureName(record);
-            case DataFile::kBaseHero: return "the hero";
-            case DataFile::kStoryTexts: return "the intro and ending";
-            default: return "record " + std::to_string(record) + " of " + std::string(NameOf(file));
+            case DataFile::kBaseLocations:
+                return LocationName(static_cast<int>(record) + 1);
+            case DataFile::kBaseItems:
+                return ItemName(static_cast<int>(record) + 1);
+            case DataFile::kBaseCreatures:
+                return CreatureName(record);
+            case DataFile::kBaseHero:
+                return "the hero";
+            case DataFile::kStoryTexts:
+                return "the intro and ending";
+            default:
+                return "record " + std::to_string(record) + " of " + std::string(NameOf(file));
         }
     }
     std::string Where(DataFile file, std::size_t record, const std::string& field) const {
         std::string where;
         if (file == DataFile::kBaseLocations) {
-            where = LocationName(static_cast<int>(record) + 1) + " (record " + std::to_string(record) + ")";
+            where = LocationName(static_cast<int>(record) + 1) + " (record " +
+                    std::to_string(record) + ")";
         } else if (file == DataFile::kBaseItems) {
             where = ItemName(static_cast<int>(record) + 1);
         } else if (file == DataFile::kBaseHero || file == DataFile::kStoryTexts) {
             where = "record 0";
         } else {
-            where = (file == DataFile::kBaseCreatures ? "creature record " : "record ") + std::to_string(record);
+            where = (file == DataFile::kBaseCreatures ? "creature record " : "record ") +
+                    std::to_string(record);
         }
         return field.empty() ? where : where + ", " + field;
     }
-    void Report(Severity severity, DataFile file, std::size_t record, const std::string& field, const std::string& text) {
+    void Report(Severity severity, DataFile file, std::size_t record, const std::string& field,
+                const std::string& text) {
         SourceMessage message;
         message.severity = severity;
         if (Source()) {
@@ -95,45 +110,57 @@ private:
             message.at = world_.source->locator.Find(file, record, field);
             message.text = Subject(file, record) + ": " + text;
         } else {
-            message.file = world_.dir + (world_.packed ? PackedName(file) : std::string(NameOf(file)));
+            message.file =
+                world_.dir + (world_.packed ? PackedName(file) : std::string(NameOf(file)));
             message.where = Where(file, record, field);
             message.text = text;
         }
         log_.Add(std::move(message));
     }
-    void Error(DataFile file, std::size_t record, const std::string& field, const std::string& text) {
+    void Error(DataFile file, std::size_t record, const std::string& field,
+               const std::string& text) {
         Report(Severity::kError, file, record, field, text);
     }
-    void Warning(DataFile file, std::size_t record, const std::string& field, const std::string& text) {
+    void Warning(DataFile file, std::size_t record, const std::string& field,
+                 const std::string& text) {
         Report(Severity::kWarning, file, record, field, text);
     }
     void WorldWarning(const std::string& text) {
-        log_.Add({Severity::kWarning, Source() ? world_.worldFile : world_.dir.substr(0, world_.dir.size() - 1),
-                  {}, {}, text});
+        log_.Add({Severity::kWarning,
+                  Source() ? world_.worldFile : world_.dir.substr(0, world_.dir.size() - 1),
+                  {},
+                  {},
+                  text});
     }
 
-    void ItemNumber(DataFile file, std::size_t record, const std::string& field, int item, const std::string& what) {
+    void ItemNumber(DataFile file, std::size_t record, const std::string& field, int item,
+                    const std::string& what) {
         if (!IsItem(item))
-            Error(file, record, field, what + " is item " + std::to_string(item) + ", outside 1..500");
+            Error(file, record, field,
+                  what + " is item " + std::to_string(item) + ", outside 1..500");
     }
     void LocationNumber(DataFile file, std::size_t record, const std::string& field, int location,
                         const std::string& what) {
         if (!IsLocation(location))
-            Error(file, record, field, what + " is location " + std::to_string(location) + ", which the world does not hold (it has " +
-                                           std::to_string(Locations()) + ")");
+            Error(file, record, field,
+                  what + " is location " + std::to_string(location) +
+                      ", which the world does not hold (it has " + std::to_string(Locations()) +
+                      ")");
     }
-    void Text(DataFile file, std::size_t record, const std::string& field, const std::uint8_t* text, std::size_t size,
-              const std::string& what) {
+    void Text(DataFile file, std::size_t record, const std::string& field, const std::uint8_t* text,
+              std::size_t size, const std::string& what) {
         if (!HasEnd(text, size))
-            Error(file, record, field, what + " has no end: a text holds at most 1999 bytes and a zero byte");
+            Error(file, record, field,
+                  what + " has no end: a text holds at most 1999 bytes and a zero byte");
     }
     template <typename Entry, std::size_t N>
-    bool Capacity(std::size_t record, const char* field, const Entry (&list)[N], std::size_t capacity,
-                  const std::string& what) {
+    bool Capacity(std::size_t record, const char* field, const Entry (&list)[N],
+                  std::size_t capacity, const std::string& what) {
         const std::size_t length = ListLength(list);
         if (length <= capacity) return true;
         Error(DataFile::kBaseLocations, record, field,
-              "lists " + std::to_string(length) + " " + what + "; a location holds at most " + std::to_string(capacity));
+              "lists " + std::to_string(length) + " " + what + "; a location holds at most " +
+                  std::to_string(capacity));
         return false;
     }
 
@@ -154,7 +181,9 @@ private:
     std::map<int, std::set<int>> targetsOf_;
 };
 
-std::string Checker::Cp852Shown(std::string_view name) { return Cp852ToUtf8(name); }
+std::string Checker::Cp852Shown(std::string_view name) {
+    return Cp852ToUtf8(name);
+}
 
 void Checker::FindTemplates() {
     templates_.assign(w_.locations.size() + 1, false);
@@ -163,7 +192,8 @@ void Checker::FindTemplates() {
             for (std::size_t k = 0; k < ListLength(*triggers); ++k) {
                 const int templ = (*triggers)[k].templateLocation.Get();
                 targetsOf_[templ].insert((*triggers)[k].target.Get());
-                if (!Source() && IsLocation(templ)) templates_[static_cast<std::size_t>(templ)] = true;
+                if (!Source() && IsLocation(templ))
+                    templates_[static_cast<std::size_t>(templ)] = true;
             }
     if (Source())
         for (std::size_t r = 0; r < world_.source->templates.size() && r < w_.locations.size(); ++r)
@@ -174,13 +204,16 @@ void Checker::CheckHero() {
     const HeroRecord& hero = w_.hero;
     const std::size_t carried = ListLength(hero.carried);
     if (carried > kCarriedSlots - 1)
-        Error(DataFile::kBaseHero, 0, "carried", "carries 500 items; the last slot must stay empty (at most 499)");
+        Error(DataFile::kBaseHero, 0, "carried",
+              "carries 500 items; the last slot must stay empty (at most 499)");
     for (std::size_t k = 0; k < carried; ++k)
-        ItemNumber(DataFile::kBaseHero, 0, Entry("carried", k), hero.carried[k].Get(), "carried item " + std::to_string(k + 1));
+        ItemNumber(DataFile::kBaseHero, 0, Entry("carried", k), hero.carried[k].Get(),
+                   "carried item " + std::to_string(k + 1));
     const int start = hero.location.Get();
     LocationNumber(DataFile::kBaseHero, 0, "location", start, "the start");
     if (IsTemplate(start))
-        Error(DataFile::kBaseHero, 0, "location", "starts in " + LocationName(start) + ", which is a template");
+        Error(DataFile::kBaseHero, 0, "location",
+              "starts in " + LocationName(start) + ", which is a template");
 }
 
 void Checker::CheckLocation(std::size_t r) {
@@ -192,71 +225,88 @@ void Checker::CheckLocation(std::size_t r) {
         if (exit <= 0) continue;
         LocationNumber(file, r, field, exit, "exit " + std::string(kDirectionKeys[d]));
         if (IsTemplate(exit))
-            Error(file, r, field, "exit " + std::string(kDirectionKeys[d]) + " leads to " + LocationName(exit) +
-                                      ", a template: a template is never reached by an exit");
+            Error(file, r, field,
+                  "exit " + std::string(kDirectionKeys[d]) + " leads to " + LocationName(exit) +
+                      ", a template: a template is never reached by an exit");
     }
     Text(file, r, "description", l.description, kDescriptionSize, "the description");
 
     if (Capacity(r, "items", l.items, 99, "items"))
         for (std::size_t k = 0; k < ListLength(l.items); ++k)
-            ItemNumber(file, r, Entry("items", k), l.items[k].Get(), "item " + std::to_string(k + 1) + " lying here");
+            ItemNumber(file, r, Entry("items", k), l.items[k].Get(),
+                       "item " + std::to_string(k + 1) + " lying here");
     if (Capacity(r, "usableItems", l.usableItems, 99, "usable items"))
         for (std::size_t k = 0; k < ListLength(l.usableItems); ++k)
-            ItemNumber(file, r, Entry("usableItems", k), l.usableItems[k].Get(), "usable item " + std::to_string(k + 1));
+            ItemNumber(file, r, Entry("usableItems", k), l.usableItems[k].Get(),
+                       "usable item " + std::to_string(k + 1));
     for (auto [field, reveals] : {std::pair{"examineReveals", &l.examineReveals}}) {
         if (!Capacity(r, field, *reveals, 19, "examine reveals")) continue;
         for (std::size_t k = 0; k < ListLength(*reveals); ++k) {
-            ItemNumber(file, r, Entry(field, k), (*reveals)[k].item.Get(), "the item of examine reveal " + std::to_string(k + 1));
+            ItemNumber(file, r, Entry(field, k), (*reveals)[k].item.Get(),
+                       "the item of examine reveal " + std::to_string(k + 1));
             ItemNumber(file, r, Entry(field, k), (*reveals)[k].revealedItem.Get(),
                        "the item examine reveal " + std::to_string(k + 1) + " reveals");
         }
     }
     if (Capacity(r, "useReveals", l.useReveals, 19, "use reveals"))
         for (std::size_t k = 0; k < ListLength(l.useReveals); ++k) {
-            ItemNumber(file, r, Entry("useReveals", k), l.useReveals[k].item.Get(), "the item of use reveal " + std::to_string(k + 1));
+            ItemNumber(file, r, Entry("useReveals", k), l.useReveals[k].item.Get(),
+                       "the item of use reveal " + std::to_string(k + 1));
             ItemNumber(file, r, Entry("useReveals", k), l.useReveals[k].revealedItem.Get(),
                        "the item use reveal " + std::to_string(k + 1) + " reveals");
         }
-    for (auto [field, kind, triggers] : {std::tuple{"take_triggers", "take trigger", &l.takeTriggers},
-                                         std::tuple{"examine_triggers", "examine trigger", &l.examineTriggers},
-                                         std::tuple{"use_triggers", "use trigger", &l.useTriggers}}) {
+    for (auto [field, kind, triggers] :
+         {std::tuple{"take_triggers", "take trigger", &l.takeTriggers},
+          std::tuple{"examine_triggers", "examine trigger", &l.examineTriggers},
+          std::tuple{"use_triggers", "use trigger", &l.useTriggers}}) {
         for (std::size_t k = 0; k < ListLength(*triggers); ++k) {
             const TriggerEntry& t = (*triggers)[k];
-            const std::string at = Entry(field, k), what = std::string(kind) + " " + std::to_string(k + 1);
+            const std::string at = Entry(field, k),
+                              what = std::string(kind) + " " + std::to_string(k + 1);
             ItemNumber(file, r, at, t.item.Get(), "the item of " + what);
             LocationNumber(file, r, at + ".target", t.target.Get(), "the target of " + what);
-            LocationNumber(file, r, at + ".template", t.templateLocation.Get(), "the template of " + what);
-            if (Source() && IsLocation(t.templateLocation.Get()) && !IsTemplate(t.templateLocation.Get()))
-                Error(file, r, at + ".template", "the template of " + what + ", " + LocationName(t.templateLocation.Get()) +
-                                                     ", is not marked template: true");
+            LocationNumber(file, r, at + ".template", t.templateLocation.Get(),
+                           "the template of " + what);
+            if (Source() && IsLocation(t.templateLocation.Get()) &&
+                !IsTemplate(t.templateLocation.Get()))
+                Error(file, r, at + ".template",
+                      "the template of " + what + ", " + LocationName(t.templateLocation.Get()) +
+                          ", is not marked template: true");
         }
     }
     for (std::size_t k = 0; k < ListLength(l.localVerbs); ++k) {
         if (l.localVerbs[k].length > NameString::kCapacity)
-            Error(file, r, Entry("verbs", k), "verb " + std::to_string(k + 1) + "'s name is " +
-                                                  std::to_string(l.localVerbs[k].length) + " characters long; a name holds at most 30");
-        ItemNumber(file, r, Entry("verbs", k), l.localVerbItems[k].Get(), "the item of verb " + std::to_string(k + 1));
+            Error(file, r, Entry("verbs", k),
+                  "verb " + std::to_string(k + 1) + "'s name is " +
+                      std::to_string(l.localVerbs[k].length) +
+                      " characters long; a name holds at most 30");
+        ItemNumber(file, r, Entry("verbs", k), l.localVerbItems[k].Get(),
+                   "the item of verb " + std::to_string(k + 1));
     }
     if (Capacity(r, "dangers", l.dangers, 99, "dangers"))
         for (std::size_t k = 0; k < ListLength(l.dangers); ++k) {
             const DangerEntry& danger = l.dangers[k];
-            ItemNumber(file, r, Entry("dangers", k), danger.requiredItem.Get(), "the item danger " + std::to_string(k + 1) + " needs");
+            ItemNumber(file, r, Entry("dangers", k), danger.requiredItem.Get(),
+                       "the item danger " + std::to_string(k + 1) + " needs");
             const int text = danger.deathText.Get();
             if (text < 1 || static_cast<std::size_t>(text) > w_.dangerTexts.size())
                 Error(file, r, Entry("dangers", k) + ".death",
-                      "danger " + std::to_string(k + 1) + " has death text " + std::to_string(text) + ", which " +
+                      "danger " + std::to_string(k + 1) + " has death text " +
+                          std::to_string(text) + ", which " +
                           std::string(NameOf(DataFile::kDangerTexts)) + " does not hold (it has " +
                           std::to_string(w_.dangerTexts.size()) + " records)");
         }
     for (std::size_t k = 0; k < ListLength(l.barriers); ++k) {
         const BarrierEntry& barrier = l.barriers[k];
-        ItemNumber(file, r, Entry("barriers", k), barrier.item.Get(), "the item of barrier " + std::to_string(k + 1));
+        ItemNumber(file, r, Entry("barriers", k), barrier.item.Get(),
+                   "the item of barrier " + std::to_string(k + 1));
         const int text = barrier.refusalText.Get();
         if (text < 1 || static_cast<std::size_t>(text) > w_.refusalTexts.size())
             Error(file, r, Entry("barriers", k) + ".refusal",
-                  "barrier " + std::to_string(k + 1) + " has refusal text " + std::to_string(text) + ", which " +
-                      std::string(NameOf(DataFile::kRefusalTexts)) + " does not hold (it has " +
-                      std::to_string(w_.refusalTexts.size()) + " records)");
+                  "barrier " + std::to_string(k + 1) + " has refusal text " + std::to_string(text) +
+                      ", which " + std::string(NameOf(DataFile::kRefusalTexts)) +
+                      " does not hold (it has " + std::to_string(w_.refusalTexts.size()) +
+                      " records)");
     }
     // The creatures it names lie here (a template's: in a location it is copied to).
     const int n = static_cast<int>(r) + 1;
@@ -269,17 +319,21 @@ void Checker::CheckLocation(std::size_t r) {
         const NameString& name = l.creatureNames[k];
         const std::string field = Entry("creatureNames", k);
         if (name.length > NameString::kCapacity) {
-            Error(file, r, field, "creature name " + std::to_string(k + 1) + " is " + std::to_string(name.length) +
-                                      " characters long; a name holds at most 30");
+            Error(file, r, field,
+                  "creature name " + std::to_string(k + 1) + " is " + std::to_string(name.length) +
+                      " characters long; a name holds at most 30");
             continue;
         }
         bool found = false;
         for (const CreatureRecord& creature : w_.creatures)
-            found = found || (creature.Name() == name.View() && homes.count(creature.location.Get()) > 0);
+            found = found ||
+                    (creature.Name() == name.View() && homes.count(creature.location.Get()) > 0);
         if (!found)
-            Error(file, r, field, "names the creature \"" + Cp852Shown(name.View()) + "\", but no creature of that name lies in " +
-                                      (IsTemplate(n) ? "a location this template is copied to" : "this location") + " in " +
-                                      std::string(NameOf(DataFile::kBaseCreatures)));
+            Error(file, r, field,
+                  "names the creature \"" + Cp852Shown(name.View()) +
+                      "\", but no creature of that name lies in " +
+                      (IsTemplate(n) ? "a location this template is copied to" : "this location") +
+                      " in " + std::string(NameOf(DataFile::kBaseCreatures)));
     }
 }
 
@@ -288,19 +342,23 @@ void Checker::CheckItems() {
     const DataFile file = DataFile::kBaseItems;
     for (std::size_t i = 0; i < kItemCount; ++i) {
         if (t.names[i].length > NameString::kCapacity)
-            Error(file, i, "name", "the name is " + std::to_string(t.names[i].length) + " characters long; a name holds at most 30");
+            Error(file, i, "name",
+                  "the name is " + std::to_string(t.names[i].length) +
+                      " characters long; a name holds at most 30");
         for (auto [stage, group, texts, what] :
              {std::tuple{t.examineStage[i], std::size_t{3}, &w_.stagedExamineTexts, "examine"},
               std::tuple{t.useStage[i], std::size_t{5}, &w_.stagedUseTexts, "use"}}) {
             if (stage > group) {
                 Error(file, i, std::string(what) + "Stage",
-                      std::string(what) + " stage " + std::to_string(stage) + " reaches beyond the item's " +
-                          std::to_string(group) + " staged " + what + " texts");
+                      std::string(what) + " stage " + std::to_string(stage) +
+                          " reaches beyond the item's " + std::to_string(group) + " staged " +
+                          what + " texts");
             } else if (stage > 0 && texts->size() < i * group + stage) {
                 Error(file, i, std::string(what) + "Stage",
                       std::string(what) + " stage " + std::to_string(stage) + " reads record " +
                           std::to_string(i * group + stage - 1) + " of " +
-                          std::string(NameOf(what[0] == 'e' ? DataFile::kStagedExamineTexts : DataFile::kStagedUseTexts)) +
+                          std::string(NameOf(what[0] == 'e' ? DataFile::kStagedExamineTexts
+                                                            : DataFile::kStagedUseTexts)) +
                           ", which the file does not hold");
             }
         }
@@ -319,12 +377,17 @@ void Checker::CheckTextFiles() {
             Text(file, r, "", (*texts)[r].data(), kTextBlockSize, "the text");
     for (std::size_t r = 0; r < w_.itemDeathTexts.size(); ++r) {
         const DeathTexts& d = w_.itemDeathTexts[r];
-        Text(DataFile::kItemDeathTexts, r, "take", d.take.data(), kTextBlockSize, "the take death text");
-        Text(DataFile::kItemDeathTexts, r, "use", d.use.data(), kTextBlockSize, "the use death text");
-        Text(DataFile::kItemDeathTexts, r, "examine", d.examine.data(), kTextBlockSize, "the examine death text");
+        Text(DataFile::kItemDeathTexts, r, "take", d.take.data(), kTextBlockSize,
+             "the take death text");
+        Text(DataFile::kItemDeathTexts, r, "use", d.use.data(), kTextBlockSize,
+             "the use death text");
+        Text(DataFile::kItemDeathTexts, r, "examine", d.examine.data(), kTextBlockSize,
+             "the examine death text");
     }
-    Text(DataFile::kStoryTexts, 0, "intro", w_.storyTexts.intro.data(), kTextBlockSize, "the intro");
-    Text(DataFile::kStoryTexts, 0, "ending", w_.storyTexts.ending.data(), kTextBlockSize, "the ending");
+    Text(DataFile::kStoryTexts, 0, "intro", w_.storyTexts.intro.data(), kTextBlockSize,
+         "the intro");
+    Text(DataFile::kStoryTexts, 0, "ending", w_.storyTexts.ending.data(), kTextBlockSize,
+         "the ending");
 }
 
 void Checker::CheckCreatures() {
@@ -333,14 +396,17 @@ void Checker::CheckCreatures() {
     for (std::size_t r = 0; r < w_.creatures.size(); ++r) {
         const CreatureRecord& creature = w_.creatures[r];
         if (creature.nameLength > NameString::kCapacity)
-            Error(file, r, "", "the name is " + std::to_string(creature.nameLength) + " characters long; a name holds at most 30");
+            Error(file, r, "",
+                  "the name is " + std::to_string(creature.nameLength) +
+                      " characters long; a name holds at most 30");
         const int location = creature.location.Get();
         if (location != 0) LocationNumber(file, r, "location", location, "its location");
         Text(file, r, "text", creature.text, sizeof creature.text, "the text");
         if (location == 0) continue;
         if (const auto it = lastOf.find(location); it != lastOf.end() && it->second + 1 != r)
             Error(file, r, "location",
-                  "lies in " + LocationName(location) + ", but not next to the location's other creatures (record " +
+                  "lies in " + LocationName(location) +
+                      ", but not next to the location's other creatures (record " +
                       std::to_string(it->second) + ")");
         lastOf[location] = r;
     }
@@ -349,7 +415,8 @@ void Checker::CheckCreatures() {
 void Checker::CheckHelpAndLogo() {
     if (world_.help) {
         const std::string& help = *world_.help;
-        const std::string file = Source() ? world_.helpFile : world_.dir + std::string(NameOf(DataFile::kHelp));
+        const std::string file =
+            Source() ? world_.helpFile : world_.dir + std::string(NameOf(DataFile::kHelp));
         std::size_t line = 1, column = 0;
         bool reported = false;
         for (std::size_t i = 0; i < help.size(); ++i) {
@@ -375,9 +442,12 @@ void Checker::CheckHelpAndLogo() {
                            std::to_string(kHelpLines));
     }
     if (world_.logo && world_.logo->size() > kLogoBufferSize) {
-        const std::string file = Source() ? world_.logoFile : world_.dir + std::string(NameOf(DataFile::kLogo));
-        log_.Error(file, {}, "the logo is " + std::to_string(world_.logo->size()) +
-                                 " bytes in code page 852; the game shows at most " + std::to_string(kLogoBufferSize));
+        const std::string file =
+            Source() ? world_.logoFile : world_.dir + std::string(NameOf(DataFile::kLogo));
+        log_.Error(file, {},
+                   "the logo is " + std::to_string(world_.logo->size()) +
+                       " bytes in code page 852; the game shows at most " +
+                       std::to_string(kLogoBufferSize));
     }
 }
 
@@ -419,10 +489,15 @@ void Checker::CheckReach() {
         if (Source() && IsTemplate(n) && targetsOf_.count(n) == 0) {
             Warning(DataFile::kBaseLocations, r, "", "this template is used by no trigger");
         } else if (!reached[static_cast<std::size_t>(n)]) {
-            Warning(DataFile::kBaseLocations, r, "", "nothing reaches this location: no exit or trigger of a place the hero can get to leads here");
+            Warning(DataFile::kBaseLocations, r, "",
+                    "nothing reaches this location: no exit or trigger of a place the hero can get "
+                    "to leads here");
         }
     }
-    if (!wayOut) WorldWarning("the world has no way out: no exit of a place the hero can reach leads out of the world");
+    if (!wayOut)
+        WorldWarning(
+            "the world has no way out: no exit of a place the hero can reach leads out of the "
+            "world");
 
     // Items in play: lying somewhere, carried, or revealed.
     std::vector<bool> inPlay(kItemCount + 1, false);
@@ -432,27 +507,37 @@ void Checker::CheckReach() {
     for (std::size_t k = 0; k < ListLength(w_.hero.carried); ++k) play(w_.hero.carried[k].Get());
     for (const LocationRecord& l : w_.locations) {
         for (std::size_t k = 0; k < ListLength(l.items); ++k) play(l.items[k].Get());
-        for (std::size_t k = 0; k < ListLength(l.examineReveals); ++k) play(l.examineReveals[k].revealedItem.Get());
-        for (std::size_t k = 0; k < ListLength(l.useReveals); ++k) play(l.useReveals[k].revealedItem.Get());
+        for (std::size_t k = 0; k < ListLength(l.examineReveals); ++k)
+            play(l.examineReveals[k].revealedItem.Get());
+        for (std::size_t k = 0; k < ListLength(l.useReveals); ++k)
+            play(l.useReveals[k].revealedItem.Get());
     }
     const std::size_t itemRecords = w_.takeTexts.size();
     for (std::size_t i = 0; i < kItemCount; ++i) {
-        const bool defined = Source() ? i < world_.source->itemIds.size() && !world_.source->itemIds[i].empty()
-                                      : !w_.items.names[i].Empty();
+        const bool defined =
+            Source() ? i < world_.source->itemIds.size() && !world_.source->itemIds[i].empty()
+                     : !w_.items.names[i].Empty();
         if (!defined) continue;
         if (!inPlay[i + 1])
-            Warning(DataFile::kBaseItems, i, "", "never comes into play: no location holds it, the hero does not carry it and nothing reveals it");
+            Warning(DataFile::kBaseItems, i, "",
+                    "never comes into play: no location holds it, the hero does not carry it and "
+                    "nothing reveals it");
         // The text records the game reads for the item.
         std::string missing;
-        for (auto [file, records, group] : {std::tuple{DataFile::kTakeTexts, itemRecords, std::size_t{1}},
-                                            std::tuple{DataFile::kExamineTexts, w_.examineTexts.size(), std::size_t{1}},
-                                            std::tuple{DataFile::kSpecialUseTexts, w_.specialUseTexts.size(), std::size_t{1}},
-                                            std::tuple{DataFile::kStagedExamineTexts, w_.stagedExamineTexts.size(), std::size_t{3}},
-                                            std::tuple{DataFile::kStagedUseTexts, w_.stagedUseTexts.size(), std::size_t{5}},
-                                            std::tuple{DataFile::kItemDeathTexts, w_.itemDeathTexts.size(), std::size_t{1}}})
-            if (records < (i + 1) * group) missing += (missing.empty() ? "" : ", ") + std::string(NameOf(file));
+        for (auto [file, records, group] :
+             {std::tuple{DataFile::kTakeTexts, itemRecords, std::size_t{1}},
+              std::tuple{DataFile::kExamineTexts, w_.examineTexts.size(), std::size_t{1}},
+              std::tuple{DataFile::kSpecialUseTexts, w_.specialUseTexts.size(), std::size_t{1}},
+              std::tuple{DataFile::kStagedExamineTexts, w_.stagedExamineTexts.size(),
+                         std::size_t{3}},
+              std::tuple{DataFile::kStagedUseTexts, w_.stagedUseTexts.size(), std::size_t{5}},
+              std::tuple{DataFile::kItemDeathTexts, w_.itemDeathTexts.size(), std::size_t{1}}})
+            if (records < (i + 1) * group)
+                missing += (missing.empty() ? "" : ", ") + std::string(NameOf(file));
         if (!missing.empty())
-            Warning(DataFile::kBaseItems, i, "", "has no record in " + missing + ": the game stops with a read error when it shows one");
+            Warning(DataFile::kBaseItems, i, "",
+                    "has no record in " + missing +
+                        ": the game stops with a read error when it shows one");
     }
 }
 
@@ -469,6 +554,8 @@ void Checker::Run() {
 
 }  // namespace
 
-void CheckWorld(const CheckedWorld& world, MessageLog& log) { Checker(world, log).Run(); }
+void CheckWorld(const CheckedWorld& world, MessageLog& log) {
+    Checker(world, log).Run();
+}
 
 }  // namespace vartomel

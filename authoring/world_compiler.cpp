@@ -34,17 +34,21 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-void SetName(NameString& name, const std::string& bytes) { name.Set(bytes); }
+void SetName(NameString& name, const std::string& bytes) {
+    name.Set(bytes);
+}
 
 class Compiler {
-public:
+  public:
     Compiler(const SourceWorld& source, MessageLog& log, bool notePlaces)
         : source_(source), log_(log), notePlaces_(notePlaces) {}
 
     CompiledWorld Run();
 
-private:
-    void Error(SourcePlace at, std::string text) { log_.Error(source_.worldFile, at, std::move(text)); }
+  private:
+    void Error(SourcePlace at, std::string text) {
+        log_.Error(source_.worldFile, at, std::move(text));
+    }
     void Note(DataFile file, std::size_t record, std::string field, SourcePlace at) {
         if (notePlaces_) out_.locator.Note(file, record, std::move(field), at);
     }
@@ -57,7 +61,8 @@ private:
     template <typename Entry>
     bool Fits(const std::vector<Entry>& list, std::size_t capacity, const std::string& what,
               SourcePlace listAt);
-    void CompileLocation(const SourceLocation& location, TextNumbering& deaths, TextNumbering& refusals);
+    void CompileLocation(const SourceLocation& location, TextNumbering& deaths,
+                         TextNumbering& refusals);
     void CompileItems();
     void CompileCreatures();
     void CompileHero();
@@ -79,12 +84,18 @@ private:
 
 template <typename Entry>
 SourcePlace PlaceOfEntry(const Entry& entry) {
-    if constexpr (std::is_same_v<Entry, SourceRef>) return entry.at;
-    else if constexpr (std::is_same_v<Entry, SourceText>) return entry.at;
-    else if constexpr (std::is_same_v<Entry, SourceVerb>) return entry.name.at;
-    else if constexpr (std::is_same_v<Entry, SourceDanger>) return entry.needs.at;
-    else if constexpr (std::is_same_v<Entry, SourceBarrier>) return entry.item.at;
-    else return entry.item.at;
+    if constexpr (std::is_same_v<Entry, SourceRef>)
+        return entry.at;
+    else if constexpr (std::is_same_v<Entry, SourceText>)
+        return entry.at;
+    else if constexpr (std::is_same_v<Entry, SourceVerb>)
+        return entry.name.at;
+    else if constexpr (std::is_same_v<Entry, SourceDanger>)
+        return entry.needs.at;
+    else if constexpr (std::is_same_v<Entry, SourceBarrier>)
+        return entry.item.at;
+    else
+        return entry.item.at;
 }
 
 template <typename Entry>
@@ -93,7 +104,7 @@ bool Compiler::Fits(const std::vector<Entry>& list, std::size_t capacity, const 
     if (list.size() <= capacity) return true;
     const SourcePlace at = PlaceOfEntry(list[capacity]);
     Error(at.Known() ? at : listAt, what + " holds " + std::to_string(list.size()) +
-                                         " entries; it has room for " + std::to_string(capacity));
+                                        " entries; it has room for " + std::to_string(capacity));
     return false;
 }
 
@@ -111,7 +122,8 @@ void Compiler::NumberLocations() {
     }
     for (const SourceLocation& location : source_.locations) {
         const int n = numbers.Next(location.number);
-        if (n == 0) Error(location.at, "there is no location number left for location " + location.id);
+        if (n == 0)
+            Error(location.at, "there is no location number left for location " + location.id);
         numberOfLocation_.push_back(n);
         if (!location.id.empty()) locationNumbers_.emplace(location.id, n);
     }
@@ -130,7 +142,9 @@ void Compiler::NumberItems() {
     }
     for (const SourceItem& item : source_.items) {
         const int n = numbers.Next(item.number);
-        if (n == 0) Error(item.at, "item " + item.id + " finds no free item number: a world has at most 500 items");
+        if (n == 0)
+            Error(item.at,
+                  "item " + item.id + " finds no free item number: a world has at most 500 items");
         numberOfItem_.push_back(n);
         itemNumbers_.emplace(item.id, n);
     }
@@ -203,7 +217,8 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
             const std::string at = std::string(field) + "[" + std::to_string(k + 1) + "]";
             slots[k].item = ItemOf(list[k].item);
             slots[k].target = static_cast<std::int16_t>(LocationOf(list[k].target));
-            slots[k].templateLocation = static_cast<std::int16_t>(LocationOf(list[k].templateLocation));
+            slots[k].templateLocation =
+                static_cast<std::int16_t>(LocationOf(list[k].templateLocation));
             Note(file, record, at, list[k].item.at);
             Note(file, record, at + ".target", list[k].target.at);
             Note(file, record, at + ".template", list[k].templateLocation.at);
@@ -227,7 +242,8 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
             if (danger.record) {
                 text = *danger.record;
                 if (!deaths.Place(text, danger.death.bytes))
-                    Error(danger.recordAt, "death text " + std::to_string(text) + " holds another text already");
+                    Error(danger.recordAt,
+                          "death text " + std::to_string(text) + " holds another text already");
             } else {
                 text = deaths.Assign(danger.death.bytes);
             }
@@ -242,7 +258,8 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
             if (barrier.record) {
                 text = *barrier.record;
                 if (!refusals.Place(text, barrier.refusal.bytes))
-                    Error(barrier.recordAt, "refusal text " + std::to_string(text) + " holds another text already");
+                    Error(barrier.recordAt,
+                          "refusal text " + std::to_string(text) + " holds another text already");
             } else {
                 text = refusals.Assign(barrier.refusal.bytes);
             }
@@ -319,9 +336,10 @@ void Compiler::CompileItems() {
                                 const char* what) {
             if (texts.size() > group) {
                 const SourcePlace extra = texts[group].at;
-                Error(extra.Known() ? extra : at, std::string(what) + " of item " + item.id + " holds " +
-                                                       std::to_string(texts.size()) + " texts; it has room for " +
-                                                       std::to_string(group));
+                Error(extra.Known() ? extra : at, std::string(what) + " of item " + item.id +
+                                                      " holds " + std::to_string(texts.size()) +
+                                                      " texts; it has room for " +
+                                                      std::to_string(group));
                 return;
             }
             for (std::size_t k = 0; k < texts.size(); ++k)
@@ -345,7 +363,8 @@ void Compiler::CompileCreatures() {
     // order their first creature comes in the source.
     std::vector<int> groups;
     for (const int location : creatureLocation_)
-        if (std::find(groups.begin(), groups.end(), location) == groups.end()) groups.push_back(location);
+        if (std::find(groups.begin(), groups.end(), location) == groups.end())
+            groups.push_back(location);
     for (const int group : groups)
         for (std::size_t c = 0; c < source_.creatures.size(); ++c)
             if (creatureLocation_[c] == group) creatureOrder_.push_back(c);
@@ -361,7 +380,8 @@ void Compiler::CompileCreatures() {
         out_.files.creatures.push_back(creature);
         out_.creatureIds.push_back(source.id);
         Note(DataFile::kBaseCreatures, record, "", source.at);
-        if (source.location) Note(DataFile::kBaseCreatures, record, "location", source.location->at);
+        if (source.location)
+            Note(DataFile::kBaseCreatures, record, "location", source.location->at);
     }
 }
 
@@ -377,7 +397,8 @@ void Compiler::CompileHero() {
     if (!Fits(source_.carried, kMaxCarried, "the hero's carried items", source_.carriedAt)) return;
     for (std::size_t k = 0; k < source_.carried.size(); ++k) {
         hero.carried[k] = ItemOf(source_.carried[k]);
-        Note(DataFile::kBaseHero, 0, "carried[" + std::to_string(k + 1) + "]", source_.carried[k].at);
+        Note(DataFile::kBaseHero, 0, "carried[" + std::to_string(k + 1) + "]",
+             source_.carried[k].at);
     }
 }
 
@@ -401,7 +422,8 @@ void Compiler::ApplyRaw() {
 CompiledWorld Compiler::Run() {
     NumberLocations();
     NumberItems();
-    if (source_.locations.empty()) Error({1, 1}, "the world has no location; write at least one under locations");
+    if (source_.locations.empty())
+        Error({1, 1}, "the world has no location; write at least one under locations");
 
     int highest = 0;
     for (const int n : numberOfLocation_) highest = std::max(highest, n);
@@ -412,15 +434,18 @@ CompiledWorld Compiler::Run() {
     out_.locationIds.assign(static_cast<std::size_t>(highest), std::string());
     for (std::size_t s = 0; s < source_.locations.size(); ++s)
         if (numberOfLocation_[s] > 0)
-            out_.locationIds[static_cast<std::size_t>(numberOfLocation_[s]) - 1] = source_.locations[s].id;
+            out_.locationIds[static_cast<std::size_t>(numberOfLocation_[s]) - 1] =
+                source_.locations[s].id;
 
     CompileCreatures();
     TextNumbering deaths, refusals;
-    for (const SourceLocation& location : source_.locations) CompileLocation(location, deaths, refusals);
+    for (const SourceLocation& location : source_.locations)
+        CompileLocation(location, deaths, refusals);
     w.dangerTexts.clear();
     for (const std::string& text : deaths.Records()) w.dangerTexts.push_back(MakeTextBlock(text));
     w.refusalTexts.clear();
-    for (const std::string& text : refusals.Records()) w.refusalTexts.push_back(MakeTextBlock(text));
+    for (const std::string& text : refusals.Records())
+        w.refusalTexts.push_back(MakeTextBlock(text));
 
     CompileItems();
     CompileHero();
@@ -454,7 +479,8 @@ SourcePlace SourceLocator::Find(DataFile file, std::size_t record, const std::st
     while (!shorter.empty()) {
         const std::size_t cut = shorter.find_last_of(".[");
         shorter = cut == std::string::npos ? std::string() : shorter.substr(0, cut);
-        if (const auto it = places_.find({file, record, shorter}); it != places_.end()) return it->second;
+        if (const auto it = places_.find({file, record, shorter}); it != places_.end())
+            return it->second;
     }
     return {};
 }
@@ -517,17 +543,38 @@ std::span<std::uint8_t> MutableWorldFileBytes(WorldFiles& world, DataFile file) 
 
 bool ResizeWorldFile(WorldFiles& w, DataFile file, std::size_t count) {
     switch (file) {
-        case DataFile::kBaseLocations: w.locations.resize(count, LocationRecord{}); return true;
-        case DataFile::kStagedUseTexts: w.stagedUseTexts.resize(count, TextBlock{}); return true;
-        case DataFile::kExamineTexts: w.examineTexts.resize(count, TextBlock{}); return true;
-        case DataFile::kTakeTexts: w.takeTexts.resize(count, TextBlock{}); return true;
-        case DataFile::kDangerTexts: w.dangerTexts.resize(count, TextBlock{}); return true;
-        case DataFile::kStagedExamineTexts: w.stagedExamineTexts.resize(count, TextBlock{}); return true;
-        case DataFile::kSpecialUseTexts: w.specialUseTexts.resize(count, TextBlock{}); return true;
-        case DataFile::kBaseCreatures: w.creatures.resize(count, CreatureRecord{}); return true;
-        case DataFile::kItemDeathTexts: w.itemDeathTexts.resize(count, DeathTexts{}); return true;
-        case DataFile::kRefusalTexts: w.refusalTexts.resize(count, TextBlock{}); return true;
-        default: return count == 1;
+        case DataFile::kBaseLocations:
+            w.locations.resize(count, LocationRecord{});
+            return true;
+        case DataFile::kStagedUseTexts:
+            w.stagedUseTexts.resize(count, TextBlock{});
+            return true;
+        case DataFile::kExamineTexts:
+            w.examineTexts.resize(count, TextBlock{});
+            return true;
+        case DataFile::kTakeTexts:
+            w.takeTexts.resize(count, TextBlock{});
+            return true;
+        case DataFile::kDangerTexts:
+            w.dangerTexts.resize(count, TextBlock{});
+            return true;
+        case DataFile::kStagedExamineTexts:
+            w.stagedExamineTexts.resize(count, TextBlock{});
+            return true;
+        case DataFile::kSpecialUseTexts:
+            w.specialUseTexts.resize(count, TextBlock{});
+            return true;
+        case DataFile::kBaseCreatures:
+            w.creatures.resize(count, CreatureRecord{});
+            return true;
+        case DataFile::kItemDeathTexts:
+            w.itemDeathTexts.resize(count, DeathTexts{});
+            return true;
+        case DataFile::kRefusalTexts:
+            w.refusalTexts.resize(count, TextBlock{});
+            return true;
+        default:
+            return count == 1;
     }
 }
 

@@ -24,12 +24,12 @@ namespace vartomel {
 // Where in the source each record and field of the compiled files was
 // written: (file, record, field) to a place, field "" for the record itself.
 class SourceLocator {
-public:
+  public:
     void Note(DataFile file, std::size_t record, std::string field, SourcePlace at);
     // The place of the field, else of its record, else unknown.
     SourcePlace Find(DataFile file, std::size_t record, const std::string& field) const;
 
-private:
+  private:
     std::map<std::tuple<DataFile, std::size_t, std::string>, SourcePlace> places_;
 };
 
@@ -53,7 +53,7 @@ CompiledWorld CompileWorld(const SourceWorld& source, MessageLog& log, bool note
 // they come: a pinned entry takes its record, another entry the record of
 // the same text if there is one, else the lowest free one.
 class TextNumbering {
-public:
+  public:
     // The number an entry without a pin would get.
     int WouldAssign(const std::string& text) const;
     int Assign(const std::string& text);
@@ -62,7 +62,7 @@ public:
     // Record n - 1 holds text n; records no entry uses stay empty.
     const std::vector<std::string>& Records() const { return records_; }
 
-private:
+  private:
     std::vector<std::string> records_;
     std::vector<bool> used_;
     std::unordered_map<std::string, int> numbers_;
@@ -71,7 +71,7 @@ private:
 // Number assignment for locations and items: the next number after the one
 // before in the source, passing over numbers already taken or pinned.
 class NumberAssignment {
-public:
+  public:
     explicit NumberAssignment(int highest) : taken_(static_cast<std::size_t>(highest) + 1, false) {}
     // Reserves a pinned number first; false when it is taken already.
     bool Reserve(int number);
@@ -79,7 +79,7 @@ public:
     // (0 when none is left).
     int Next(std::optional<int> pin);
 
-private:
+  private:
     std::vector<bool> taken_;
     int next_ = 1;
 };

@@ -15,8 +15,22 @@ namespace {
 // The letter each upper-half byte of code page 852 folds to, '_' for the
 // characters that are no letters.
 constexpr std::string_view kFoldedUpperHalf =
-    "cueaaucc" "leooizac" "elloolls" "souttl_c" "aiouaazz" "ee_zcs__" "_____aae" "s____zz_"
-    "______aa" "________" "dddednii" "e____tu_" "osonnnss" "ruruyyt_" "________" "___urr__";
+    "cueaaucc"
+    "leooizac"
+    "elloolls"
+    "souttl_c"
+    "aiouaazz"
+    "ee_zcs__"
+    "_____aae"
+    "s____zz_"
+    "______aa"
+    "________"
+    "dddednii"
+    "e____tu_"
+    "osonnnss"
+    "ruruyyt_"
+    "________"
+    "___urr__";
 static_assert(kFoldedUpperHalf.size() == 128);
 
 constexpr std::size_t kMaxIdFromName = 40;
@@ -24,7 +38,9 @@ constexpr std::size_t kMaxIdFromName = 40;
 // Merges differing bytes closer than this into one run of raw bytes.
 constexpr std::size_t kRawRunGap = 8;
 
-bool IsPrintable(std::uint8_t byte) { return byte >= 0x20 && byte != 0x7F; }
+bool IsPrintable(std::uint8_t byte) {
+    return byte >= 0x20 && byte != 0x7F;
+}
 
 // The text of a record, as the source can write it: up to its zero byte (or
 // 1999 bytes), without the line feeds a source has no way to write.
@@ -35,9 +51,13 @@ SourceText TextOf(const std::uint8_t* bytes, std::size_t size) {
         if (bytes[i] != '\n') text.bytes += static_cast<char>(bytes[i]);
     return text;
 }
-SourceText TextOf(const TextBlock& block) { return TextOf(block.data(), block.size()); }
+SourceText TextOf(const TextBlock& block) {
+    return TextOf(block.data(), block.size());
+}
 
-bool HasText(const TextBlock& block) { return block[0] != 0; }
+bool HasText(const TextBlock& block) {
+    return block[0] != 0;
+}
 
 // A name the source can write: 30 printable characters at most.
 std::string NameOf(const std::uint8_t* characters, std::size_t length) {
@@ -46,7 +66,9 @@ std::string NameOf(const std::uint8_t* characters, std::size_t length) {
         if (!IsPrintable(characters[i])) return {};
     return {reinterpret_cast<const char*>(characters), length};
 }
-std::string NameOf(const NameString& name) { return NameOf(name.characters, name.length); }
+std::string NameOf(const NameString& name) {
+    return NameOf(name.characters, name.length);
+}
 
 template <typename Record>
 const Record* RecordAt(const std::vector<Record>& file, std::size_t record) {
@@ -54,12 +76,14 @@ const Record* RecordAt(const std::vector<Record>& file, std::size_t record) {
 }
 
 class Decompiler {
-public:
+  public:
     Decompiler(const WorldFiles& w) : w_(w) {}
     SourceWorld Run();
 
-private:
-    bool ValidItem(std::int16_t n) const { return n >= 1 && n <= kItemCount && itemExists_[static_cast<std::size_t>(n)]; }
+  private:
+    bool ValidItem(std::int16_t n) const {
+        return n >= 1 && n <= kItemCount && itemExists_[static_cast<std::size_t>(n)];
+    }
     bool ValidLocation(std::int16_t n) const {
         return n >= 1 && static_cast<std::size_t>(n) <= w_.locations.size() &&
                locationExists_[static_cast<std::size_t>(n)];
@@ -70,7 +94,8 @@ private:
 
     void FindWhatExists();
     void MakeItemIds();
-    void MakeLocation(std::size_t record, SourceWorld& source, TextNumbering& deaths, TextNumbering& refusals);
+    void MakeLocation(std::size_t record, SourceWorld& source, TextNumbering& deaths,
+                      TextNumbering& refusals);
     void MakeItem(int n, SourceWorld& source);
     void MakeCreatures(SourceWorld& source);
     void AddRaw(const CompiledWorld& compiled, SourceWorld& source) const;
@@ -111,7 +136,8 @@ void Decompiler::FindWhatExists() {
         if (n >= 1 && n <= kItemCount) itemExists_[static_cast<std::size_t>(n)] = true;
     };
     const auto markLocation = [&](std::int16_t n) {
-        if (n >= 1 && static_cast<std::size_t>(n) <= locations) locationExists_[static_cast<std::size_t>(n)] = true;
+        if (n >= 1 && static_cast<std::size_t>(n) <= locations)
+            locationExists_[static_cast<std::size_t>(n)] = true;
     };
     // A location record is only a gap in the numbering when it holds nothing but its number.
     for (std::size_t r = 0; r < locations; ++r) {
@@ -149,13 +175,14 @@ void Decompiler::FindWhatExists() {
     for (int n = 1; n <= kItemCount; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
         bool used = t.names[i].length != 0 || t.takeable[i] != 0 || t.consumedOnUse[i] != 0 ||
-                    t.consumedOnExamine[i] != 0 || t.unlisted[i] != 0 || t.takeKills[i].Get() != 0 ||
-                    t.examineKills[i].Get() != 0 || t.useKills[i].Get() != 0 || t.examineStage[i] != 0 ||
-                    t.useStage[i] != 0;
+                    t.consumedOnExamine[i] != 0 || t.unlisted[i] != 0 ||
+                    t.takeKills[i].Get() != 0 || t.examineKills[i].Get() != 0 ||
+                    t.useKills[i].Get() != 0 || t.examineStage[i] != 0 || t.useStage[i] != 0;
         for (const auto* file : {&w_.examineTexts, &w_.takeTexts, &w_.specialUseTexts})
             if (const TextBlock* block = RecordAt(*file, i)) used = used || HasText(*block);
         for (std::size_t k = 0; k < 5; ++k)
-            if (const TextBlock* block = RecordAt(w_.stagedUseTexts, i * 5 + k)) used = used || HasText(*block);
+            if (const TextBlock* block = RecordAt(w_.stagedUseTexts, i * 5 + k))
+                used = used || HasText(*block);
         for (std::size_t k = 0; k < 3; ++k)
             if (const TextBlock* block = RecordAt(w_.stagedExamineTexts, i * 3 + k))
                 used = used || HasText(*block);
@@ -181,7 +208,8 @@ void Decompiler::MakeLocation(std::size_t record, SourceWorld& source, TextNumbe
     for (std::size_t d = 0; d < 4; ++d) {
         const std::int16_t exit = l.exits[d].Get();
         if (exit < 0) location.exits[d].kind = SourceExit::Kind::kOut;
-        if (ValidLocation(exit)) location.exits[d] = {SourceExit::Kind::kLocation, LocationRef(exit)};
+        if (ValidLocation(exit))
+            location.exits[d] = {SourceExit::Kind::kLocation, LocationRef(exit)};
     }
     location.description = TextOf(l.description, kDescriptionSize);
 
@@ -196,17 +224,20 @@ void Decompiler::MakeLocation(std::size_t record, SourceWorld& source, TextNumbe
     for (const ExamineReveal& r : l.examineReveals) {
         if (IsEmptyEntry(r) || location.examineReveals.size() == 19) break;
         if (ValidItem(r.item.Get()) && ValidItem(r.revealedItem.Get()))
-            location.examineReveals.push_back({ItemRef(r.item.Get()), ItemRef(r.revealedItem.Get()), r.countdown.Get()});
+            location.examineReveals.push_back(
+                {ItemRef(r.item.Get()), ItemRef(r.revealedItem.Get()), r.countdown.Get()});
     }
     for (const UseReveal& r : l.useReveals) {
         if (IsEmptyEntry(r) || location.useReveals.size() == 19) break;
         if (ValidItem(r.item.Get()) && ValidItem(r.revealedItem.Get()))
-            location.useReveals.push_back({ItemRef(r.item.Get()), ItemRef(r.revealedItem.Get()), 0});
+            location.useReveals.push_back(
+                {ItemRef(r.item.Get()), ItemRef(r.revealedItem.Get()), 0});
     }
     const auto triggers = [&](const auto& slots, std::vector<SourceTrigger>& out) {
         for (const TriggerEntry& t : slots) {
             if (IsEmptyEntry(t)) break;
-            if (ValidItem(t.item.Get()) && ValidLocation(t.target.Get()) && ValidLocation(t.templateLocation.Get()))
+            if (ValidItem(t.item.Get()) && ValidLocation(t.target.Get()) &&
+                ValidLocation(t.templateLocation.Get()))
                 out.push_back({ItemRef(t.item.Get()), LocationRef(t.target.Get()),
                                LocationRef(t.templateLocation.Get())});
         }
@@ -227,7 +258,8 @@ void Decompiler::MakeLocation(std::size_t record, SourceWorld& source, TextNumbe
     for (const DangerEntry& d : l.dangers) {
         if (IsEmptyEntry(d) || location.dangers.size() == 99) break;
         const std::int16_t text = d.deathText.Get();
-        if (!ValidItem(d.requiredItem.Get()) || text < 1 || static_cast<std::size_t>(text) > w_.dangerTexts.size())
+        if (!ValidItem(d.requiredItem.Get()) || text < 1 ||
+            static_cast<std::size_t>(text) > w_.dangerTexts.size())
             continue;
         SourceDanger danger;
         danger.needs = ItemRef(d.requiredItem.Get());
@@ -243,7 +275,8 @@ void Decompiler::MakeLocation(std::size_t record, SourceWorld& source, TextNumbe
     for (const BarrierEntry& b : l.barriers) {
         if (IsEmptyEntry(b)) break;
         const std::int16_t text = b.refusalText.Get();
-        if (!ValidItem(b.item.Get()) || text < 1 || static_cast<std::size_t>(text) > w_.refusalTexts.size())
+        if (!ValidItem(b.item.Get()) || text < 1 ||
+            static_cast<std::size_t>(text) > w_.refusalTexts.size())
             continue;
         SourceBarrier barrier;
         barrier.item = ItemRef(b.item.Get());
@@ -265,7 +298,8 @@ void Decompiler::MakeLocation(std::size_t record, SourceWorld& source, TextNumbe
     }
     std::vector<std::string> lyingHere;
     for (const std::size_t c : compiledCreatureOrder_)
-        if (w_.creatures[c].location.Get() == n) lyingHere.push_back(source.creatures[c].name.bytes);
+        if (w_.creatures[c].location.Get() == n)
+            lyingHere.push_back(source.creatures[c].name.bytes);
     if (names != lyingHere) {
         std::vector<SourceRef> listed;
         std::vector<bool> used(w_.creatures.size(), false);
@@ -301,7 +335,8 @@ void Decompiler::MakeItem(int n, SourceWorld& source) {
     item.consumedOnUse = t.consumedOnUse[i] != 0;
     item.consumedOnExamine = t.consumedOnExamine[i] != 0;
     item.unlisted = t.unlisted[i] != 0;
-    item.kills = {t.takeKills[i].Get() == 1, t.useKills[i].Get() == 1, t.examineKills[i].Get() == 1};
+    item.kills = {t.takeKills[i].Get() == 1, t.useKills[i].Get() == 1,
+                  t.examineKills[i].Get() == 1};
     if (const TextBlock* b = RecordAt(w_.takeTexts, i)) item.take = TextOf(*b);
     if (const TextBlock* b = RecordAt(w_.examineTexts, i)) item.examine = TextOf(*b);
     if (const TextBlock* b = RecordAt(w_.specialUseTexts, i)) item.specialUse = TextOf(*b);
@@ -312,10 +347,12 @@ void Decompiler::MakeItem(int n, SourceWorld& source) {
     }
     // As many staged texts as the stage counter says, and enough to hold
     // every record of the group that has a text; shown from the last down.
-    const auto staged = [&](const std::vector<TextBlock>& file, std::size_t group, std::uint8_t stage) {
+    const auto staged = [&](const std::vector<TextBlock>& file, std::size_t group,
+                            std::uint8_t stage) {
         std::size_t count = std::min<std::size_t>(stage, group);
         for (std::size_t k = 0; k < group; ++k)
-            if (const TextBlock* b = RecordAt(file, i * group + k); b && HasText(*b)) count = std::max(count, k + 1);
+            if (const TextBlock* b = RecordAt(file, i * group + k); b && HasText(*b))
+                count = std::max(count, k + 1);
         std::vector<SourceText> texts;
         for (std::size_t k = count; k-- > 0;) {
             const TextBlock* b = RecordAt(file, i * group + k);
@@ -358,8 +395,11 @@ void Decompiler::AddRaw(const CompiledWorld& compiled, SourceWorld& source) cons
         const std::span<const std::uint8_t> original = WorldFileBytes(w_, file);
         const std::span<const std::uint8_t> built = WorldFileBytes(compiled.files, file);
         const std::size_t size = RecordSizeOf(file);
-        if (original.size() != built.size()) source.rawCounts.push_back({file, original.size() / size, {}});
-        const auto builtAt = [&](std::size_t at) { return at < built.size() ? built[at] : std::uint8_t{0}; };
+        if (original.size() != built.size())
+            source.rawCounts.push_back({file, original.size() / size, {}});
+        const auto builtAt = [&](std::size_t at) {
+            return at < built.size() ? built[at] : std::uint8_t{0};
+        };
         std::size_t at = 0;
         while (at < original.size()) {
             if (original[at] == builtAt(at)) {
@@ -417,9 +457,12 @@ std::string IdFromName(std::string_view name) {
     for (const char c : name) {
         const auto byte = static_cast<std::uint8_t>(c);
         char folded = '_';
-        if (byte >= 'A' && byte <= 'Z') folded = static_cast<char>(byte - 'A' + 'a');
-        else if ((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) folded = c;
-        else if (byte >= 0x80) folded = kFoldedUpperHalf[byte - 0x80];
+        if (byte >= 'A' && byte <= 'Z')
+            folded = static_cast<char>(byte - 'A' + 'a');
+        else if ((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9'))
+            folded = c;
+        else if (byte >= 0x80)
+            folded = kFoldedUpperHalf[byte - 0x80];
         if (folded == '_' && (id.empty() || id.back() == '_')) continue;
         id += folded;
     }
@@ -440,6 +483,5 @@ SourceWorld DecompileWorld(const WorldFiles& world, const std::optional<std::str
     }
     return source;
 }
-
 
 }  // namespace vartomel

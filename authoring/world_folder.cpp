@@ -15,14 +15,14 @@ namespace fs = std::filesystem;
 namespace {
 
 class QuietReport final : public FileSetReport {
-public:
+  public:
     void Heading(std::string_view) override {}
     void FileName(std::string_view) override {}
 };
 
 // A temporary folder of our own, removed with what it holds.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "vartomel-world-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
@@ -37,7 +37,7 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -48,8 +48,8 @@ std::string WithSeparator(std::string dir) {
 
 // Reads every whole record of a file into records; the rest is an error.
 template <typename Record>
-void ReadRecords(const std::string& path, const std::string& shownName, std::vector<Record>& records,
-                 MessageLog& log) {
+void ReadRecords(const std::string& path, const std::string& shownName,
+                 std::vector<Record>& records, MessageLog& log) {
     std::string bytes;
     try {
         bytes = ReadWholeFile(path);
@@ -59,20 +59,23 @@ void ReadRecords(const std::string& path, const std::string& shownName, std::vec
     }
     const std::size_t size = sizeof(Record);
     if (bytes.size() % size != 0)
-        log.Error(shownName, {}, std::to_string(bytes.size()) + " bytes are not a whole number of " +
-                                     std::to_string(size) + "-byte records: the last " +
-                                     std::to_string(bytes.size() % size) + " bytes are left over");
+        log.Error(shownName, {},
+                  std::to_string(bytes.size()) + " bytes are not a whole number of " +
+                      std::to_string(size) + "-byte records: the last " +
+                      std::to_string(bytes.size() % size) + " bytes are left over");
     records.resize(bytes.size() / size);
     if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * size);
 }
 
 template <typename Record>
-void ReadSingleRecord(const std::string& path, const std::string& shownName, Record& record, MessageLog& log) {
+void ReadSingleRecord(const std::string& path, const std::string& shownName, Record& record,
+                      MessageLog& log) {
     std::vector<Record> records;
     const std::size_t errors = log.ErrorCount();
     ReadRecords(path, shownName, records, log);
     if (records.size() != 1 && log.ErrorCount() == errors)
-        log.Error(shownName, {}, "holds " + std::to_string(records.size()) + " records; it must hold exactly one");
+        log.Error(shownName, {},
+                  "holds " + std::to_string(records.size()) + " records; it must hold exactly one");
     if (!records.empty()) record = records.front();
 }
 
@@ -104,7 +107,8 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
         for (const DataFile file : kWorldSet) names.push_back(PackedName(file));
         for (const std::string& name : names) {
             if (!fs::is_regular_file(dir + name, error)) {
-                log.Error(dir + name, {}, "the file is missing: a packed world holds every file of the world set");
+                log.Error(dir + name, {},
+                          "the file is missing: a packed world holds every file of the world set");
                 complete = false;
                 continue;
             }
@@ -124,7 +128,8 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
             std::string file = failure.File();
             if (file.rfind(plainDir, 0) == 0) file = dir + file.substr(plainDir.size());
             std::string what = failure.what();
-            for (std::size_t at = what.find(plainDir); at != std::string::npos; at = what.find(plainDir, at))
+            for (std::size_t at = what.find(plainDir); at != std::string::npos;
+                 at = what.find(plainDir, at))
                 what.replace(at, plainDir.size(), dir);
             log.Error(file, {}, "cannot be unpacked: " + what);
             return world;
@@ -138,23 +143,51 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
         // A packed file's damage is the packed file's, named as the author's.
         const std::string shown = world.packed ? dir + PackedName(file) : PathIn(dir, file);
         switch (file) {
-            case DataFile::kBaseLocations: ReadRecords(path, shown, w.locations, log); break;
-            case DataFile::kBaseHero: ReadSingleRecord(path, shown, w.hero, log); break;
-            case DataFile::kBaseItems: ReadSingleRecord(path, shown, w.items, log); break;
-            case DataFile::kStagedUseTexts: ReadRecords(path, shown, w.stagedUseTexts, log); break;
-            case DataFile::kExamineTexts: ReadRecords(path, shown, w.examineTexts, log); break;
-            case DataFile::kTakeTexts: ReadRecords(path, shown, w.takeTexts, log); break;
-            case DataFile::kDangerTexts: ReadRecords(path, shown, w.dangerTexts, log); break;
-            case DataFile::kStagedExamineTexts: ReadRecords(path, shown, w.stagedExamineTexts, log); break;
-            case DataFile::kSpecialUseTexts: ReadRecords(path, shown, w.specialUseTexts, log); break;
-            case DataFile::kBaseCreatures: ReadRecords(path, shown, w.creatures, log); break;
-            case DataFile::kItemDeathTexts: ReadRecords(path, shown, w.itemDeathTexts, log); break;
-            case DataFile::kStoryTexts: ReadSingleRecord(path, shown, w.storyTexts, log); break;
-            case DataFile::kRefusalTexts: ReadRecords(path, shown, w.refusalTexts, log); break;
-            default: break;
+            case DataFile::kBaseLocations:
+                ReadRecords(path, shown, w.locations, log);
+                break;
+            case DataFile::kBaseHero:
+                ReadSingleRecord(path, shown, w.hero, log);
+                break;
+            case DataFile::kBaseItems:
+                ReadSingleRecord(path, shown, w.items, log);
+                break;
+            case DataFile::kStagedUseTexts:
+                ReadRecords(path, shown, w.stagedUseTexts, log);
+                break;
+            case DataFile::kExamineTexts:
+                ReadRecords(path, shown, w.examineTexts, log);
+                break;
+            case DataFile::kTakeTexts:
+                ReadRecords(path, shown, w.takeTexts, log);
+                break;
+            case DataFile::kDangerTexts:
+                ReadRecords(path, shown, w.dangerTexts, log);
+                break;
+            case DataFile::kStagedExamineTexts:
+                ReadRecords(path, shown, w.stagedExamineTexts, log);
+                break;
+            case DataFile::kSpecialUseTexts:
+                ReadRecords(path, shown, w.specialUseTexts, log);
+                break;
+            case DataFile::kBaseCreatures:
+                ReadRecords(path, shown, w.creatures, log);
+                break;
+            case DataFile::kItemDeathTexts:
+                ReadRecords(path, shown, w.itemDeathTexts, log);
+                break;
+            case DataFile::kStoryTexts:
+                ReadSingleRecord(path, shown, w.storyTexts, log);
+                break;
+            case DataFile::kRefusalTexts:
+                ReadRecords(path, shown, w.refusalTexts, log);
+                break;
+            default:
+                break;
         }
     }
-    for (auto [file, text] : {std::pair{DataFile::kHelp, &world.help}, std::pair{DataFile::kLogo, &world.logo}}) {
+    for (auto [file, text] :
+         {std::pair{DataFile::kHelp, &world.help}, std::pair{DataFile::kLogo, &world.logo}}) {
         const std::string path = PathIn(dir, file);
         if (!fs::exists(path, error)) continue;
         try {

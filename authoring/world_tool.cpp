@@ -9,6 +9,7 @@
 #include "authoring/demo_world.hpp"
 #include "authoring/folder_replacement.hpp"
 #include "authoring/packed_world.hpp"
+#include "authoring/play_verb.hpp"
 #include "authoring/source_reader.hpp"
 #include "authoring/source_writer.hpp"
 #include "authoring/world_check.hpp"
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "       vartomel-world build SOURCE -o DIR\n"
     "       vartomel-world check SOURCE|DIR [--strict]\n"
     "       vartomel-world decompile DIR -o SOURCE\n"
+    "       vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]\n"
     "       vartomel-world --help | VERB --help\n";
 
 constexpr const char* kOverview =
@@ -43,6 +45,7 @@ constexpr const char* kOverview =
     "  build SOURCE -o DIR       compile a source into a packed world in DIR\n"
     "  check SOURCE|DIR          check a source or a world against every rule\n"
     "  decompile DIR -o SOURCE   write a world back as a source folder\n"
+    "  play DIR --keys SCRIPT    play a built world from a key script, no terminal\n"
     "  pack DIR                  pack the 13 plain world files of DIR\n"
     "  unpack DIR                unpack them again; the packed files stay\n"
     "  demo DIR                  write the demo world into DIR, packed\n"
@@ -56,6 +59,7 @@ struct VerbHelp {
 };
 
 constexpr VerbHelp kVerbHelp[] = {
+    {"play", kPlayHelp},
     {"build",
      "usage: vartomel-world build SOURCE -o DIR\n"
      "\n"
@@ -105,12 +109,14 @@ constexpr VerbHelp kVerbHelp[] = {
 };
 
 class PrintedReport final : public FileSetReport {
-public:
+  public:
     PrintedReport(std::ostream& out, const char* verb) : out_(out), verb_(verb) {}
     void Heading(std::string_view) override {}
-    void FileName(std::string_view name) override { out_ << verb_ << ' ' << Cp852ToUtf8(name) << '\n'; }
+    void FileName(std::string_view name) override {
+        out_ << verb_ << ' ' << Cp852ToUtf8(name) << '\n';
+    }
 
-private:
+  private:
     std::ostream& out_;
     const char* verb_;
 };
@@ -132,14 +138,15 @@ struct VerbArguments {
     bool strict = false;
 };
 
-std::optional<VerbArguments> ParseArguments(std::span<const std::string> arguments, bool wantsOutput,
-                                            bool allowsStrict) {
+std::optional<VerbArguments> ParseArguments(std::span<const std::string> arguments,
+                                            bool wantsOutput, bool allowsStrict) {
     VerbArguments parsed;
     bool hasOperand = false, hasOutput = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (wantsOutput && argument == "-o") {
-            if (hasOutput || i + 1 == arguments.size() || arguments[i + 1].empty()) return std::nullopt;
+            if (hasOutput || i + 1 == arguments.size() || arguments[i + 1].empty())
+                return std::nullopt;
             parsed.output = arguments[++i];
             hasOutput = true;
         } else if (allowsStrict && argument == "--strict") {
@@ -178,8 +185,8 @@ std::vector<std::string> SavedPositionFiles() {
 void WriteBytesFile(const std::string& path, std::string_view bytes) {
     RecordFile file(path);
     file.Create(1);
-    file.WriteBlock(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                  bytes.size()));
+    file.WriteBlock(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     file.Close();
 }
 
@@ -215,8 +222,8 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
             std::filesystem::copy_file(from, replacement.Dir() + name);
     }
     replacement.Commit();
-    out << "built " << target << ": " << source.locations.size() << " locations, " << source.items.size()
-        << " items, " << source.creatures.size() << " creatures\n";
+    out << "built " << target << ": " << source.locations.size() << " locations, "
+        << source.items.size() << " items, " << source.creatures.size() << " creatures\n";
     return kToolDone;
 }
 
@@ -237,10 +244,12 @@ std::string FirstFileNotBuiltBack(const WrittenSource& written, const std::strin
         const auto a = WorldFileBytes(world.files, file), b = WorldFileBytes(compiled.files, file);
         if (!std::equal(a.begin(), a.end(), b.begin(), b.end())) return std::string(NameOf(file));
     }
-    for (auto [text, screen, exact] : {std::tuple{&written.help, &world.help, back.help.exactLineEnds},
-                                       std::tuple{&written.logo, &world.logo, back.logo.exactLineEnds}}) {
+    for (auto [text, screen, exact] :
+         {std::tuple{&written.help, &world.help, back.help.exactLineEnds},
+          std::tuple{&written.logo, &world.logo, back.logo.exactLineEnds}}) {
         if (text->has_value() != screen->has_value()) return kHelpSourceFile;
-        if (*text && EncodeScreenText(SourceFile("", **text), exact, log) != **screen) return kHelpSourceFile;
+        if (*text && EncodeScreenText(SourceFile("", **text), exact, log) != **screen)
+            return kHelpSourceFile;
     }
     return {};
 }
@@ -256,16 +265,19 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
     for (const std::string& name : FolderEntries(target)) {
         if (name != kWorldSourceFile && name != kHelpSourceFile && name != kLogoSourceFile) {
             err << "vartomel-world: " << target << " holds " << name
-                << ", which is no file of a world source; decompile into an empty folder or over a source\n";
+                << ", which is no file of a world source; decompile into an empty folder or over a "
+                   "source\n";
             return kToolErrors;
         }
     }
     const SourceWorld source = DecompileWorld(world.files, world.help, world.logo);
     const WrittenSource written = WriteWorldSource(source);
     // The promise of decompile, kept: what it writes builds back byte for byte.
-    if (const std::string file = FirstFileNotBuiltBack(written, WithSeparator(target), world); !file.empty()) {
-        err << "vartomel-world: internal error: the decompiled source would not build back to the same " << file
-            << "; nothing was written\n";
+    if (const std::string file = FirstFileNotBuiltBack(written, WithSeparator(target), world);
+        !file.empty()) {
+        err << "vartomel-world: internal error: the decompiled source would not build back to the "
+               "same "
+            << file << "; nothing was written\n";
         return kToolErrors;
     }
     FolderReplacement replacement(target);
@@ -273,15 +285,18 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
     if (written.help) WriteBytesFile(replacement.Dir() + kHelpSourceFile, *written.help);
     if (written.logo) WriteBytesFile(replacement.Dir() + kLogoSourceFile, *written.logo);
     replacement.Commit();
-    out << "decompiled " << arguments.operand << " into " << target << ": " << source.locations.size()
-        << " locations, " << source.items.size() << " items, " << source.creatures.size() << " creatures";
+    out << "decompiled " << arguments.operand << " into " << target << ": "
+        << source.locations.size() << " locations, " << source.items.size() << " items, "
+        << source.creatures.size() << " creatures";
     if (!source.rawBytes.empty() || !source.rawCounts.empty())
         out << ", " << source.rawBytes.size() + source.rawCounts.size() << " raw entries";
     out << "\n";
     return kToolDone;
 }
 
-std::string JoinedPath(const std::string& folder, const char* name) { return WithSeparator(folder) + name; }
+std::string JoinedPath(const std::string& folder, const char* name) {
+    return WithSeparator(folder) + name;
+}
 
 int Check(const VerbArguments& arguments, std::ostream& out) {
     MessageLog log;
@@ -297,8 +312,15 @@ int Check(const VerbArguments& arguments, std::ostream& out) {
             const SourceWorld source = ReadWorldSource(folder, log);
             const CompiledWorld compiled = CompileWorld(source, log, true);
             if (!log.HasErrors()) {
-                CheckedWorld checked{compiled.files, {}, {}, {}, false, &compiled, source.worldFile,
-                                     JoinedPath(folder, kHelpSourceFile), JoinedPath(folder, kLogoSourceFile)};
+                CheckedWorld checked{compiled.files,
+                                     {},
+                                     {},
+                                     {},
+                                     false,
+                                     &compiled,
+                                     source.worldFile,
+                                     JoinedPath(folder, kHelpSourceFile),
+                                     JoinedPath(folder, kLogoSourceFile)};
                 if (compiled.hasHelp) checked.help = compiled.help;
                 if (compiled.hasLogo) checked.logo = compiled.logo;
                 CheckWorld(checked, log);
@@ -308,14 +330,23 @@ int Check(const VerbArguments& arguments, std::ostream& out) {
     } else {
         const WorldFolder world = ReadWorldFolder(folder, log);
         if (world.readable)
-            CheckWorld({world.files, world.help, world.logo, WithSeparator(folder), world.packed, nullptr, {}, {}, {}}, log);
+            CheckWorld({world.files,
+                        world.help,
+                        world.logo,
+                        WithSeparator(folder),
+                        world.packed,
+                        nullptr,
+                        {},
+                        {},
+                        {}},
+                       log);
     }
     out << log.Report();
     if (log.ErrorCount() == 0 && log.WarningCount() == 0) {
         out << "check: " << folder << " is clean\n";
     } else {
-        out << "check: " << log.ErrorCount() << (log.ErrorCount() == 1 ? " error, " : " errors, ") << log.WarningCount()
-            << (log.WarningCount() == 1 ? " warning\n" : " warnings\n");
+        out << "check: " << log.ErrorCount() << (log.ErrorCount() == 1 ? " error, " : " errors, ")
+            << log.WarningCount() << (log.WarningCount() == 1 ? " warning\n" : " warnings\n");
     }
     if (log.HasErrors()) return kToolErrors;
     return arguments.strict && log.WarningCount() > 0 ? kToolWarnings : kToolDone;
@@ -362,6 +393,7 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
         if (!parsed) return Usage(err);
         return Decompile(*parsed, out, err);
     }
+    if (verb == "play") return RunPlayVerb(rest, out, err);
     if (verb == "pack" || verb == "unpack" || verb == "demo") {
         if (rest.size() != 1 || rest[0].empty()) return Usage(err);
         const std::string dir = WithSeparator(rest[0]);

@@ -1,19 +1,19 @@
 #include "authoring/yaml_tree.hpp"
 
-#include <sstream>
-
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/exceptions.h>
 #include <yaml-cpp/mark.h>
 #include <yaml-cpp/parser.h>
 
+#include <sstream>
+
 namespace vartomel {
 
 namespace {
 
 class TreeBuilder final : public YAML::EventHandler {
-public:
+  public:
     TreeBuilder(const SourceFile& file, MessageLog& log) : file_(file), log_(log) {}
 
     void OnDocumentStart(const YAML::Mark&) override {}
@@ -52,7 +52,7 @@ public:
         return file_.PlaceAt(static_cast<std::size_t>(mark.pos));
     }
 
-private:
+  private:
     YamlNode Make(YamlNode::Kind kind, const YAML::Mark& mark) const {
         YamlNode node;
         node.kind = kind;
@@ -85,10 +85,14 @@ private:
 
 const char* YamlNode::KindName() const {
     switch (kind) {
-        case Kind::kNull: return "nothing";
-        case Kind::kScalar: return "a single value";
-        case Kind::kSequence: return "a list";
-        case Kind::kMap: return "a map";
+        case Kind::kNull:
+            return "nothing";
+        case Kind::kScalar:
+            return "a single value";
+        case Kind::kSequence:
+            return "a list";
+        case Kind::kMap:
+            return "a map";
     }
     return "nothing";
 }
@@ -108,9 +112,10 @@ YamlNode ParseYaml(const SourceFile& file, MessageLog& log) {
             throw SourceStop{};
         }
     } catch (const YAML::DeepRecursion& error) {
-        log.Error(file.Name(), builder.PlaceOf(error.mark),
-                  "lists and maps nest deeper here than a world source can (YAML reading stops at " +
-                      std::to_string(error.depth()) + " levels)");
+        log.Error(
+            file.Name(), builder.PlaceOf(error.mark),
+            "lists and maps nest deeper here than a world source can (YAML reading stops at " +
+                std::to_string(error.depth()) + " levels)");
         throw SourceStop{};
     } catch (const YAML::Exception& error) {
         log.Error(file.Name(), builder.PlaceOf(error.mark), "YAML syntax: " + error.msg);

@@ -26,12 +26,14 @@ constexpr int kItems = 500;
 // trigger; every item with its name and texts.
 std::string GeneratedWorld() {
     std::ostringstream out;
-    out << "intro: |\n  Vítej ve velkém světě.\nending: Konec.\nhero: {start: l1, carries: [i1]}\nlocations:\n";
+    out << "intro: |\n  Vítej ve velkém světě.\nending: Konec.\nhero: {start: l1, carries: "
+           "[i1]}\nlocations:\n";
     const int width = 50;
     for (int n = 1; n <= kLocations; ++n) {
         out << "  l" << n << ":\n    description: |-\n"
             << "      Místo číslo " << n << ". Kolem roste hustý les a mezi stromy se válí mlha,\n"
-            << "      z dálky je slyšet potok a někde blízko praská větev pod něčí nohou.\n    exits: {";
+            << "      z dálky je slyšet potok a někde blízko praská větev pod něčí nohou.\n    "
+               "exits: {";
         const auto exit = [&](const char* key, int to, bool& first) {
             if (to < 1 || to > kLocations) return;
             out << (first ? "" : ", ") << key << ": l" << to;
@@ -45,15 +47,19 @@ std::string GeneratedWorld() {
         if (n == kLocations) out << ", east: out";
         out << "}\n    items: [i" << 1 + n % kItems << ", i" << 1 + (n * 7) % kItems << "]\n";
         if (n % 10 == 0) {
-            out << "    dangers: [{needs: i" << 1 + n % kItems << ", death: Zemřel jsi v místě " << n << ".}]\n"
+            out << "    dangers: [{needs: i" << 1 + n % kItems << ", death: Zemřel jsi v místě "
+                << n << ".}]\n"
                 << "    barriers: [{item: i2, refusal: Tudy s tím neprojdeš.}]\n"
-                << "    use_triggers: [{item: i3, target: l" << n << ", template: l" << n - 1 << "}]\n";
+                << "    use_triggers: [{item: i3, target: l" << n << ", template: l" << n - 1
+                << "}]\n";
         }
     }
     out << "items:\n";
     for (int n = 1; n <= kItems; ++n) {
-        out << "  i" << n << ":\n    name: Věc " << n << "\n    take: Sebral jsi věc číslo " << n << ".\n"
-            << "    examine: |-\n      Obyčejná věc, jakých je v lese plno.\n      Nese číslo " << n << ".\n"
+        out << "  i" << n << ":\n    name: Věc " << n << "\n    take: Sebral jsi věc číslo " << n
+            << ".\n"
+            << "    examine: |-\n      Obyčejná věc, jakých je v lese plno.\n      Nese číslo " << n
+            << ".\n"
             << "    staged_use: [Poprvé., Podruhé., Potřetí.]\n";
     }
     return out.str();
@@ -80,7 +86,8 @@ struct Folder {
 void BM_BuildGeneratedWorld(benchmark::State& state) {
     const Folder folder;
     for (auto _ : state) {
-        if (folder.Run({"build", (folder.root / "source").string(), "-o", (folder.root / "world").string()}) != 0)
+        if (folder.Run({"build", (folder.root / "source").string(), "-o",
+                        (folder.root / "world").string()}) != 0)
             state.SkipWithError("build failed");
     }
 }
@@ -88,10 +95,12 @@ BENCHMARK(BM_BuildGeneratedWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DecompileGeneratedWorld(benchmark::State& state) {
     const Folder folder;
-    if (folder.Run({"build", (folder.root / "source").string(), "-o", (folder.root / "world").string()}) != 0)
+    if (folder.Run({"build", (folder.root / "source").string(), "-o",
+                    (folder.root / "world").string()}) != 0)
         state.SkipWithError("build failed");
     for (auto _ : state) {
-        if (folder.Run({"decompile", (folder.root / "world").string(), "-o", (folder.root / "back").string()}) != 0)
+        if (folder.Run({"decompile", (folder.root / "world").string(), "-o",
+                        (folder.root / "back").string()}) != 0)
             state.SkipWithError("decompile failed");
     }
 }

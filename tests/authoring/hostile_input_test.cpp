@@ -33,30 +33,39 @@ TEST(HostileInput, SourcesThatPushTheReaderEndInAnErrorAtAPlace) {
     const std::vector<Case> cases = {
         {"lists nested deep", "locations: " + Repeated("[", 100000) + Repeated("]", 100000) + "\n",
          "world.yaml:1:"},
-        {"maps nested deep", "locations: " + Repeated("{a: ", 20000) + Repeated("}", 20000) + "\n", "world.yaml:1:"},
+        {"maps nested deep", "locations: " + Repeated("{a: ", 20000) + Repeated("}", 20000) + "\n",
+         "world.yaml:1:"},
         {"an alias bomb", "a: &a [x, x, x, x]\nb: &b [*a, *a, *a, *a]\nc: [*b, *b, *b, *b]\n",
          "world.yaml:2:8: error: aliases"},
         {"a number too long", "locations:\n  a: {number: " + Repeated("9", 5000) + "}\n",
          "world.yaml:2:15: error: the number of location a must be a whole number"},
-        {"a zero byte", std::string("locations:\n  a\0: {}\n", 18), "world.yaml:2:4: error: a control character (byte 0x00)"},
-        {"bytes that are no UTF-8", "locations:\n  \xC3\x28: {}\n", "world.yaml:2:3: error: this byte is not UTF-8"},
-        {"an unended quote", "locations:\n  a: {description: \"Les}\n", "world.yaml:3:1: error: YAML syntax"},
-        {"a map where a text belongs", "intro: {a: b}\nlocations: {a: {}}\n", "world.yaml:1:8: error: the intro must be a text"},
-        {"a list where a map belongs", "locations: [a, b]\n", "world.yaml:1:12: error: locations must be a map of ids"},
-        {"a key that is a list", "locations:\n  [a]: {}\n", "world.yaml:2:3: error: an id in locations"},
+        {"a zero byte", std::string("locations:\n  a\0: {}\n", 18),
+         "world.yaml:2:4: error: a control character (byte 0x00)"},
+        {"bytes that are no UTF-8", "locations:\n  \xC3\x28: {}\n",
+         "world.yaml:2:3: error: this byte is not UTF-8"},
+        {"an unended quote", "locations:\n  a: {description: \"Les}\n",
+         "world.yaml:3:1: error: YAML syntax"},
+        {"a map where a text belongs", "intro: {a: b}\nlocations: {a: {}}\n",
+         "world.yaml:1:8: error: the intro must be a text"},
+        {"a list where a map belongs", "locations: [a, b]\n",
+         "world.yaml:1:12: error: locations must be a map of ids"},
+        {"a key that is a list", "locations:\n  [a]: {}\n",
+         "world.yaml:2:3: error: an id in locations"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const testing::SourceFolder folder(c.worldYaml);
         const testing::ToolResult result = folder.Build();
         EXPECT_EQ(result.code, 2);
-        EXPECT_NE(result.err.find((folder.Source() / c.expected).string()), std::string::npos) << result.err.substr(0, 500);
+        EXPECT_NE(result.err.find((folder.Source() / c.expected).string()), std::string::npos)
+            << result.err.substr(0, 500);
         EXPECT_FALSE(fs::exists(folder.Out()));
     }
 }
 
 TEST(HostileInput, ABomAndWindowsLineEndsAreRead) {
-    const testing::SourceFolder folder("\xEF\xBB\xBFlocations:\r\n  a:\r\n    description: |-\r\n      one\r\n      two\r\n");
+    const testing::SourceFolder folder(
+        "\xEF\xBB\xBFlocations:\r\n  a:\r\n    description: |-\r\n      one\r\n      two\r\n");
     const testing::ToolResult result = folder.Build();
     EXPECT_EQ(result.code, 0) << result.err;
 }
@@ -65,16 +74,24 @@ TEST(HostileInput, ABomAndWindowsLineEndsAreRead) {
 TEST(HostileInput, MangledCopiesOfTheExampleGiveErrorsAtPlacesAndNoCrash) {
     const std::string example = testing::DocumentedFile("world.yaml");
     std::mt19937 random(8);
-    const std::string pieces[] = {":", " ", "\n", "-", "[", "]", "{", "}", "\"", "'", "|", "&a", "*a", "#", "\t",
-                                  "!!", "? ", "number: 0", "out", "\xC5\xBE", "\xE2\x98\x83", "\xFF", "~"};
+    const std::string pieces[] = {":",   " ",        "\n",           "-",    "[",  "]",
+                                  "{",   "}",        "\"",           "'",    "|",  "&a",
+                                  "*a",  "#",        "\t",           "!!",   "? ", "number: 0",
+                                  "out", "\xC5\xBE", "\xE2\x98\x83", "\xFF", "~"};
     for (int round = 0; round < 1000; ++round) {
         std::string text = example;
         for (int edit = 0; edit < 1 + static_cast<int>(random() % 3); ++edit) {
             const std::size_t at = random() % text.size();
             switch (random() % 3) {
-                case 0: text.erase(at, 1 + random() % 12); break;
-                case 1: text.insert(at, pieces[random() % std::size(pieces)]); break;
-                default: text[at] = static_cast<char>(random() % 256); break;
+                case 0:
+                    text.erase(at, 1 + random() % 12);
+                    break;
+                case 1:
+                    text.insert(at, pieces[random() % std::size(pieces)]);
+                    break;
+                default:
+                    text[at] = static_cast<char>(random() % 256);
+                    break;
             }
         }
         MessageLog log;
@@ -82,7 +99,16 @@ TEST(HostileInput, MangledCopiesOfTheExampleGiveErrorsAtPlacesAndNoCrash) {
             const SourceWorld source = ReadWorldYaml(SourceFile("world.yaml", text), log);
             const CompiledWorld compiled = CompileWorld(source, log, true);
             if (!log.HasErrors()) {
-                CheckWorld({compiled.files, {}, {}, {}, false, &compiled, "world.yaml", "help.txt", "logo.txt"}, log);
+                CheckWorld({compiled.files,
+                            {},
+                            {},
+                            {},
+                            false,
+                            &compiled,
+                            "world.yaml",
+                            "help.txt",
+                            "logo.txt"},
+                           log);
             }
         } catch (const SourceStop&) {
         }
@@ -105,7 +131,8 @@ TEST(HostileInput, WorldsOfDamagedRecordsAreCheckedAndStillComeBackByteForByte) 
         const fs::path world = dir.Path() / "world";
         fs::copy(example.Out(), world);
         ASSERT_EQ(RunTool({"unpack", world.string()}).code, 0);
-        for (const std::string_view name : {"data.cfg", "help.txt", "logo.kpf"}) fs::remove(world / name);
+        for (const std::string_view name : {"data.cfg", "help.txt", "logo.kpf"})
+            fs::remove(world / name);
         for (const DataFile file : kWorldSet) fs::remove(world / PackedName(file));
         for (int damage = 0; damage < 40; ++damage) {
             const DataFile file = kWorldSet[random() % kWorldSet.size()];
@@ -122,11 +149,16 @@ TEST(HostileInput, WorldsOfDamagedRecordsAreCheckedAndStillComeBackByteForByte) 
         const testing::ToolResult decompiled =
             RunTool({"decompile", world.string(), "-o", (dir.Path() / "source").string()});
         ASSERT_EQ(decompiled.code, 0) << decompiled.err;
-        ASSERT_EQ(RunTool({"build", (dir.Path() / "source").string(), "-o", (dir.Path() / "again").string()}).code, 0);
+        ASSERT_EQ(RunTool({"build", (dir.Path() / "source").string(), "-o",
+                           (dir.Path() / "again").string()})
+                      .code,
+                  0);
         ASSERT_EQ(RunTool({"unpack", (dir.Path() / "again").string()}).code, 0);
         for (const DataFile file : kWorldSet) {
             const std::string name(NameOf(file));
-            EXPECT_EQ(testing::ReadText(dir.Path() / "again" / name), testing::ReadText(world / name)) << name;
+            EXPECT_EQ(testing::ReadText(dir.Path() / "again" / name),
+                      testing::ReadText(world / name))
+                << name;
         }
     }
 }

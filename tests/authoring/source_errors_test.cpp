@@ -29,48 +29,63 @@ const std::string kOneLocation = "locations:\n  here: {}\n";
 
 std::vector<SourceErrorCase> Cases() {
     return {
-        {"yaml syntax", "locations:\n  a: {exits: [north\n", "world.yaml:3:1: error: YAML syntax: end of sequence flow not found"},
-        {"unknown location", "locations:\n  a:\n    exits: {north: b}\n", "world.yaml:3:20: error: unknown location \"b\""},
-        {"unknown item", kOneLocation + "hero: {carries: [lamp]}\n", "world.yaml:3:18: error: unknown item \"lamp\""},
-        {"unknown creature", "locations:\n  a: {creatures: [owl]}\n", "world.yaml:2:19: error: unknown creature \"owl\""},
-        {"duplicate id", "locations:\n  a: {}\n  b: {}\n  a: {}\n", "world.yaml:4:3: error: duplicate id \"a\" in locations (first at 2:3)"},
+        {"yaml syntax", "locations:\n  a: {exits: [north\n",
+         "world.yaml:3:1: error: YAML syntax: end of sequence flow not found"},
+        {"unknown location", "locations:\n  a:\n    exits: {north: b}\n",
+         "world.yaml:3:20: error: unknown location \"b\""},
+        {"unknown item", kOneLocation + "hero: {carries: [lamp]}\n",
+         "world.yaml:3:18: error: unknown item \"lamp\""},
+        {"unknown creature", "locations:\n  a: {creatures: [owl]}\n",
+         "world.yaml:2:19: error: unknown creature \"owl\""},
+        {"duplicate id", "locations:\n  a: {}\n  b: {}\n  a: {}\n",
+         "world.yaml:4:3: error: duplicate id \"a\" in locations (first at 2:3)"},
         {"character without a code page 852 byte",
          "locations:\n  a:\n    description: |\n      Sníh ☃ padá.\n",
-         "world.yaml:4:12: error: the description of location a holds \"☃\" (U+2603), which code page 852 has no byte for"},
+         "world.yaml:4:12: error: the description of location a holds \"☃\" (U+2603), which code "
+         "page 852 has no byte for"},
         {"items over capacity",
          "locations:\n  a:\n    items: [" + Repeated("x, ", 99) + "x]\nitems: {x: {}}\n",
          "world.yaml:3:310: error: the items of location a holds 100 entries; it has room for 99"},
         {"triggers over capacity",
-         "locations:\n  a:\n    take_triggers:\n" + Repeated("      - {item: x, target: a, template: a}\n", 21) + "items: {x: {}}\n",
-         "world.yaml:24:16: error: take_triggers of location a holds 21 entries; it has room for 20"},
-        {"staged texts over capacity", kOneLocation + "items:\n  x: {staged_examine: [a, b, c, d]}\n",
+         "locations:\n  a:\n    take_triggers:\n" +
+             Repeated("      - {item: x, target: a, template: a}\n", 21) + "items: {x: {}}\n",
+         "world.yaml:24:16: error: take_triggers of location a holds 21 entries; it has room for "
+         "20"},
+        {"staged texts over capacity",
+         kOneLocation + "items:\n  x: {staged_examine: [a, b, c, d]}\n",
          "world.yaml:4:33: error: staged_examine of item x holds 4 texts; it has room for 3"},
         {"item number out of range", kOneLocation + "items:\n  x: {number: 501}\n",
          "world.yaml:4:15: error: the number of item x is 501, out of range 1..500"},
         {"pinned numbers clash", "locations:\n  a: {number: 3}\n  b: {number: 3}\n",
          "world.yaml:3:15: error: location number 3 is taken already by location a"},
-        {"name too long", kOneLocation + "items:\n  x: {name: \"Velmi dlouhé jméno, které se nevejde\"}\n",
-         "world.yaml:4:13: error: the name of item x is 36 characters long; a name holds at most 30"},
+        {"name too long",
+         kOneLocation + "items:\n  x: {name: \"Velmi dlouhé jméno, které se nevejde\"}\n",
+         "world.yaml:4:13: error: the name of item x is 36 characters long; a name holds at most "
+         "30"},
         {"text too long", "locations:\n  a: {description: " + Repeated("x", 2000) + "}\n",
-         "world.yaml:2:20: error: the description of location a is 2000 bytes in code page 852; a text holds at most 1999"},
+         "world.yaml:2:20: error: the description of location a is 2000 bytes in code page 852; a "
+         "text holds at most 1999"},
         {"unknown key", "locations:\n  a: {descripton: Les}\n",
          "world.yaml:2:7: error: unknown key \"descripton\" in location a"},
         {"not a number", "locations:\n  a: {number: five}\n",
          "world.yaml:2:15: error: the number of location a must be a whole number in 1..32767"},
         {"not UTF-8", "locations:\n  a: {description: \"Les \xE9\"}\n",
          "world.yaml:2:25: error: this byte is not UTF-8"},
-        {"alias", "locations:\n  a: &x {}\n  b: *x\n", "world.yaml:3:6: error: aliases (*name) are not used in a world source"},
+        {"alias", "locations:\n  a: &x {}\n  b: *x\n",
+         "world.yaml:3:6: error: aliases (*name) are not used in a world source"},
         {"second document", "locations: {a: {}}\n---\nitems: {}\n",
          "world.yaml:3:1: error: a world source holds one YAML document"},
         {"no location", "items: {x: {}}\n", "world.yaml:1:1: error: the world has no location"},
-        {"raw bytes past the end of their file", kOneLocation + "raw:\n  nogou.dta:\n    bytes: [{record: 0, offset: 5, hex: 41}]\n",
+        {"raw bytes past the end of their file",
+         kOneLocation + "raw:\n  nogou.dta:\n    bytes: [{record: 0, offset: 5, hex: 41}]\n",
          "world.yaml:5:13: error: these raw bytes reach past the end of nogou.dta (0 records)"},
         {"raw records of a one-record file", kOneLocation + "raw:\n  geroj.dta: {records: 2}\n",
          "world.yaml:4:24: error: geroj.dta holds exactly one record"},
-        {"raw bytes that are no hex", kOneLocation + "raw:\n  pred.dta: {bytes: [{record: 0, offset: 0, hex: 5g}]}\n",
+        {"raw bytes that are no hex",
+         kOneLocation + "raw:\n  pred.dta: {bytes: [{record: 0, offset: 0, hex: 5g}]}\n",
          "world.yaml:4:50: error: hex is an even number of hexadecimal digits"},
-        {"help text character", kOneLocation, "help.txt:2:7: error: \"€\" (U+20AC) has no byte in code page 852",
-         "Nápověda\nCena: €\n"},
+        {"help text character", kOneLocation,
+         "help.txt:2:7: error: \"€\" (U+20AC) has no byte in code page 852", "Nápověda\nCena: €\n"},
     };
 }
 
@@ -115,7 +130,8 @@ TEST(SourceErrors, ABuildIntoAFolderThatHoldsOtherFilesIsRefused) {
     testing::WriteText(folder.Out() / "notes.txt", "mine");
     const testing::ToolResult result = folder.Build();
     EXPECT_EQ(result.code, 2);
-    EXPECT_NE(result.err.find("notes.txt, which is no file of a world"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("notes.txt, which is no file of a world"), std::string::npos)
+        << result.err;
     EXPECT_EQ(testing::FolderFiles(folder.Out()).size(), 1u);
 }
 

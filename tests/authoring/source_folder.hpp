@@ -67,7 +67,8 @@ struct SourceFolder {
 // The text of the fenced block after the heading "### `name`" in the format document.
 inline std::string DocumentedFile(const std::string& name) {
     const std::filesystem::path doc =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "world-format.md";
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" /
+        "world-format.md";
     const std::string text = ReadText(doc);
     const std::size_t heading = text.find("### `" + name + "`");
     if (heading == std::string::npos) return {};

@@ -15,7 +15,7 @@ namespace {
 using testing::SourceFolder;
 
 class QuietReport final : public FileSetReport {
-public:
+  public:
     void Heading(std::string_view) override {}
     void FileName(std::string_view) override {}
 };
@@ -28,17 +28,23 @@ WorldFiles ReadBuiltWorld(const std::filesystem::path& dir) {
     return WorldFiles::ReadFrom(dir.string() + "/");
 }
 
-std::string TextOf(const std::uint8_t* text) { return reinterpret_cast<const char*>(text); }
-std::string TextOf(const TextBlock& block) { return TextOf(block.data()); }
+std::string TextOf(const std::uint8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+std::string TextOf(const TextBlock& block) {
+    return TextOf(block.data());
+}
 
 TEST(WorldBuild, TheDocumentedExampleBuildsIntoAPackedWorld) {
-    const SourceFolder folder(testing::DocumentedFile("world.yaml"), testing::DocumentedFile("help.txt"),
+    const SourceFolder folder(testing::DocumentedFile("world.yaml"),
+                              testing::DocumentedFile("help.txt"),
                               testing::DocumentedFile("logo.txt"));
     const testing::ToolResult result = folder.Build();
     ASSERT_EQ(result.code, 0) << result.err;
 
     const auto files = testing::FolderFiles(folder.Out());
-    for (const DataFile file : kWorldSet) EXPECT_TRUE(files.count(PackedName(file))) << PackedName(file);
+    for (const DataFile file : kWorldSet)
+        EXPECT_TRUE(files.count(PackedName(file))) << PackedName(file);
     for (const DataFile file : {DataFile::kWorldRunTable, DataFile::kHelp, DataFile::kLogo})
         EXPECT_TRUE(files.count(std::string(NameOf(file)))) << NameOf(file);
     EXPECT_EQ(files.size(), kWorldSet.size() + 3);
@@ -63,19 +69,25 @@ TEST(WorldBuild, TheDocumentedExampleBuildsIntoAPackedWorld) {
     EXPECT_EQ(hut.useTriggers[0].item.Get(), 3);
     EXPECT_EQ(hut.useTriggers[0].target.Get(), 4);
     EXPECT_EQ(hut.useTriggers[0].templateLocation.Get(), 5);
-    EXPECT_EQ(TextOf(w.refusalTexts.at(hut.barriers[0].refusalText.Get() - 1)),
-              Utf8ToCp852("Lano se ti zamotá do dveří. Nech ho venku."));
-    EXPECT_EQ(TextOf(w.dangerTexts.at(w.locations[2].dangers[0].deathText.Get() - 1)).substr(0, 5), "Ve tm");
-    EXPECT_EQ(TextOf(w.locations[0].description), Utf8ToCp852(
-        "Stojíš na mýtině uprostřed hlubokého lesa. Na sever vede úzká pěšina,\r"
-        "na jihu se les otevírá k cestě."));
-    EXPECT_EQ(TextOf(w.storyTexts.ending), Utf8ToCp852("Vyšel jsi z lesa na cestu. Tím příběh končí.\r"));
+    EXPECT_EQ(
+        TextOf(w.refusalTexts.at(static_cast<std::size_t>(hut.barriers[0].refusalText.Get() - 1))),
+        Utf8ToCp852("Lano se ti zamotá do dveří. Nech ho venku."));
+    EXPECT_EQ(TextOf(w.dangerTexts.at(
+                         static_cast<std::size_t>(w.locations[2].dangers[0].deathText.Get() - 1)))
+                  .substr(0, 5),
+              "Ve tm");
+    EXPECT_EQ(TextOf(w.locations[0].description),
+              Utf8ToCp852("Stojíš na mýtině uprostřed hlubokého lesa. Na sever vede úzká pěšina,\r"
+                          "na jihu se les otevírá k cestě."));
+    EXPECT_EQ(TextOf(w.storyTexts.ending),
+              Utf8ToCp852("Vyšel jsi z lesa na cestu. Tím příběh končí.\r"));
     // Every item text file has the records of all nine items.
     EXPECT_EQ(w.takeTexts.size(), 9u);
     EXPECT_EQ(w.stagedUseTexts.size(), 45u);
     EXPECT_EQ(w.stagedExamineTexts.size(), 27u);
     EXPECT_EQ(w.items.useKills[8].Get(), 1);
-    EXPECT_EQ(TextOf(w.itemDeathTexts[8].use), Utf8ToCp852("Snědl jsi muchomůrku. To nebyl dobrý nápad."));
+    EXPECT_EQ(TextOf(w.itemDeathTexts[8].use),
+              Utf8ToCp852("Snědl jsi muchomůrku. To nebyl dobrý nápad."));
 }
 
 // The staged texts come out in the order of the list, the last one staying,
@@ -88,11 +100,12 @@ TEST(WorldBuild, StagedTextsReachThePlayerInTheOrderOfTheSource) {
         "  two: {staged_examine: [first, second, third], staged_use: [only]}\n");
     ASSERT_EQ(folder.Build().code, 0);
     WorldFiles w = ReadBuiltWorld(folder.Out());
-    const auto seen = [&](ItemNumber item, std::vector<TextBlock>& file, std::uint8_t& stage, int group,
-                          int times) {
+    const auto seen = [&](ItemNumber item, std::vector<TextBlock>& file, std::uint8_t& stage,
+                          int group, int times) {
         std::vector<std::string> shown;
         for (int k = 0; k < times; ++k)
-            shown.push_back(TextOf(file.at(static_cast<std::size_t>(StagedRecord(stage, item, group)))));
+            shown.push_back(
+                TextOf(file.at(static_cast<std::size_t>(StagedRecord(stage, item, group)))));
         return shown;
     };
     EXPECT_EQ(w.items.useStage[0], 5);
@@ -100,7 +113,8 @@ TEST(WorldBuild, StagedTextsReachThePlayerInTheOrderOfTheSource) {
               (std::vector<std::string>{"A", "B", "C", "D", "E", "E"}));
     EXPECT_EQ(seen(2, w.stagedExamineTexts, w.items.examineStage[1], 3, 4),
               (std::vector<std::string>{"first", "second", "third", "third"}));
-    EXPECT_EQ(seen(2, w.stagedUseTexts, w.items.useStage[1], 5, 2), (std::vector<std::string>{"only", "only"}));
+    EXPECT_EQ(seen(2, w.stagedUseTexts, w.items.useStage[1], 5, 2),
+              (std::vector<std::string>{"only", "only"}));
 }
 
 TEST(WorldBuild, NumbersFollowTheSourceAndPinnedNumbersTakeTheirPlace) {
@@ -123,7 +137,8 @@ TEST(WorldBuild, NumbersFollowTheSourceAndPinnedNumbersTakeTheirPlace) {
     ASSERT_EQ(w.locations.size(), 6u);
     EXPECT_EQ(w.locations[0].exits[0].Get(), 6);
     EXPECT_EQ(w.locations[1].exits[3].Get(), 1);
-    for (std::size_t n = 1; n <= 6; ++n) EXPECT_EQ(w.locations[n - 1].number.Get(), static_cast<int>(n));
+    for (std::size_t n = 1; n <= 6; ++n)
+        EXPECT_EQ(w.locations[n - 1].number.Get(), static_cast<int>(n));
     // x 1, y 2, z 10, w 11: the item text files reach the highest number.
     EXPECT_EQ(w.takeTexts.size(), 11u);
 }
@@ -135,7 +150,8 @@ TEST(WorldBuild, TextsOfDangersAndBarriersAreNumberedInOrderOfUseOnceEach) {
         "    dangers: [{needs: x, death: Fall}, {needs: y, death: Burn}]\n"
         "    barriers: [{item: x, refusal: No}]\n"
         "  b:\n"
-        "    dangers: [{needs: x, death: Burn}, {needs: y, death: Drown, death_record: 5}, {needs: x, death: Cold}]\n"
+        "    dangers: [{needs: x, death: Burn}, {needs: y, death: Drown, death_record: 5}, {needs: "
+        "x, death: Cold}]\n"
         "    barriers: [{item: y, refusal: No}, {item: x, refusal: Never}]\n"
         "items: {x: {}, y: {}}\n");
     ASSERT_EQ(folder.Build().code, 0);
@@ -171,7 +187,8 @@ TEST(WorldBuild, TheCreaturesOfALocationLieNextToEachOtherAndTheLocationNamesThe
     ASSERT_EQ(folder.Build().code, 0);
     const WorldFiles w = ReadBuiltWorld(folder.Out());
     ASSERT_EQ(w.creatures.size(), 4u);
-    const std::vector<std::string> expected = {"VLK", Utf8ToCp852("MEDVĚD"), Utf8ToCp852("NETOPÝR"), "DUCH"};
+    const std::vector<std::string> expected = {"VLK", Utf8ToCp852("MEDVĚD"), Utf8ToCp852("NETOPÝR"),
+                                               "DUCH"};
     const std::vector<int> where = {2, 2, 1, 0};
     for (std::size_t r = 0; r < 4; ++r) {
         EXPECT_EQ(std::string(w.creatures[r].Name()), expected[r]);

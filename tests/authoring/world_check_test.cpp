@@ -44,7 +44,8 @@ WorldFiles CleanWorld() {
 struct BrokenWorld {
     const char* name;
     std::function<void(WorldFiles&)> damage;
-    // The file, where in it, and the message: "lokace.dta: location 1 (record 0), items: error: lists".
+    // The file, where in it, and the message: "lokace.dta: location 1 (record 0), items: error:
+    // lists".
     std::string expected;
     // How many errors and warnings in all: a broken rule may break others
     // that follow from it (a template no longer copied loses its creatures).
@@ -57,20 +58,33 @@ std::vector<BrokenWorld> BrokenWorlds() {
     };
     return {
         {"items over capacity", [&](WorldFiles& w) { fill(w.locations[0].items, 100, Int16LE(1)); },
-         "lokace.dta: location 1 (record 0), items: error: lists 100 items; a location holds at most 99"},
-        {"usable items over capacity", [&](WorldFiles& w) { fill(w.locations[0].usableItems, 100, Int16LE(1)); },
+         "lokace.dta: location 1 (record 0), items: error: lists 100 items; a location holds at "
+         "most 99"},
+        {"usable items over capacity",
+         [&](WorldFiles& w) { fill(w.locations[0].usableItems, 100, Int16LE(1)); },
          "lokace.dta: location 1 (record 0), usableItems: error: lists 100 usable items"},
         {"examine reveals over capacity",
-         [&](WorldFiles& w) { fill(w.locations[0].examineReveals, 20, ExamineReveal{1, 2, 1}); },
-         "lokace.dta: location 1 (record 0), examineReveals: error: lists 20 examine reveals; a location holds at most 19"},
-        {"use reveals over capacity", [&](WorldFiles& w) { fill(w.locations[0].useReveals, 20, UseReveal{1, 2}); },
+         [&](WorldFiles& w) {
+             fill(w.locations[0].examineReveals, 20, ExamineReveal{1, 2, 1});
+         },
+         "lokace.dta: location 1 (record 0), examineReveals: error: lists 20 examine reveals; a "
+         "location holds at most 19"},
+        {"use reveals over capacity",
+         [&](WorldFiles& w) {
+             fill(w.locations[0].useReveals, 20, UseReveal{1, 2});
+         },
          "lokace.dta: location 1 (record 0), useReveals: error: lists 20 use reveals"},
-        {"dangers over capacity", [&](WorldFiles& w) { fill(w.locations[0].dangers, 100, DangerEntry{2, 1}); },
-         "lokace.dta: location 1 (record 0), dangers: error: lists 100 dangers; a location holds at most 99"},
+        {"dangers over capacity",
+         [&](WorldFiles& w) {
+             fill(w.locations[0].dangers, 100, DangerEntry{2, 1});
+         },
+         "lokace.dta: location 1 (record 0), dangers: error: lists 100 dangers; a location holds "
+         "at most 99"},
         {"carried over capacity", [&](WorldFiles& w) { fill(w.hero.carried, 500, Int16LE(2)); },
          "geroj.dta: record 0, carried: error: carries 500 items"},
         {"item name too long", [](WorldFiles& w) { w.items.names[1].length = 31; },
-         "pred.dta: item 2 (Lampa), name: error: the name is 31 characters long; a name holds at most 30"},
+         "pred.dta: item 2 (Lampa), name: error: the name is 31 characters long; a name holds at "
+         "most 30"},
         {"verb name too long",
          [](WorldFiles& w) {
              w.locations[0].localVerbs[0].Set("TANC");
@@ -78,62 +92,90 @@ std::vector<BrokenWorld> BrokenWorlds() {
              w.locations[0].localVerbItems[0] = 1;
          },
          "lokace.dta: location 1 (record 0), verbs[1]: error: verb 1's name is 40 characters long"},
-        {"creature name too long", [](WorldFiles& w) { w.AddCreature(std::string(31, 'x'), 0, ""); },
+        {"creature name too long",
+         [](WorldFiles& w) { w.AddCreature(std::string(31, 'x'), 0, ""); },
          "hlemzy.dta: creature record 1: error: the name is 31 characters long"},
-        {"a description without end", [](WorldFiles& w) { std::fill_n(w.locations[1].description, kDescriptionSize, 'x'); },
+        {"a description without end",
+         [](WorldFiles& w) { std::fill_n(w.locations[1].description, kDescriptionSize, 'x'); },
          "lokace.dta: location 2 (record 1), description: error: the description has no end"},
         {"a take text without end", [](WorldFiles& w) { w.takeTexts[1].fill('x'); },
          "seber.dta: record 1: error: the text has no end: a text holds at most 1999 bytes"},
         {"examine stage beyond its group", [](WorldFiles& w) { w.items.examineStage[0] = 4; },
-         "pred.dta: item 1 (Lano), examineStage: error: examine stage 4 reaches beyond the item's 3 staged examine texts"},
+         "pred.dta: item 1 (Lano), examineStage: error: examine stage 4 reaches beyond the item's "
+         "3 staged examine texts"},
         {"use stage beyond the file",
          [](WorldFiles& w) {
              w.items.useStage[1] = 5;
              w.stagedUseTexts.resize(7);
          },
-         "pred.dta: item 2 (Lampa), useStage: error: use stage 5 reads record 9 of pouzij.dta, which the file does not hold",
+         "pred.dta: item 2 (Lampa), useStage: error: use stage 5 reads record 9 of pouzij.dta, "
+         "which the file does not hold",
          1, 1},
         {"exit to no location", [](WorldFiles& w) { w.locations[0].exits[2] = 9; },
-         "lokace.dta: location 1 (record 0), exits.east: error: exit east is location 9, which the world does not hold (it has 3)"},
+         "lokace.dta: location 1 (record 0), exits.east: error: exit east is location 9, which the "
+         "world does not hold (it has 3)"},
         {"exit into a template", [](WorldFiles& w) { w.locations[0].exits[2] = 3; },
-         "lokace.dta: location 1 (record 0), exits.east: error: exit east leads to location 3, a template"},
+         "lokace.dta: location 1 (record 0), exits.east: error: exit east leads to location 3, a "
+         "template"},
         {"trigger target", [](WorldFiles& w) { w.locations[1].takeTriggers[0].target = 9; },
-         "lokace.dta: location 2 (record 1), take_triggers[1].target: error: the target of take trigger 1 is location 9", 2},
-        {"trigger template", [](WorldFiles& w) { w.locations[1].takeTriggers[0].templateLocation = std::int16_t{-2}; },
-         "lokace.dta: location 2 (record 1), take_triggers[1].template: error: the template of take trigger 1 is location -2", 2, 1},
+         "lokace.dta: location 2 (record 1), take_triggers[1].target: error: the target of take "
+         "trigger 1 is location 9",
+         2},
+        {"trigger template",
+         [](WorldFiles& w) { w.locations[1].takeTriggers[0].templateLocation = std::int16_t{-2}; },
+         "lokace.dta: location 2 (record 1), take_triggers[1].template: error: the template of "
+         "take trigger 1 is location -2",
+         2, 1},
         {"item number out of range", [](WorldFiles& w) { w.locations[0].items[1] = 600; },
-         "lokace.dta: location 1 (record 0), items[2]: error: item 2 lying here is item 600, outside 1..500"},
-        {"verb without item",
-         [](WorldFiles& w) { w.locations[0].localVerbs[0].Set("TANC"); },
-         "lokace.dta: location 1 (record 0), verbs[1]: error: the item of verb 1 is item 0, outside 1..500"},
-        {"death text out of its file", [](WorldFiles& w) { w.locations[1].dangers[0].deathText = 5; },
-         "lokace.dta: location 2 (record 1), dangers[1].death: error: danger 1 has death text 5, which deads.dta does not hold (it has 1 records)"},
-        {"refusal text out of its file", [](WorldFiles& w) { w.locations[1].barriers[0].refusalText = 0; },
-         "lokace.dta: location 2 (record 1), barriers[1].refusal: error: barrier 1 has refusal text 0, which nogou.dta does not hold"},
-        {"a creature named where it does not lie", [](WorldFiles& w) { w.locations[0].creatureNames[0].Set("Sova"); },
-         "lokace.dta: location 1 (record 0), creatureNames[1]: error: names the creature \"Sova\", but no creature of that name lies in this location"},
-        {"a template naming a creature of no target", [](WorldFiles& w) { w.creatures[0].location = 1; },
-         "lokace.dta: location 3 (record 2), creatureNames[1]: error: names the creature \"Sova\", but no creature of that name lies in a location this template is copied to",
+         "lokace.dta: location 1 (record 0), items[2]: error: item 2 lying here is item 600, "
+         "outside 1..500"},
+        {"verb without item", [](WorldFiles& w) { w.locations[0].localVerbs[0].Set("TANC"); },
+         "lokace.dta: location 1 (record 0), verbs[1]: error: the item of verb 1 is item 0, "
+         "outside 1..500"},
+        {"death text out of its file",
+         [](WorldFiles& w) { w.locations[1].dangers[0].deathText = 5; },
+         "lokace.dta: location 2 (record 1), dangers[1].death: error: danger 1 has death text 5, "
+         "which deads.dta does not hold (it has 1 records)"},
+        {"refusal text out of its file",
+         [](WorldFiles& w) { w.locations[1].barriers[0].refusalText = 0; },
+         "lokace.dta: location 2 (record 1), barriers[1].refusal: error: barrier 1 has refusal "
+         "text 0, which nogou.dta does not hold"},
+        {"a creature named where it does not lie",
+         [](WorldFiles& w) { w.locations[0].creatureNames[0].Set("Sova"); },
+         "lokace.dta: location 1 (record 0), creatureNames[1]: error: names the creature \"Sova\", "
+         "but no creature of that name lies in this location"},
+        {"a template naming a creature of no target",
+         [](WorldFiles& w) { w.creatures[0].location = 1; },
+         "lokace.dta: location 3 (record 2), creatureNames[1]: error: names the creature \"Sova\", "
+         "but no creature of that name lies in a location this template is copied to",
          2},
         {"creatures of a location apart",
          [](WorldFiles& w) {
              w.AddCreature("Netopýr", 1, "");
              w.AddCreature("Pavouk", 2, "");
          },
-         "hlemzy.dta: creature record 2, location: error: lies in location 2, but not next to the location's other creatures (record 0)"},
+         "hlemzy.dta: creature record 2, location: error: lies in location 2, but not next to the "
+         "location's other creatures (record 0)"},
         {"a creature in no location", [](WorldFiles& w) { w.creatures[0].location = 9; },
-         "hlemzy.dta: creature record 0, location: error: its location is location 9, which the world does not hold", 3},
+         "hlemzy.dta: creature record 0, location: error: its location is location 9, which the "
+         "world does not hold",
+         3},
         {"the hero nowhere", [](WorldFiles& w) { w.hero.location = 0; },
-         "geroj.dta: record 0, location: error: the start is location 0, which the world does not hold", 1, 4},
+         "geroj.dta: record 0, location: error: the start is location 0, which the world does not "
+         "hold",
+         1, 4},
         {"an intro without end", [](WorldFiles& w) { w.storyTexts.intro.fill('i'); },
          "other.dta: record 0, intro: error: the intro has no end"},
         {"a location nothing reaches", [](WorldFiles& w) { w.Location(4).exits[0] = 1; },
          "lokace.dta: location 4 (record 3): warning: nothing reaches this location", 0, 1},
         {"an item never in play", [](WorldFiles& w) { w.locations[0].items[0] = 0; },
          "pred.dta: item 1 (Lano): warning: never comes into play", 0, 1},
-        {"no way out", [](WorldFiles& w) { w.locations[0].exits[1] = 0; }, ": warning: the world has no way out", 0, 1},
+        {"no way out", [](WorldFiles& w) { w.locations[0].exits[1] = 0; },
+         ": warning: the world has no way out", 0, 1},
         {"an item without its text records", [](WorldFiles& w) { w.takeTexts.resize(1); },
-         "pred.dta: item 2 (Lampa): warning: has no record in seber.dta: the game stops with a read error", 0, 1},
+         "pred.dta: item 2 (Lampa): warning: has no record in seber.dta: the game stops with a "
+         "read error",
+         0, 1},
     };
 }
 
@@ -149,8 +191,10 @@ TEST(WorldCheck, EachBrokenRuleIsFoundWithItsOwnMessage) {
         // A message about the world as a whole names the folder itself.
         const std::string place = broken.expected[0] == ':' ? dir.Path().string() : dir.Dir();
         EXPECT_NE(result.out.find(place + broken.expected), std::string::npos) << result.out;
-        const std::string counts = "check: " + std::to_string(broken.errors) + (broken.errors == 1 ? " error, " : " errors, ") +
-                                   std::to_string(broken.warnings) + (broken.warnings == 1 ? " warning" : " warnings");
+        const std::string counts = "check: " + std::to_string(broken.errors) +
+                                   (broken.errors == 1 ? " error, " : " errors, ") +
+                                   std::to_string(broken.warnings) +
+                                   (broken.warnings == 1 ? " warning" : " warnings");
         EXPECT_NE(result.out.find(counts), std::string::npos) << result.out;
         if (broken.errors == 0) {
             EXPECT_EQ(RunTool({"check", dir.Dir(), "--strict"}).code, 1);
@@ -169,7 +213,8 @@ TEST(WorldCheck, ACleanWorldPassesPackedPlainAndAsSource) {
     testing::TempDir plain;
     CleanWorld().WriteTo(plain.Dir());
     EXPECT_EQ(RunTool({"check", plain.Dir(), "--strict"}).code, 0);
-    const testing::SourceFolder example(testing::DocumentedFile("world.yaml"), testing::DocumentedFile("help.txt"),
+    const testing::SourceFolder example(testing::DocumentedFile("world.yaml"),
+                                        testing::DocumentedFile("help.txt"),
                                         testing::DocumentedFile("logo.txt"));
     const testing::ToolResult result = RunTool({"check", example.Source().string(), "--strict"});
     EXPECT_EQ(result.code, 0) << result.out;
@@ -188,34 +233,51 @@ TEST(WorldCheck, ARuleBrokenInASourceIsFoundAtItsLineAndColumn) {
     for (int k = 0; k < 40; ++k) fortyLines += "řádek\n";
     const std::vector<Case> cases = {
         {"exit into a template",
-         "locations:\n  a: {exits: {north: t, south: out}, items: [rope], use_triggers: [{item: rope, target: a, template: t}]}\n"
-         "  t: {template: true}\n" + rest,
+         "locations:\n  a: {exits: {north: t, south: out}, items: [rope], use_triggers: [{item: "
+         "rope, target: a, template: t}]}\n"
+         "  t: {template: true}\n" +
+             rest,
          "world.yaml:2:22: error: location a: exit north leads to location t, a template"},
         {"template not marked",
-         "locations:\n  a: {exits: {south: out}, items: [rope], use_triggers: [{item: rope, target: a, template: b}]}\n"
-         "  b: {}\n" + rest,
-         "world.yaml:2:92: error: location a: the template of use trigger 1, location b, is not marked template: true"},
-        {"a location nothing reaches", "locations:\n  a: {exits: {south: out}, items: [rope]}\n  b: {}\n" + rest,
-         "world.yaml:3:3: warning: location b: nothing reaches this location", {}, 0},
-        {"an unused template", "locations:\n  a: {exits: {south: out}, items: [rope]}\n  b: {template: true}\n" + rest,
-         "world.yaml:3:3: warning: location b: this template is used by no trigger", {}, 0},
-        {"an item never in play", "locations:\n  a: {exits: {south: out}}\n" + rest,
-         "world.yaml:3:9: warning: item rope: never comes into play", {}, 0},
+         "locations:\n  a: {exits: {south: out}, items: [rope], use_triggers: [{item: rope, "
+         "target: a, template: b}]}\n"
+         "  b: {}\n" +
+             rest,
+         "world.yaml:2:92: error: location a: the template of use trigger 1, location b, is not "
+         "marked template: true"},
+        {"a location nothing reaches",
+         "locations:\n  a: {exits: {south: out}, items: [rope]}\n  b: {}\n" + rest,
+         "world.yaml:3:3: warning: location b: nothing reaches this location",
+         {},
+         0},
+        {"an unused template",
+         "locations:\n  a: {exits: {south: out}, items: [rope]}\n  b: {template: true}\n" + rest,
+         "world.yaml:3:3: warning: location b: this template is used by no trigger",
+         {},
+         0},
+        {"an item never in play",
+         "locations:\n  a: {exits: {south: out}}\n" + rest,
+         "world.yaml:3:9: warning: item rope: never comes into play",
+         {},
+         0},
         {"a creature named where it does not lie",
-         "locations:\n  a: {exits: {south: out}, items: [rope], creatures: [owl]}\n  b: {}\n" + rest +
-             "creatures: {owl: {name: Sova, location: b}}\n",
-         "world.yaml:2:55: error: location a: names the creature \"Sova\", but no creature of that name lies in this location"},
+         "locations:\n  a: {exits: {south: out}, items: [rope], creatures: [owl]}\n  b: {}\n" +
+             rest + "creatures: {owl: {name: Sova, location: b}}\n",
+         "world.yaml:2:55: error: location a: names the creature \"Sova\", but no creature of that "
+         "name lies in this location"},
         {"help too long", "locations:\n  a: {exits: {south: out}, items: [rope]}\n" + rest,
          "help.txt:39:1: error: the help holds 40 lines; the help screen shows 38", fortyLines},
         {"help line too long", "locations:\n  a: {exits: {south: out}, items: [rope]}\n" + rest,
-         "help.txt:2:77: error: line 2 of the help is longer than the 76 characters", "ok\n" + std::string(80, 'y') + "\n"},
+         "help.txt:2:77: error: line 2 of the help is longer than the 76 characters",
+         "ok\n" + std::string(80, 'y') + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const testing::SourceFolder folder(c.worldYaml, c.help);
         const testing::ToolResult result = RunTool({"check", folder.Source().string()});
         EXPECT_EQ(result.code, c.code) << result.out;
-        EXPECT_NE(result.out.find((folder.Source() / c.expected).string()), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find((folder.Source() / c.expected).string()), std::string::npos)
+            << result.out;
     }
 }
 
@@ -228,10 +290,13 @@ TEST(WorldCheck, ALogoTooLargeAndAFileCutShortAreFound) {
     dir.Write("lokace.dta", locations);
     const testing::ToolResult result = RunTool({"check", dir.Dir()});
     EXPECT_EQ(result.code, 2);
-    EXPECT_NE(result.out.find(dir.Dir() + "logo.kpf: error: the logo is 20001 bytes in code page 852; the game shows at most 20000"),
+    EXPECT_NE(result.out.find(dir.Dir() + "logo.kpf: error: the logo is 20001 bytes in code page "
+                                          "852; the game shows at most 20000"),
               std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find(dir.Dir() + "lokace.dta: error: 15770 bytes are not a whole number of 5290-byte records"),
+    EXPECT_NE(result.out.find(
+                  dir.Dir() +
+                  "lokace.dta: error: 15770 bytes are not a whole number of 5290-byte records"),
               std::string::npos)
         << result.out;
 }
@@ -242,7 +307,8 @@ TEST(WorldCheck, ADamagedPackedWorldIsReportedNamingTheFile) {
     std::filesystem::resize_file(folder.Out() / "data.cfg", 30);
     const testing::ToolResult result = RunTool({"check", folder.Out().string()});
     EXPECT_EQ(result.code, 2);
-    EXPECT_NE(result.out.find((folder.Out() / "data.cfg").string() + ": error: cannot be unpacked"), std::string::npos)
+    EXPECT_NE(result.out.find((folder.Out() / "data.cfg").string() + ": error: cannot be unpacked"),
+              std::string::npos)
         << result.out;
 }
 

@@ -41,9 +41,9 @@ struct RoundTrip {
     // Decompiles the world in `world`, builds the source, decompiles and
     // builds that again; each step must succeed.
     void Run() {
-        for (const auto& [from, verb, to] : {std::tuple{world, "decompile", source}, std::tuple{source, "build", rebuilt},
-                                             std::tuple{rebuilt, "decompile", again},
-                                             std::tuple{again, "build", rebuiltAgain}}) {
+        for (const auto& [from, verb, to] :
+             {std::tuple{world, "decompile", source}, std::tuple{source, "build", rebuilt},
+              std::tuple{rebuilt, "decompile", again}, std::tuple{again, "build", rebuiltAgain}}) {
             const testing::ToolResult result = RunTool({verb, from.string(), "-o", to.string()});
             ASSERT_EQ(result.code, 0) << verb << " " << from << ": " << result.err;
         }
@@ -96,7 +96,8 @@ TEST(WorldRoundTrip, TheDemoWorldComesBackByteForByte) {
 }
 
 TEST(WorldRoundTrip, TheDocumentedExampleBuildsDecompilesAndBuildsToTheSameFilesWithoutRawBytes) {
-    const testing::SourceFolder folder(testing::DocumentedFile("world.yaml"), testing::DocumentedFile("help.txt"),
+    const testing::SourceFolder folder(testing::DocumentedFile("world.yaml"),
+                                       testing::DocumentedFile("help.txt"),
                                        testing::DocumentedFile("logo.txt"));
     ASSERT_EQ(folder.Build().code, 0);
     RoundTrip trip;
@@ -115,19 +116,19 @@ WorldFiles WorldWithHiddenBytes() {
     WorldFiles w;
     LocationRecord& one = w.Location(1);
     SetText(one.description, kDescriptionSize, "Les.");
-    one.description[10] = 'X';                         // behind the text's zero byte
-    one.exits[0] = 7;                                  // a location the file does not hold
-    one.exits[1] = std::int16_t{-5};                   // a way out, but not the usual -1
+    one.description[10] = 'X';        // behind the text's zero byte
+    one.exits[0] = 7;                 // a location the file does not hold
+    one.exits[1] = std::int16_t{-5};  // a way out, but not the usual -1
     one.items[0] = 1;
-    one.items[1] = 600;                                // no item has this number
+    one.items[1] = 600;  // no item has this number
     one.items[2] = 2;
-    one.items[50] = 9;                                 // behind the list's end
+    one.items[50] = 9;  // behind the list's end
     one.localVerbs[0].Set("TANC");
-    one.localVerbs[0].characters[20] = 'Q';            // behind the name's last character
-    one.creatureNames[0].Set("DUCH");                  // a name no creature has
-    one.dangers[0] = {1, 4};                           // a death text the file does not hold
-    w.Location(4);                                     // records 2..4: gaps
-    w.Location(3).number = 33;                         // a gap with the wrong number
+    one.localVerbs[0].characters[20] = 'Q';  // behind the name's last character
+    one.creatureNames[0].Set("DUCH");        // a name no creature has
+    one.dangers[0] = {1, 4};                 // a death text the file does not hold
+    w.Location(4);                           // records 2..4: gaps
+    w.Location(3).number = 33;               // a gap with the wrong number
     w.Item(1, "Kost");
     w.Item(2, "Lebka");
     w.items.reserved[0] = 1;
@@ -140,15 +141,15 @@ WorldFiles WorldWithHiddenBytes() {
     SetTextRecord(w.takeTexts, 7, "Nikdo to nečte.");  // a record no item reaches
     w.takeTexts[0][1999] = 'Z';
     SetTextRecord(w.examineTexts, 1, std::string(1999, 'e'));
-    w.examineTexts[1][1999] = 'e';                     // no zero byte at all
+    w.examineTexts[1][1999] = 'e';  // no zero byte at all
     SetTextRecord(w.dangerTexts, 1, "Spadl jsi.");
     w.AddCreature("KOCKA", 4, "Mnau.");
     w.AddCreature("PES", 0, "Haf.");
-    w.AddCreature("MYS", 4, "Pip.");                  // not next to the other creature of location 4
+    w.AddCreature("MYS", 4, "Pip.");  // not next to the other creature of location 4
     w.creatures[1].nameLength = 200;
     w.creatures[2].nameCharacters[100] = 'W';
     w.hero.carried[0] = 2;
-    w.hero.carried[499] = 1;                           // the slot that always stays 0
+    w.hero.carried[499] = 1;  // the slot that always stays 0
     w.hero.location = 9;
     w.storyTexts.ending[1500] = 'E';
     return w;
@@ -162,7 +163,8 @@ TEST(WorldRoundTrip, BytesTheEngineNeverReadsComeBackToo) {
     EXPECT_EQ(WorldSetFiles(trip.rebuiltAgain), WorldSetFiles(trip.world));
     EXPECT_EQ(testing::ReadText(trip.again / "world.yaml"), trip.SourceYaml());
     EXPECT_NE(trip.SourceYaml().find("raw:"), std::string::npos);
-    EXPECT_NE(trip.SourceYaml().find("  pred.dta:\n    bytes:\n"), std::string::npos) << trip.SourceYaml();
+    EXPECT_NE(trip.SourceYaml().find("  pred.dta:\n    bytes:\n"), std::string::npos)
+        << trip.SourceYaml();
 }
 
 // Worlds of random bytes where the texts and names go: every character the
@@ -176,9 +178,12 @@ WorldFiles RandomWorld(unsigned seed) {
         const std::string special = " \r\t\"\\:#-|>'{}[],&*!%@`~?";
         for (std::size_t k = 0; k < length; ++k) {
             const unsigned pick = below(4);
-            if (pick == 0) t += special[below(static_cast<unsigned>(special.size()))];
-            else if (pick == 1) t += static_cast<char>(1 + below(255));
-            else t += static_cast<char>('a' + below(26));
+            if (pick == 0)
+                t += special[below(static_cast<unsigned>(special.size()))];
+            else if (pick == 1)
+                t += static_cast<char>(1 + below(255));
+            else
+                t += static_cast<char>('a' + below(26));
         }
         return t;
     };
@@ -187,17 +192,21 @@ WorldFiles RandomWorld(unsigned seed) {
     for (int n = 1; n <= locations; ++n) {
         LocationRecord& l = w.Location(n);
         SetText(l.description, kDescriptionSize, text(60));
-        for (std::size_t d = 0; d < 4; ++d) l.exits[d] = static_cast<std::int16_t>(below(locations + 2)) - 1;
-        for (std::size_t k = 0; k < below(4); ++k) l.items[k] = static_cast<std::int16_t>(1 + below(12));
+        for (std::size_t d = 0; d < 4; ++d)
+            l.exits[d] = static_cast<std::int16_t>(below(static_cast<unsigned>(locations + 2))) - 1;
+        for (std::size_t k = 0; k < below(4); ++k)
+            l.items[k] = static_cast<std::int16_t>(1 + below(12));
         l.localVerbs[0].Set(text(12));
     }
     for (ItemNumber n = 1; n <= 12; ++n) {
         w.Item(n, text(20), below(2) == 0);
         SetTextRecord(w.examineTexts, static_cast<std::size_t>(n - 1), text(40));
-        SetTextRecord(w.stagedUseTexts, static_cast<std::size_t>(5 * (n - 1) + below(5)), text(30));
+        SetTextRecord(w.stagedUseTexts, static_cast<std::size_t>(5 * (n - 1)) + below(5), text(30));
         w.items.useStage[n - 1] = static_cast<std::uint8_t>(below(6));
     }
-    for (int c = 0; c < 4; ++c) w.AddCreature(text(10), static_cast<int>(below(locations + 1)), text(50));
+    for (int c = 0; c < 4; ++c)
+        w.AddCreature(text(10), static_cast<int>(below(static_cast<unsigned>(locations + 1))),
+                      text(50));
     w.Intro(text(200));
     w.Ending(text(80));
     return w;
@@ -231,21 +240,28 @@ TEST(WorldRoundTrip, DecompilingReplacesASourceButNoOtherFolder) {
     WritePacked(DemoWorld(), trip.world, DemoLogo());
     ASSERT_NO_FATAL_FAILURE(trip.Run());
     // Over a source it wrote before: replaced.
-    const testing::ToolResult again = RunTool({"decompile", trip.world.string(), "-o", trip.source.string()});
+    const testing::ToolResult again =
+        RunTool({"decompile", trip.world.string(), "-o", trip.source.string()});
     EXPECT_EQ(again.code, 0) << again.err;
     // Over a folder of other files: refused, and the folder is left alone.
     testing::WriteText(trip.source / "notes.txt", "mine");
     const auto before = FolderFiles(trip.source);
-    const testing::ToolResult refused = RunTool({"decompile", trip.world.string(), "-o", trip.source.string()});
+    const testing::ToolResult refused =
+        RunTool({"decompile", trip.world.string(), "-o", trip.source.string()});
     EXPECT_EQ(refused.code, 2);
-    EXPECT_NE(refused.err.find("notes.txt, which is no file of a world source"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("notes.txt, which is no file of a world source"), std::string::npos)
+        << refused.err;
     EXPECT_EQ(FolderFiles(trip.source), before);
 }
 
 TEST(WorldRoundTrip, IdsAreMadeFromTheNames) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Starý klíč", "stary_klic"}, {"ŽLUŤOUČKÝ KŮŇ", "zlutoucky_kun"}, {"Lano (staré)", "lano_stare"},
-        {"3 mince", "3_mince"}, {"...", ""}, {"Łódź", "lodz"}};
+        {"Starý klíč", "stary_klic"},
+        {"ŽLUŤOUČKÝ KŮŇ", "zlutoucky_kun"},
+        {"Lano (staré)", "lano_stare"},
+        {"3 mince", "3_mince"},
+        {"...", ""},
+        {"Łódź", "lodz"}};
     for (const auto& [name, id] : cases) EXPECT_EQ(IdFromName(Utf8ToCp852(name)), id) << name;
 }
 
@@ -256,9 +272,11 @@ TEST(WorldRoundTrip, ADamagedWorldIsRefusedNamingTheFile) {
         std::string file;
     };
     const std::vector<Damage> cases = {
-        {"a packed file missing", [](const fs::path& d) { fs::remove(d / "pred.kpf"); }, "pred.kpf"},
+        {"a packed file missing", [](const fs::path& d) { fs::remove(d / "pred.kpf"); },
+         "pred.kpf"},
         {"a cut table", [](const fs::path& d) { fs::resize_file(d / "data.cfg", 20); }, "data.cfg"},
-        {"a packed file cut short", [](const fs::path& d) { fs::resize_file(d / "lokace.kpf", 3); }, "lokace.kpf"},
+        {"a packed file cut short", [](const fs::path& d) { fs::resize_file(d / "lokace.kpf", 3); },
+         "lokace.kpf"},
         {"a plain file cut short",
          [](const fs::path& d) {
              fs::remove(d / "data.cfg");
@@ -279,10 +297,11 @@ TEST(WorldRoundTrip, ADamagedWorldIsRefusedNamingTheFile) {
         testing::TempDir dir;
         WritePacked(DemoWorld(), dir.Path() / "world", DemoLogo());
         c.damage(dir.Path() / "world");
-        const testing::ToolResult result =
-            RunTool({"decompile", (dir.Path() / "world").string(), "-o", (dir.Path() / "source").string()});
+        const testing::ToolResult result = RunTool(
+            {"decompile", (dir.Path() / "world").string(), "-o", (dir.Path() / "source").string()});
         EXPECT_EQ(result.code, 2);
-        EXPECT_NE(result.err.find((dir.Path() / "world" / c.file).string()), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find((dir.Path() / "world" / c.file).string()), std::string::npos)
+            << result.err;
         EXPECT_FALSE(fs::exists(dir.Path() / "source"));
     }
 }

@@ -19,7 +19,8 @@ TEST(WorldToolHelp, TheOverviewNamesEveryVerbAndEachVerbExplainsItself) {
     EXPECT_EQ(overview.code, 0);
     for (const char* verb : kVerbs) {
         SCOPED_TRACE(verb);
-        EXPECT_NE(overview.out.find(std::string("  ") + verb + " "), std::string::npos) << overview.out;
+        EXPECT_NE(overview.out.find(std::string("  ") + verb + " "), std::string::npos)
+            << overview.out;
         const testing::ToolResult help = RunTool({verb, "--help"});
         EXPECT_EQ(help.code, 0);
         EXPECT_EQ(help.out.rfind(std::string("usage: vartomel-world ") + verb, 0), 0u) << help.out;
@@ -30,9 +31,18 @@ TEST(WorldToolHelp, TheOverviewNamesEveryVerbAndEachVerbExplainsItself) {
 
 TEST(WorldToolHelp, AVerbWithoutItsArgumentsIsAUsageError) {
     const std::vector<std::vector<std::string>> wrong = {
-        {"build"}, {"build", "src"}, {"build", "src", "-o"}, {"build", "-o", "out"}, {"build", "a", "b", "-o", "out"},
-        {"check"}, {"check", "a", "b"}, {"check", "a", "--fast"}, {"decompile", "dir"}, {"decompile", "-o", "src"},
-        {"--help", "compress"}, {"build", "src", "-o", "out", "-o", "again"}};
+        {"build"},
+        {"build", "src"},
+        {"build", "src", "-o"},
+        {"build", "-o", "out"},
+        {"build", "a", "b", "-o", "out"},
+        {"check"},
+        {"check", "a", "b"},
+        {"check", "a", "--fast"},
+        {"decompile", "dir"},
+        {"decompile", "-o", "src"},
+        {"--help", "compress"},
+        {"build", "src", "-o", "out", "-o", "again"}};
     for (const auto& arguments : wrong) {
         const testing::ToolResult result = RunTool(arguments);
         EXPECT_EQ(result.code, 2) << arguments.front();
@@ -49,10 +59,12 @@ TEST(WorldToolHelp, TheBinaryExitsWithTheToolsCodes) {
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    testing::WriteText(dir.Path() / "source" / "world.yaml", "locations: {a: {exits: {north: b}}}\n");
+    testing::WriteText(dir.Path() / "source" / "world.yaml",
+                       "locations: {a: {exits: {north: b}}}\n");
     EXPECT_EQ(run("--help"), 0);
     EXPECT_EQ(run("build " + dir.File("source") + " -o " + dir.File("world")), 2);
-    EXPECT_NE(testing::ReadText(dir.Path() / "out.txt").find("world.yaml:1:32: error: unknown location \"b\""),
+    EXPECT_NE(testing::ReadText(dir.Path() / "out.txt")
+                  .find("world.yaml:1:32: error: unknown location \"b\""),
               std::string::npos)
         << testing::ReadText(dir.Path() / "out.txt");
     testing::WriteText(dir.Path() / "source" / "world.yaml", "locations: {a: {}}\n");

@@ -160,9 +160,10 @@ TEST(RecordAccess, AWriteNeverGrowsTheFile) {
     file.WriteRecord(record);
     WriteRecordAt(file, 0, std::span<const std::uint8_t>(record), "location 1");
     for (const std::int64_t past : {1, 7}) {
-        testing::ExpectRuntimeError(kRangeCheckError, "hra.dta", [&] {
-            WriteRecordAt(file, past, std::span<const std::uint8_t>(record), "location 2");
-        }, "location 2");
+        testing::ExpectRuntimeError(
+            kRangeCheckError, "hra.dta",
+            [&] { WriteRecordAt(file, past, std::span<const std::uint8_t>(record), "location 2"); },
+            "location 2");
     }
     EXPECT_EQ(file.SizeInBytes(), 4u);
 }

@@ -1,0 +1,78 @@
+#include "authoring/play_verb.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "authoring/world_tool.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vartomel {
+namespace {
+
+struct PlayVerbFixture : ::testing::Test {
+    PlayVerbFixture() {
+        source.Write("world.yaml",
+                     Bytes("intro: Start.\nending: Konec.\n"
+                           "locations:\n"
+                           "  forest: {description: Les., exits: {north: out, south: glade}}\n"
+                           "  glade: {description: Palouk., exits: {north: forest}}\n"
+                           "raw:\n  lokace.dta:\n    bytes:\n"
+                           "      - {record: 1, offset: 6, hex: \"0900\"}\n"));
+        std::ostringstream built, failures;
+        EXPECT_EQ(
+            RunWorldTool({"build", source.Path().string(), "-o", world.Dir()}, built, failures), 0)
+            << failures.str();
+    }
+    static std::vector<unsigned char> Bytes(std::string_view text) {
+        return {text.begin(), text.end()};
+    }
+    int Play(std::string_view script, std::vector<std::string> flags = {}) {
+        keys.Write("keys.txt", Bytes(script));
+        std::vector<std::string> arguments = {"play", world.Dir(), "--keys", keys.File("keys.txt")};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        out.str({});
+        err.str({});
+        return RunWorldTool(arguments, out, err);
+    }
+
+    testing::TempDir source, world, keys;
+    std::ostringstream out, err;
+};
+
+TEST_F(PlayVerbFixture, ExpectEndingTellsWhetherTheScriptReachedIt) {
+    EXPECT_EQ(Play("s\n", {"--expect-ending"}), 0) << err.str();
+    EXPECT_NE(out.str().find("> s\nKonec."), std::string::npos) << out.str();
+    EXPECT_EQ(Play("j\n", {"--expect-ending"}), 1);
+    EXPECT_NE(err.str().find("did not reach the world's ending"), std::string::npos) << err.str();
+    EXPECT_EQ(Play("j\n"), 0);
+}
+
+TEST_F(PlayVerbFixture, TheScreenFollowsTheTranscriptWhenAskedFor) {
+    EXPECT_EQ(Play("o\n", {"--screen"}), 0);
+    EXPECT_NE(out.str().find("Co si myslí CPU"), std::string::npos) << out.str();
+    EXPECT_EQ(Play("o\n"), 0);
+    EXPECT_EQ(out.str().find("Co si myslí CPU"), std::string::npos);
+}
+
+TEST_F(PlayVerbFixture, ARuntimeErrorExitsWithItsNumberAfterTheTranscript) {
+    // The glade's east exit names location 9 of two.
+    EXPECT_EQ(Play("j\nv\n"), 201);
+    EXPECT_NE(out.str().find("> v\n"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("hra.dta: record 8 (exit V of location 2)"), std::string::npos)
+        << err.str();
+}
+
+TEST_F(PlayVerbFixture, ABadScriptOrUsageExitsWithTwo) {
+    EXPECT_EQ(Play("o\n<F13>\n"), 2);
+    EXPECT_NE(err.str().find("line 2: unknown key <F13>"), std::string::npos) << err.str();
+    out.str({});
+    err.str({});
+    EXPECT_EQ(RunWorldTool({"play", world.Dir()}, out, err), 2);
+    EXPECT_NE(err.str().find(kPlayUsage), std::string::npos);
+    EXPECT_EQ(RunWorldTool({"play", "--help"}, out, err), 0);
+    EXPECT_NE(out.str().find("--expect-ending"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vartomel
