@@ -172,6 +172,7 @@ class Checker {
     void CheckCreatures();
     void CheckHelpAndLogo();
     void CheckReach();
+    void CheckUseEffects();
 
     const CheckedWorld& world_;
     const WorldFiles& w_;
@@ -541,6 +542,31 @@ void Checker::CheckReach() {
     }
 }
 
+// A use takes effect only where the item is usable: a use trigger or reveal
+// of an item the location does not list as usable never fires.
+void Checker::CheckUseEffects() {
+    for (std::size_t r = 0; r < w_.locations.size(); ++r) {
+        const LocationRecord& l = w_.locations[r];
+        const auto usable = [&l](std::int16_t item) {
+            for (std::size_t k = 0; k < ListLength(l.usableItems); ++k)
+                if (l.usableItems[k].Get() == item) return true;
+            return false;
+        };
+        for (std::size_t k = 0; k < ListLength(l.useTriggers); ++k)
+            if (!usable(l.useTriggers[k].item.Get()))
+                Warning(DataFile::kBaseLocations, r, Entry("use_triggers", k),
+                        "use trigger " + std::to_string(k + 1) +
+                            " never fires: its item is not usable here (add it to usable)");
+        // A list over its capacity is an error already.
+        if (ListLength(l.useReveals) > 19) continue;
+        for (std::size_t k = 0; k < ListLength(l.useReveals); ++k)
+            if (!usable(l.useReveals[k].item.Get()))
+                Warning(DataFile::kBaseLocations, r, Entry("useReveals", k),
+                        "use reveal " + std::to_string(k + 1) +
+                            " never reveals: its item is not usable here (add it to usable)");
+    }
+}
+
 void Checker::Run() {
     FindTemplates();
     CheckHero();
@@ -550,6 +576,7 @@ void Checker::Run() {
     CheckCreatures();
     CheckHelpAndLogo();
     CheckReach();
+    CheckUseEffects();
 }
 
 }  // namespace

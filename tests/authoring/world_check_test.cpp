@@ -172,6 +172,14 @@ std::vector<BrokenWorld> BrokenWorlds() {
          "pred.dta: item 1 (Lano): warning: never comes into play", 0, 1},
         {"no way out", [](WorldFiles& w) { w.locations[0].exits[1] = 0; },
          ": warning: the world has no way out", 0, 1},
+        {"a use trigger that never fires",
+         [](WorldFiles& w) {
+             w.Location(4);
+             w.locations[0].useTriggers[0] = TriggerEntry{1, 1, 4};
+         },
+         "lokace.dta: location 1 (record 0), use_triggers[1]: warning: use trigger 1 never fires: "
+         "its item is not usable here",
+         0, 1},
         {"an item without its text records", [](WorldFiles& w) { w.takeTexts.resize(1); },
          "pred.dta: item 2 (Lampa): warning: has no record in seber.dta: the game stops with a "
          "read error",
