@@ -45,6 +45,29 @@ WorldFiles DemoWorld() {
     w.Item(kStump, Utf8ToCp852("Pařez"), false);
     w.Item(kKnife, Utf8ToCp852("Nůž"));
     w.Item(kTable, Utf8ToCp852("Stůl"), false);
+    // Every item has its texts, so that each command on it shows something.
+    struct ItemTexts {
+        std::int16_t item;
+        const char* take;
+        const char* examine;
+    } kTexts[] = {
+        {kRope, "Vzal jsi lano.", "Kus starého lana."},
+        {kLamp, "Vzal jsi lampu.", "Petrolejová lampa."},
+        {kKey, "Sebral jsi klíč.", "Malý rezavý klíč."},
+        {kStump, "Pařez je zarostlý v zemi.", "Starý pařez porostlý mechem."},
+        {kKnife, "Nůž už máš.", "Malý zavírací nůž."},
+        {kTable, "Stůl je moc těžký.", "Těžký dubový stůl."},
+    };
+    for (const ItemTexts& texts : kTexts) {
+        const auto index = static_cast<std::size_t>(texts.item - 1);
+        SetTextRecord(w.takeTexts, index, Utf8ToCp852(texts.take));
+        SetTextRecord(w.examineTexts, index, Utf8ToCp852(texts.examine));
+        SetTextRecord(w.specialUseTexts, index, Utf8ToCp852("Nic se nestalo."));
+        SetTextRecord(w.stagedExamineTexts, 3 * index + 2, {});
+        for (std::size_t k = 0; k < 5; ++k)
+            SetTextRecord(w.stagedUseTexts, 5 * index + k, Utf8ToCp852("Tady to nic nedělá."));
+    }
+    w.itemDeathTexts.resize(std::size(kTexts));
     w.hero.location = kClearing;
     w.hero.carried[0] = kKnife;
 

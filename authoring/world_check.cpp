@@ -500,7 +500,7 @@ void Checker::CheckReach() {
             "the world has no way out: no exit of a place the hero can reach leads out of the "
             "world");
 
-    // Items in play: lying somewhere, carried, or revealed.
+    // Items in play: lying somewhere, carried, revealed, or bound to a location verb.
     std::vector<bool> inPlay(kItemCount + 1, false);
     const auto play = [&](int n) {
         if (IsItem(n)) inPlay[static_cast<std::size_t>(n)] = true;
@@ -512,6 +512,8 @@ void Checker::CheckReach() {
             play(l.examineReveals[k].revealedItem.Get());
         for (std::size_t k = 0; k < ListLength(l.useReveals); ++k)
             play(l.useReveals[k].revealedItem.Get());
+        // A location verb uses its item wherever that item is.
+        for (std::size_t k = 0; k < ListLength(l.localVerbs); ++k) play(l.localVerbItems[k].Get());
     }
     const std::size_t itemRecords = w_.takeTexts.size();
     for (std::size_t i = 0; i < kItemCount; ++i) {

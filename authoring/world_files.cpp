@@ -62,7 +62,8 @@ Record ReadSingleRecord(const std::string& path) {
 void SetText(std::uint8_t* field, std::size_t size, std::string_view text) {
     std::memset(field, 0, size);
     const std::size_t n = std::min(text.size(), size - 1);
-    std::memcpy(field, text.data(), n);
+    // An empty view may hold no pointer at all.
+    if (n > 0) std::memcpy(field, text.data(), n);
 }
 
 TextBlock MakeTextBlock(std::string_view text) {

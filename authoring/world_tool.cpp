@@ -48,7 +48,7 @@ constexpr const char* kOverview =
     "  play DIR --keys SCRIPT    play a built world from a key script, no terminal\n"
     "  pack DIR                  pack the 13 plain world files of DIR\n"
     "  unpack DIR                unpack them again; the packed files stay\n"
-    "  demo DIR                  write the demo world into DIR, packed\n"
+    "  demo DIR                  write a tiny built-in sample world into DIR\n"
     "\n"
     "vartomel-world VERB --help explains a verb. Exit codes: 0 done, 1 warnings\n"
     "(check --strict), 2 a usage error, an error in a source or a damaged world.\n";
@@ -104,8 +104,9 @@ constexpr VerbHelp kVerbHelp[] = {
     {"demo",
      "usage: vartomel-world demo DIR\n"
      "\n"
-     "Writes the demo world into DIR, packed, with its logo. A saved position\n"
-     "in DIR is left alone.\n"},
+     "Writes a tiny built-in sample world into DIR, packed, with its logo; a\n"
+     "saved position in DIR is left alone. (The demo that scripts/play plays is\n"
+     "built from the source folder worlds/demo.)\n"},
 };
 
 class PrintedReport final : public FileSetReport {
@@ -405,6 +406,9 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
             PrintedReport report(out, "unpacking");
             UnpackWorldFiles(state, dir, report);
         } else {
+            // The demo goes into a folder of its own, made when it is missing.
+            std::error_code ignored;
+            std::filesystem::create_directories(dir, ignored);
             WritePackedWorld(DemoWorld(), dir, DemoLogo());
         }
         return kToolDone;
