@@ -293,6 +293,58 @@ TEST_F(SaveLoadTest, SavingTwiceLeavesTheSameFilesAsSavingOnce) {
     EXPECT_EQ(Directory(), once);
 }
 
+TEST_F(SaveLoadTest, TheKeyThatClosesTheHelpIsActedOnInTheSameTurn) {
+    w.dir.Write("help.txt", {'N', 'a', 'p', 'o', 'v', 'e', 'd', 'a', '\r', '\n'});
+    const std::string saved = "prompt: " + texts::kPositionSaved.str();
+    const std::string none = "prompt: " + texts::kNoPositionFound.str();
+    struct Case {
+        const char* name;
+        bool typedHelp;         // HELP typed, or F1
+        std::uint8_t closedBy;  // the key that closes the help
+        std::vector<std::string> transcript;
+        bool savedAfter;
+        const char* typedAfter = "";  // what the repeated command's editor gets
+    };
+    const Case cases[] = {
+        {"F1, F2 saves", false, scan::kF2, {saved}, true},
+        {"HELP, F2 saves", true, scan::kF2, {saved}, true},
+        {"F1, F3 without a save", false, scan::kF3, {none}, false},
+        {"F1, F4 repeats the last command", false, scan::kF4, {"message: Pesina."}, false, "\r"},
+        {"F1, an arrow does nothing more", false, scan::kDown, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::string_view stem : {"save", "saveg", "preds", "hlems"}) {
+            std::filesystem::remove(w.dir.File(std::string(stem) + ".dta"));
+            std::filesystem::remove(w.dir.File(std::string(stem) + ".kpf"));
+        }
+        Command("o");
+        PlayOn(2, 1);
+        transcript.entries.clear();
+        if (c.typedHelp) {
+            w.h.console.Type("help\r");
+        } else {
+            w.h.console.Extended(scan::kF1);
+        }
+        w.h.console.Extended(c.closedBy).Type(c.typedAfter);
+        EXPECT_TRUE(RunMainLoopTurn(game()));
+        EXPECT_EQ(w.h.console.StepsLeft(), 0u);
+        std::vector<std::string> heard = transcript.entries;
+        if (heard.size() > c.transcript.size()) heard.resize(c.transcript.size());
+        EXPECT_EQ(heard, c.transcript);
+        EXPECT_EQ(std::filesystem::exists(w.dir.File("save.kpf")), c.savedAfter);
+        EXPECT_EQ(game().VisibleScroll, 1);
+    }
+
+    // F3 with a save loads it in the same turn.
+    Press(scan::kF2);
+    const Position position = Now();
+    PlayOn(3, 3);
+    w.h.console.Extended(scan::kF1).Extended(scan::kF3);
+    RunMainLoopTurn(game());
+    EXPECT_EQ(Now(), position);
+}
+
 TEST_F(SaveLoadTest, AMissingSaveFileBesideSaveDtaEndsTheRun) {
     Press(scan::kF2);
     std::filesystem::remove(w.dir.File("hlems.dta"));
