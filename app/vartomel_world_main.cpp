@@ -4,7 +4,7 @@
 //   vartomel-world unpack DIR  rebuilds DIR/name.dta from them; the packed
 //                              files stay
 //   vartomel-world demo DIR    writes the demo world into DIR, packed, with its
-//                              logo; a saved position there is left alone
+//                              logo and help; a saved position there is left alone
 // A usage error exits with 2; a runtime error prints its message and exits
 // with its number.
 
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
             UnpackWorldFiles(state, dir, report);
         } else if (command == "demo") {
             WritePackedWorld(DemoWorld(), dir, DemoLogo());
+            WriteHelpText(dir, DemoHelp());
         } else {
             return Usage();
         }
