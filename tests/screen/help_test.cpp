@@ -98,8 +98,8 @@ TEST_F(HelpFixture, ShowsTheLinesInTheFrameAsFarAsTheFrameGoes) {
         const std::vector<std::string> rows = Show();
         EXPECT_EQ(rows[4].substr(0, 37), "\xC9" + std::string(36, '\xCD'));
         EXPECT_EQ(rows[4].substr(37, 6), " HELP ");
-        for (int row = 5; row <= 42; ++row) {
-            const std::size_t k = static_cast<std::size_t>(row - 5);
+        for (std::size_t row = 5; row <= 42; ++row) {
+            const std::size_t k = row - 5;
             EXPECT_EQ(rows[row], FrameRow(k < c.rows.size() ? c.rows[k] : "")) << "row " << row;
         }
         EXPECT_EQ(rows[43], "\xC8" + std::string(78, '\xCD') + "\xBC");
