@@ -41,9 +41,12 @@ void FileReplacement::RenameTemporariesIntoPlace() {
 
 void FileReplacement::Recover() {
     if (FileExists(Final(marker_))) {
+        // Should a rename fail, the temporaries stay for the next recovery.
+        markerWritten_ = true;
         RenameTemporariesIntoPlace();
         DeleteFile(Final(marker_));
         Flush();
+        markerWritten_ = false;
         return;
     }
     for (const std::string& name : names_)

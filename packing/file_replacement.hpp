@@ -57,6 +57,7 @@ class FileReplacement {
     std::string dir_;
     std::string marker_;
     std::vector<std::string> names_;
+    // The marker exists, or may: the temporaries are no longer ours to remove.
     bool markerWritten_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime_error.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -124,6 +125,30 @@ TEST_F(FileReplacementTest, RecoveryFinishesACommittedReplacementAndClearsAnyOth
             EXPECT_TRUE(Holds(c.result)) << "round " << round;
         }
     }
+}
+
+TEST_F(FileReplacementTest, ARecoveryThatFailsKeepsWhatTheNextOneNeeds) {
+    WriteOld();
+    for (const std::string& name : kNames) dir_.Write(name + ".tmp", Contents("new " + name));
+    dir_.Write(kMarker, {});
+    // The second file cannot be replaced: a directory with something in it stands there.
+    std::filesystem::remove(dir_.File(kNames[1]));
+    std::filesystem::create_directory(dir_.File(kNames[1]));
+    dir_.Write(kNames[1] + "/inside", {'x'});
+    {
+        FileReplacement replacement(dir_.Dir(), kMarker);
+        AddAll(replacement);
+        EXPECT_THROW(replacement.Recover(), RuntimeError);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir_.File(kMarker)));
+    for (std::size_t i = 1; i < kNames.size(); ++i)
+        EXPECT_TRUE(std::filesystem::exists(dir_.File(kNames[i] + ".tmp"))) << kNames[i];
+
+    std::filesystem::remove_all(dir_.File(kNames[1]));
+    FileReplacement replacement(dir_.Dir(), kMarker);
+    AddAll(replacement);
+    replacement.Recover();
+    EXPECT_TRUE(Holds("new"));
 }
 
 }  // namespace
