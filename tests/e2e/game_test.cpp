@@ -721,17 +721,18 @@ class SavingInTerminal : public GameTest {
         return term;
     }
 
-    // The place and the inventory that the screen shows.
+    // The place and the inventory that the screen shows, once the game has
+    // drawn both (a screen arrives in pieces: the message band before the panels).
     static ::testing::AssertionResult ShowsPlace(PtyTerminal& term, const PlaceWorld& place) {
-        if (!term.WaitFor([&] { return term.Find(place.description).has_value(); }))
-            return ::testing::AssertionFailure() << "no \"" << place.description << "\"\n"
-                                                 << term.ScreenText();
         const std::string item = std::string("1. ") + place.carried;
-        if (term.Text(50, 45, CodePointCount(item)) != item)
-            return ::testing::AssertionFailure()
-                   << "the inventory does not begin with \"" << item << "\"\n"
-                   << term.ScreenText();
-        return ::testing::AssertionSuccess();
+        const bool shown = term.WaitFor([&] {
+            return term.Find(place.description).has_value() &&
+                   term.Text(50, 45, CodePointCount(item)) == item;
+        });
+        if (shown && Settle(term)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "no \"" << place.description << "\" with \"" << item << "\" in the inventory\n"
+               << term.ScreenText();
     }
 
     void Save(PtyTerminal& term) {
