@@ -91,4 +91,37 @@ std::string DemoLogo() {
         "                         textová hra v terminálu - ukázkový svět\r\n");
 }
 
+std::string DemoHelp() {
+    // One line of help.txt a row, cut by CR LF as a DOS text file is.
+    constexpr const char* kLines[] = {
+        "                                 NÁPOVĚDA",
+        "",
+        "Příkazy píšeš na řádek dole a potvrzuješ je klávesou Enter; můžeš je psát",
+        "malými i velkými písmeny.",
+        "",
+        "  S, J, V, Z        jdi na sever, na jih, na východ, na západ",
+        "  O                 rozhlédni se",
+        "  SEB věc, VEZ věc  seber věc",
+        "  PRO věc           prozkoumej věc nebo postavu",
+        "  POU věc           použij věc",
+        "  POL věc, ZAH věc  polož věc",
+        "  SAVE, LOAD        ulož pozici, nahraj uloženou pozici",
+        "  NEWGAME           začni hru znovu",
+        "  HELP              tahle nápověda",
+        "  END, EXIT         konec hry",
+        "",
+        "  F1  nápověda                    F2  ulož pozici",
+        "  F3  nahraj pozici               F4  zopakuj poslední příkaz",
+        "  šipky nahoru a dolů             posouvají seznam věcí, které vidíš",
+        "  PgUp a PgDn                     posouvají inventář",
+        "",
+        "Uložená pozice zůstane na disku i po konci hry.",
+        "",
+        "Zmáčkni libovolnou klávesu a hra pokračuje.",
+    };
+    std::string help;
+    for (const char* line : kLines) help += Utf8ToCp852(line) + "\r\n";
+    return help;
+}
+
 }  // namespace vartomel

@@ -9,5 +9,7 @@ namespace vartomel {
 WorldFiles DemoWorld();
 // The demo's logo text, code page 852.
 std::string DemoLogo();
+// The demo's help.txt, code page 852.
+std::string DemoHelp();
 
 }  // namespace vartomel

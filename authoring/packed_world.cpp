@@ -29,4 +29,12 @@ void WritePackedWorld(const WorldFiles& world, const std::string& dir, std::stri
     logo.Close();
 }
 
+void WriteHelpText(const std::string& dir, std::string_view helpText) {
+    RecordFile help(PathIn(dir, DataFile::kHelp));
+    help.Create(1);
+    help.WriteBlock(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(helpText.data()), helpText.size()));
+    help.Close();
+}
+
 }  // namespace vartomel

@@ -13,4 +13,7 @@ namespace vartomel {
 // logoText (code page 852) as logo.kpf.
 void WritePackedWorld(const WorldFiles& world, const std::string& dir, std::string_view logoText);
 
+// Writes helpText (code page 852) as the help file into dir.
+void WriteHelpText(const std::string& dir, std::string_view helpText);
+
 }  // namespace vartomel

@@ -19,6 +19,7 @@
 #include "packing/file_sets.hpp"
 #include "packing/packing_state.hpp"
 #include "platform/cp852.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/record_file.hpp"
 #include "platform/runtime_error.hpp"
 
@@ -212,6 +213,16 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
                 << ", which is no file of a world; build into an empty folder or over a world\n";
             return kToolErrors;
         }
+    }
+    // A game playing in the folder keeps its files there: the world is not
+    // swapped under it.
+    FileLock playing;
+    std::error_code missing;
+    if (std::filesystem::is_directory(target, missing) &&
+        !playing.TryLock(WithSeparator(target) + std::string(NameOf(DataFile::kLock)))) {
+        err << "vartomel-world: a game is playing in " << target
+            << "; end it before building the world there\n";
+        return kToolErrors;
     }
     FolderReplacement replacement(target);
     WritePackedWorld(compiled.files, replacement.Dir(), compiled.logo);
@@ -410,6 +421,7 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
             std::error_code ignored;
             std::filesystem::create_directories(dir, ignored);
             WritePackedWorld(DemoWorld(), dir, DemoLogo());
+            WriteHelpText(dir, DemoHelp());
         }
         return kToolDone;
     }

@@ -30,7 +30,8 @@ const GameHandlers& DefaultGameHandlers() {
         .savePosition = SavePosition,
         .loadPosition = LoadPosition,
         .startNewGame = StartNewGame,
-        .showHelp = [](Game& game) { ShowHelp(game.display); },
+        .showHelp =
+            [](Game& game) { ShowHelp(game.display, game.world.files[DataFile::kHelp].Path()); },
         .drawVisiblePanel =
             [](Game& game, std::uint16_t position) {
                 DrawVisiblePanel(game.world, game.display.screen,

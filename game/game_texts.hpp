@@ -8,6 +8,10 @@ namespace vartomel::texts {
 inline constexpr auto kRefusal = Cp852("Sorry, ale tohle nechápu. Zmáčkni klávesu.");
 inline constexpr auto kRefusalRemark = Cp852(":Je to blbec");
 
+// Save and load, in the CPU panel.
+inline constexpr auto kPositionSaved = Cp852("Pozice byla úspěšně uložena");
+inline constexpr auto kNoPositionFound = Cp852("Žádná pozice nebyla nalezena !");
+
 // The closing lines, each from the left edge of its own row.
 inline constexpr auto kCreditProgram = Cp852("vartomel - engine textových her pro terminál");
 inline constexpr auto kCreditTexts =

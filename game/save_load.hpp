@@ -1,11 +1,19 @@
 #pragma once
+// One saved position: the four working files copied to the save set.
+
 #include "session/game.hpp"
 
 namespace vartomel {
 
-// Copies the working files to the save set.
+// Copies each working file to its saved copy, packs the save set at once
+// (so the packed set on disk is always the last completed save, whatever
+// ends the run later), then says so in the CPU panel. The callers write the
+// location and hero in memory back to their working files first.
 void SavePosition(Game& game);
-// Copies the save set back and continues from it.
+
+// Without a saved position, says so in the CPU panel and changes nothing.
+// Otherwise copies the save set back to the working files and continues the
+// game from them, without the intro.
 void LoadPosition(Game& game);
 
 }  // namespace vartomel

@@ -9,6 +9,7 @@
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
 #include "packing/file_sets.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/file_system.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/logo.hpp"
@@ -19,10 +20,19 @@ namespace vartomel {
 
 namespace {
 
+// Only one game at a time plays in a data directory: a second one would
+// unpack over the first one's files and delete them at its exit. The lock is
+// taken before any file is touched, and the refused game touches none.
+void LockDataDirectory(FileLock& lock, const std::string& dataDir) {
+    const std::string path = PathIn(dataDir, DataFile::kLock);
+    if (!lock.TryLock(path)) throw DataDirectoryInUse(dataDir, path);
+}
+
 void StartUp(Game& game) {
     TextScreen& screen = game.display.screen;
     screen.Clear();
     game.world.files.Bind(game.DataDir);
+    RecoverSaveFiles(game.DataDir);
     ShowLogo(game.display, game.world.files[DataFile::kLogo].Path());
     ScreenFileSetReport report(game.display);
     UnpackStartFiles(game.packing, game.DataDir, report);
@@ -73,7 +83,15 @@ void ShutDown(Game& game) {
 
 }  // namespace
 
+DataDirectoryInUse::DataDirectoryInUse(const std::string& dataDir, const std::string& lockPath)
+    : std::runtime_error("another game is playing in " + dataDir + " (it holds the lock " +
+                         lockPath + "); only one game at a time can play in a directory") {}
+
 int RunGame(Game& game) {
+    // Held until the shutdown has packed the save set. Refused, the run ends
+    // here, before the shutdown, which would delete the other game's files.
+    FileLock lock;
+    LockDataDirectory(lock, game.DataDir);
     try {
         StartUp(game);
         RunMainLoop(game);

@@ -47,6 +47,8 @@ enum class DataFile : std::uint8_t {
     // Plain texts shown on the screen.
     kLogo,
     kHelp,
+    // Keeps a second game out of the data directory while one plays there.
+    kLock,
 };
 
 // The packed set a file ships in.
@@ -63,6 +65,7 @@ enum class FileRole : std::uint8_t {
     kSaved,       // the saved copy of a working file
     kRunTable,    // a zero-run table
     kScreenText,  // a plain text file shown on the screen
+    kLock,        // the lock a running game holds; never read or written
 };
 
 struct DataFileEntry {
@@ -80,7 +83,7 @@ struct DataFileEntry {
     bool keptOpen;
 };
 
-inline constexpr std::array<DataFileEntry, 25> kDataFiles = {{
+inline constexpr std::array<DataFileEntry, 26> kDataFiles = {{
     {DataFile::kBaseLocations, "lokace.dta", 5290, FileSet::kWorld, FileRole::kBase,
      DataFile::kBaseLocations, false},
     {DataFile::kBaseHero, "geroj.dta", 1002, FileSet::kWorld, FileRole::kBase, DataFile::kBaseHero,
@@ -130,6 +133,8 @@ inline constexpr std::array<DataFileEntry, 25> kDataFiles = {{
     {DataFile::kLogo, "logo.kpf", 1, FileSet::kUnpacked, FileRole::kScreenText, DataFile::kLogo,
      false},
     {DataFile::kHelp, "help.txt", 1, FileSet::kUnpacked, FileRole::kScreenText, DataFile::kHelp,
+     false},
+    {DataFile::kLock, "vartomel.lock", 1, FileSet::kUnpacked, FileRole::kLock, DataFile::kLock,
      false},
 }};
 

@@ -1,5 +1,8 @@
 #include "packing/file_replacement.hpp"
 
+#include <cstdint>
+#include <span>
+
 #include "platform/file_system.hpp"
 #include "platform/record_file.hpp"
 #include "platform/runtime_error.hpp"
@@ -17,23 +20,67 @@ void FlushFile(const std::string& path) {
 
 }  // namespace
 
-std::string FileReplacement::Add(const std::string& name) {
-    names_.push_back(name);
+std::string FileReplacement::Temporary(const std::string& name) const {
     return dir_ + name + kTemporarySuffix;
 }
 
-void FileReplacement::Commit() {
-    for (const std::string& name : names_) FlushFile(dir_ + name + kTemporarySuffix);
-    for (const std::string& name : names_) RenameFile(dir_ + name + kTemporarySuffix, dir_ + name);
-    committed_ = true;
+std::string FileReplacement::Add(const std::string& name) {
+    names_.push_back(name);
+    return Temporary(name);
+}
+
+void FileReplacement::Flush() {
     FlushDirectory(dir_.empty() ? std::string("./") : dir_);
 }
 
+void FileReplacement::RenameTemporariesIntoPlace() {
+    for (const std::string& name : names_)
+        if (FileExists(Temporary(name))) RenameFile(Temporary(name), Final(name));
+    Flush();
+}
+
+void FileReplacement::Recover() {
+    if (FileExists(Final(marker_))) {
+        // Should a rename fail, the temporaries stay for the next recovery.
+        markerWritten_ = true;
+        RenameTemporariesIntoPlace();
+        DeleteFile(Final(marker_));
+        Flush();
+        markerWritten_ = false;
+        return;
+    }
+    for (const std::string& name : names_)
+        if (FileExists(Temporary(name))) DeleteFile(Temporary(name));
+}
+
+void FileReplacement::Commit() {
+    for (const std::string& name : names_) FlushFile(Temporary(name));
+    Flush();
+
+    // The marker's contents, the names it covers, are for a person who finds
+    // it; Recover goes by its existence alone.
+    std::string covered;
+    for (const std::string& name : names_) covered += name + "\n";
+    RecordFile marker(Final(marker_));
+    marker.Create(1);
+    markerWritten_ = true;
+    marker.WriteBlock(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(covered.data()), covered.size()));
+    marker.Flush();
+    marker.Close();
+    Flush();
+
+    RenameTemporariesIntoPlace();
+    marker.Delete();
+    Flush();
+}
+
 FileReplacement::~FileReplacement() {
-    if (committed_) return;
+    // Once the marker may exist, the temporaries belong to Recover.
+    if (markerWritten_) return;
     // Best effort: a temporary that cannot be removed is harmless, the old
-    // file is still in place and the next replacement overwrites it.
-    for (const std::string& name : names_) RemoveFileQuietly(dir_ + name + kTemporarySuffix);
+    // file is still in place and the next replacement clears it away.
+    for (const std::string& name : names_) RemoveFileQuietly(Temporary(name));
 }
 
 }  // namespace vartomel

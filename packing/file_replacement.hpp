@@ -1,13 +1,26 @@
 #pragma once
-// Replacing a group of files so that a failure never leaves the old group
-// half overwritten: every new file is written under a temporary name beside
-// its final one ("save.kpf.tmp" for "save.kpf"), and only when all of them are
-// complete are they forced to disk and renamed into place, followed by the
-// directory itself. A replacement that is given up (its owner throws before
-// Commit) removes its temporaries and leaves the old files as they were.
+// Replacing a group of files all at once, across a crash at any instant.
 //
-// The renames are one system call each: a crash between two of them can
-// still leave a mix of old and new files, but no file that is half written.
+// Every new file is written under a temporary name beside its final one
+// ("save.kpf.tmp" for "save.kpf"). Commit then
+//   1. forces every temporary, and the directory that holds them, to the disk;
+//   2. creates the group's commit marker, forces it and the directory to the
+//      disk: from here on the new group counts as written;
+//   3. renames the temporaries into place, in the order they were added, and
+//      forces the directory;
+//   4. deletes the marker and forces the directory again.
+// Recover, which runs before anything else touches the group (at start, and
+// before every new replacement of it), reads the state a crash left: with
+// the marker there, every temporary still there is renamed into place and
+// the marker is deleted (the crash came after step 2: the new group wins);
+// without it, every temporary is deleted (the crash came before: the old
+// group stays). Either way the group is whole afterwards, never a mix. Both
+// are safe to repeat, so a crash during Recover is recovered the same way.
+//
+// A replacement given up before its marker exists (its owner throws before
+// Commit, or Commit fails in step 1) removes its temporaries and leaves the
+// old files as they were. One that fails after step 2 leaves the marker and
+// the temporaries for Recover to finish.
 
 #include <string>
 #include <vector>
@@ -16,8 +29,10 @@ namespace vartomel {
 
 class FileReplacement {
   public:
-    // dir ends in a path separator, as the data directory does.
-    explicit FileReplacement(std::string dir) : dir_(std::move(dir)) {}
+    // dir ends in a path separator, as the data directory does; marker is the
+    // bare name of the group's commit marker.
+    FileReplacement(std::string dir, std::string marker)
+        : dir_(std::move(dir)), marker_(std::move(marker)) {}
     ~FileReplacement();
 
     FileReplacement(const FileReplacement&) = delete;
@@ -26,14 +41,24 @@ class FileReplacement {
     // Registers the bare name and returns the full temporary path to write it under.
     std::string Add(const std::string& name);
 
-    // Flushes every temporary to disk, renames them into place in the order
-    // they were added, and flushes the directory. A failure is a RuntimeError.
+    // Finishes or clears away an earlier replacement of the same group (the
+    // same names and marker) that a crash interrupted. A failure is a RuntimeError.
+    void Recover();
+
+    // Steps 1 to 4 above. A failure is a RuntimeError.
     void Commit();
 
   private:
+    std::string Final(const std::string& name) const { return dir_ + name; }
+    std::string Temporary(const std::string& name) const;
+    void RenameTemporariesIntoPlace();
+    void Flush();
+
     std::string dir_;
+    std::string marker_;
     std::vector<std::string> names_;
-    bool committed_ = false;
+    // The marker exists, or may: the temporaries are no longer ours to remove.
+    bool markerWritten_ = false;
 };
 
 // The suffix of the temporary names.

@@ -25,26 +25,45 @@ void UnpackSet(PackingState& state, const std::string& dataDir, std::span<const 
 
 enum class ReportNames { kNo, kYes };
 
-// Creates the new table, shows the heading (if any), packs every file of the
-// set into temporaries, and puts the new packed files and then the new table
-// in place together.
+class SilentReport final : public FileSetReport {
+  public:
+    void Heading(std::string_view) override {}
+    void FileName(std::string_view) override {}
+};
+
+// The replacement of a set's packed files and its table, all or nothing.
+// Its commit marker is named after the set's table ("datasave.cfg.commit").
+struct SetReplacement {
+    SetReplacement(const std::string& dataDir, std::span<const DataFile> members, FileSet set)
+        : replacement(dataDir, std::string(NameOf(RunTableOf(set))) + kCommitMarkerSuffix) {
+        for (const DataFile file : members)
+            packedFiles.push_back(replacement.Add(PackedName(file)));
+        table = replacement.Add(std::string(NameOf(RunTableOf(set))));
+    }
+
+    FileReplacement replacement;
+    std::vector<std::string> packedFiles;  // the temporaries, in the set's order
+    std::string table;
+};
+
+// Finishes or clears away an interrupted replacement of the set, creates the
+// new table, shows the heading (if any), packs every file of the set into
+// temporaries, and puts the new packed files and the new table in place together.
 void PackSet(PackingState& state, const std::string& dataDir, std::span<const DataFile> members,
              FileSet set, std::string_view heading, ReportNames reportNames,
              FileSetReport& report) {
-    FileReplacement replacement(dataDir);
-    std::vector<std::string> packedFiles;
-    for (const DataFile file : members) packedFiles.push_back(replacement.Add(PackedName(file)));
-    const std::string table = replacement.Add(std::string(NameOf(RunTableOf(set))));
+    SetReplacement replacing(dataDir, members, set);
+    replacing.replacement.Recover();
 
-    RecordFile tableFile(table);
+    RecordFile tableFile(replacing.table);
     tableFile.Create(kZeroRunRecordSize);
     tableFile.Close();
     if (!heading.empty()) report.Heading(heading);
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (reportNames == ReportNames::kYes) report.FileName(NameOf(members[i]));
-        PackFile(state, PathIn(dataDir, members[i]), packedFiles[i], table);
+        PackFile(state, PathIn(dataDir, members[i]), replacing.packedFiles[i], replacing.table);
     }
-    replacement.Commit();
+    replacing.replacement.Commit();
 }
 
 }  // namespace
@@ -60,6 +79,17 @@ void UnpackStartFiles(PackingState& state, const std::string& dataDir, FileSetRe
     if (!FileExists(dataDir + PackedName(kSaveSet[0]))) return;
     state.SaveRunIndex = -1;
     UnpackSet(state, dataDir, kSaveSet, FileSet::kSave, report);
+}
+
+void RecoverSaveFiles(const std::string& dataDir) {
+    SetReplacement(dataDir, kSaveSet, FileSet::kSave).replacement.Recover();
+    for (const DataFile file : kSaveSet)
+        if (FileExists(PathIn(dataDir, file))) DeleteFile(PathIn(dataDir, file));
+}
+
+void PackSaveSet(PackingState& state, const std::string& dataDir) {
+    SilentReport silent;
+    PackSet(state, dataDir, kSaveSet, FileSet::kSave, {}, ReportNames::kNo, silent);
 }
 
 void PackSaveFiles(PackingState& state, const std::string& dataDir, FileSetReport& report) {

@@ -12,12 +12,13 @@
 
 #include "platform/record_file.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/system_calls.hpp"
 
 namespace vartomel {
 
 bool FileExists(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return true;
+    if (sys::Stat(path.c_str(), &info) == 0) return true;
     return !(errno == ENOENT || errno == ENOTDIR);
 }
 
@@ -25,7 +26,7 @@ bool DirectoryOfExists(const std::string& path) {
     const auto slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     struct stat info {};
-    return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return sys::Stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void CopyFileBytes(const std::string& source, const std::string& destination) {
@@ -49,7 +50,7 @@ void CopyFileBytes(const std::string& source, const std::string& destination) {
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
+    if (sys::Rename(from.c_str(), to.c_str()) != 0) {
         const int err = errno;
         throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "rename", from,
                            "to " + to + ": " + std::strerror(err));
@@ -57,21 +58,21 @@ void RenameFile(const std::string& from, const std::string& to) {
 }
 
 void FlushDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = sys::Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "flush", dir,
                            std::strerror(err));
     }
-    const int result = ::fsync(fd);
+    const int result = sys::Fsync(fd);
     const int err = errno;
-    ::close(fd);
+    sys::Close(fd);
     if (result != 0 && err != EINVAL && err != EROFS)
         throw RuntimeError(kDiskWriteError, "flush", dir, std::strerror(err));
 }
 
 void RemoveFileQuietly(const std::string& path) noexcept {
-    ::unlink(path.c_str());
+    sys::Unlink(path.c_str());
 }
 
 void DeleteFile(const std::string& path) {

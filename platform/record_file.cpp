@@ -10,11 +10,12 @@
 
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/system_calls.hpp"
 
 namespace vartomel {
 
 RecordFile::~RecordFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) sys::Close(fd_);
 }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
@@ -27,7 +28,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) sys::Close(fd_);
         path_ = std::move(other.path_);
         fd_ = other.fd_;
         recordSize_ = other.recordSize_;
@@ -38,7 +39,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 }
 
 void RecordFile::Bind(std::string path) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) sys::Close(fd_);
     fd_ = -1;
     path_ = std::move(path);
 }
@@ -54,15 +55,15 @@ void RecordFile::RequireOpen(const char* operation) const {
 void RecordFile::OpenWith(int flags, const char* operation, std::uint32_t recordSize) {
     if (recordSize == 0) Fail(operation, kRangeCheckError, "record size 0");
     if (fd_ >= 0) {
-        ::close(fd_);
+        sys::Close(fd_);
         fd_ = -1;
     }
-    int fd = ::open(path_.c_str(), flags | O_CLOEXEC, 0644);
+    int fd = sys::Open(path_.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0 && (flags & O_ACCMODE) == O_RDWR && (errno == EACCES || errno == EROFS) &&
         !(flags & O_CREAT)) {
         // A file we may only read (a world shipped read-only) can still be
         // read; a later write then fails with its own error.
-        fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = sys::Open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
         const int err = errno;
@@ -71,8 +72,8 @@ void RecordFile::OpenWith(int flags, const char* operation, std::uint32_t record
         Fail(operation, number, std::strerror(err));
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
+    if (sys::Fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        sys::Close(fd);
         Fail(operation, kAccessDenied, "is a directory");
     }
     fd_ = fd;
@@ -92,12 +93,12 @@ void RecordFile::Close() {
     RequireOpen("close");
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) Fail("close", kDiskWriteError, std::strerror(errno));
+    if (sys::Close(fd) != 0) Fail("close", kDiskWriteError, std::strerror(errno));
 }
 
 void RecordFile::Delete() {
     if (fd_ >= 0) Fail("delete", kAccessDenied, "file is open");
-    if (::unlink(path_.c_str()) != 0) {
+    if (sys::Unlink(path_.c_str()) != 0) {
         const int err = errno;
         int number = RuntimeErrorFromErrno(err, kAccessDenied);
         if (err == ENOENT && !DirectoryOfExists(path_)) number = kPathNotFound;
@@ -131,10 +132,9 @@ void RecordFile::ReadBlock(std::span<std::uint8_t> bytes) {
     RequireOpen("read");
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                                    static_cast<off_t>(position_ + done));
+        const ssize_t got = sys::Pread(fd_, bytes.data() + done, bytes.size() - done,
+                                       static_cast<off_t>(position_ + done));
         if (got < 0) {
-            if (errno == EINTR) continue;
             Fail("read", RuntimeErrorFromErrno(errno, kDiskReadError), std::strerror(errno));
         }
         if (got == 0) Fail("read", kDiskReadError, "beyond the end of the file");
@@ -147,10 +147,9 @@ void RecordFile::WriteBlock(std::span<const std::uint8_t> bytes) {
     RequireOpen("write");
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                     static_cast<off_t>(position_ + done));
+        const ssize_t put = sys::Pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                        static_cast<off_t>(position_ + done));
         if (put < 0) {
-            if (errno == EINTR) continue;
             Fail("write", errno == EBADF ? kAccessDenied : kDiskWriteError, std::strerror(errno));
         }
         if (put == 0) Fail("write", kDiskWriteError, "nothing written");
@@ -162,7 +161,7 @@ void RecordFile::WriteBlock(std::span<const std::uint8_t> bytes) {
 std::uint64_t RecordFile::SizeInBytes() const {
     RequireOpen("size");
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) Fail("size", kDiskReadError, std::strerror(errno));
+    if (sys::Fstat(fd_, &info) != 0) Fail("size", kDiskReadError, std::strerror(errno));
     return static_cast<std::uint64_t>(info.st_size);
 }
 
@@ -172,7 +171,7 @@ std::uint64_t RecordFile::SizeInRecords() const {
 
 void RecordFile::Flush() {
     RequireOpen("flush");
-    if (::fsync(fd_) != 0) Fail("flush", kDiskWriteError, std::strerror(errno));
+    if (sys::Fsync(fd_) != 0) Fail("flush", kDiskWriteError, std::strerror(errno));
 }
 
 }  // namespace vartomel

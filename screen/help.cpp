@@ -1,8 +1,36 @@
 #include "screen/help.hpp"
 
+#include <string_view>
+
+#include "platform/line_reader.hpp"
+#include "screen/keyboard.hpp"
+#include "screen/main_screen.hpp"
+#include "screen/screen_texts.hpp"
+#include "screen/toolkit.hpp"
+
 namespace vartomel {
 
-// Not built yet: there is no help to show.
-void ShowHelp(Display&) {}
+void ShowHelp(Display& display, const std::string& helpPath) {
+    using namespace help_layout;
+    TextScreen& screen = display.screen;
+    const ScreenSnapshot snapshot = screen.TakeSnapshot();
+    DrawFrame(screen, 1, kFrameRow, kInnerWidth, kInnerHeight, colour::kBlack, colour::kLightGrey,
+              texts::kHelpTitle, colour::kBlue, colour::kLightGrey);
+
+    // The lines are written in the frame's colours, black on light grey.
+    LineReader help(helpPath);
+    help.Open();
+    std::string line;
+    for (int row = kFirstRow; row <= kLastRow && help.NextLine(line); ++row) {
+        screen.MoveCursor(kTextColumn, row);
+        screen.Write(std::string_view(line).substr(0, kShownWidth));
+    }
+    help.Close();
+
+    SetCursorShape(screen, kHiddenCursorShape);
+    ReadKeyWithClock(display);
+    screen.RestoreSnapshot(snapshot);
+    DrawPromptPanel(screen);
+}
 
 }  // namespace vartomel

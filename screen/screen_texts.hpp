@@ -13,5 +13,6 @@ inline constexpr auto kInventoryTitle = Cp852("Inventář");
 inline constexpr auto kStatusLine =
     Cp852("F1-Help F2-Save F3-Load F4-Poslední přík. Šipky-pos. před. PgUp,PgDw-pos. inv. ");
 inline constexpr auto kWaiting = Cp852("Čekám na rozkazy.");
+inline constexpr auto kHelpTitle = Cp852("HELP");
 
 }  // namespace vartomel::texts

@@ -6,6 +6,7 @@
 #include "authoring/world_files.hpp"
 #include "packing/file_sets.hpp"
 #include "platform/cp852.hpp"
+#include "platform/file_lock.hpp"
 #include "tests/authoring/source_folder.hpp"
 #include "world/text_records.hpp"
 
@@ -200,6 +201,26 @@ TEST(WorldBuild, TheCreaturesOfALocationLieNextToEachOtherAndTheLocationNamesThe
     EXPECT_TRUE(w.locations[1].creatureNames[2].Empty());
     EXPECT_EQ(w.locations[2].creatureNames[0].View(), Utf8ToCp852("NETOPÝR"));
     EXPECT_EQ(w.locations[2].creatureNames[1].View(), "VLK");
+}
+
+}  // namespace
+}  // namespace vartomel
+
+namespace vartomel {
+namespace {
+
+TEST(WorldBuild, AFolderAGameIsPlayingInIsLeftAlone) {
+    testing::SourceFolder source("locations:\n  room: {description: Pokoj.}\n");
+    ASSERT_EQ(source.Build().code, kToolDone);
+    const auto before = testing::FolderFiles(source.Out());
+    FileLock game;
+    ASSERT_TRUE(game.TryLock((source.Out() / "vartomel.lock").string()));
+    const testing::ToolResult refused = source.Build();
+    EXPECT_EQ(refused.code, kToolErrors);
+    EXPECT_NE(refused.err.find("a game is playing in"), std::string::npos) << refused.err;
+    auto after = testing::FolderFiles(source.Out());
+    after.erase("vartomel.lock");
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -195,7 +197,7 @@ class GameTest : public ::testing::Test {
         options.rows = rows;
         options.removeWorkingDirectory = removeDirectory;
         options.environment = environment_;
-        if (!removeDirectory) WriteTerminalWorld(directory_.Path().string());
+        if (!removeDirectory && writeWorld_) WriteTerminalWorld(directory_.Path().string());
         return std::make_unique<PtyTerminal>(options);
     }
 
@@ -259,6 +261,9 @@ class GameTest : public ::testing::Test {
     TempDir directory_;
     // Set in the game's environment besides the harness's own.
     std::vector<std::pair<std::string, std::string>> environment_;
+    // Start writes the terminal world first; tests that bring their own, or
+    // start again in a directory they played in, turn it off.
+    bool writeWorld_ = true;
 };
 
 // The terminal is back as the player had it: normal screen, cursor shown.
@@ -669,6 +674,208 @@ TEST_F(WindowSizeInTerminal, ShrinkingAndRestoringKeepsWhatWasShown) {
     EXPECT_TRUE(ShowsText(*term, 19, 2, kRefusal, kPrompt));
     EXPECT_TRUE(ShowsText(*term, 52, 1, kRefusalRemark, kGreyText));
     EXPECT_TRUE(ShowsText(*term, 80, 50, "█", Style{kLightGrey, kBlack}));
+    Leave(*term);
+}
+
+// --- Saving, loading and help ---------------------------------------------
+
+const std::string kPositionSaved = "Pozice byla úspěšně uložena";
+
+// A world of one place, where the hero starts carrying one thing. Two of
+// them tell a loaded position from a fresh game: the save is made in one,
+// the next run starts in the other, and a load must bring back the first.
+struct PlaceWorld {
+    const char* description;
+    const char* carried;
+};
+constexpr PlaceWorld kMeadow{"Stojíš na louce u řeky.", "Nůž"};
+constexpr PlaceWorld kCave{"Jsi v temné jeskyni.", "Lampa"};
+
+void WritePlaceWorld(const std::string& directory, const PlaceWorld& place) {
+    WorldFiles w;
+    SetText(w.Location(1).description, kDescriptionSize, Utf8ToCp852(place.description));
+    w.Location(1).items[0] = 1;
+    w.Item(1, Utf8ToCp852("Kámen"));
+    w.Item(2, Utf8ToCp852(place.carried));
+    w.hero.carried[0] = 2;
+    w.Intro(Utf8ToCp852("Vítej ve hře.\r"));
+    WritePackedWorld(w, directory + "/", Utf8ToCp852(kLogoText + "\r\n"));
+    WriteHelpText(directory + "/", Utf8ToCp852("Nápověda\r\n"));
+}
+
+class SavingInTerminal : public GameTest {
+  protected:
+    SavingInTerminal() { writeWorld_ = false; }
+
+    std::unique_ptr<PtyTerminal> StartIn(const PlaceWorld& place) {
+        WritePlaceWorld(directory_.Path().string(), place);
+        return StartAgain(/*withIntro=*/true);
+    }
+    // Starts in the directory as it is, past the logo (and the intro of a fresh game).
+    std::unique_ptr<PtyTerminal> StartAgain(bool withIntro = true) {
+        auto term = Start();
+        if (withIntro) {
+            EXPECT_TRUE(PassIntro(*term)) << term->ScreenText();
+        }
+        EXPECT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
+        return term;
+    }
+
+    // The place and the inventory that the screen shows, once the game has
+    // drawn both (a screen arrives in pieces: the message band before the panels).
+    static ::testing::AssertionResult ShowsPlace(PtyTerminal& term, const PlaceWorld& place) {
+        const std::string item = std::string("1. ") + place.carried;
+        const bool shown = term.WaitFor([&] {
+            return term.Find(place.description).has_value() &&
+                   term.Text(50, 45, CodePointCount(item)) == item;
+        });
+        if (shown && Settle(term)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "no \"" << place.description << "\" with \"" << item << "\" in the inventory\n"
+               << term.ScreenText();
+    }
+
+    void Save(PtyTerminal& term) {
+        term.Press(Key::kF2);
+        ASSERT_TRUE(term.WaitForText(19, 2, kPositionSaved)) << term.ScreenText();
+        ASSERT_TRUE(Settle(term));
+        EXPECT_TRUE(ShowsText(term, 19, 2, kPositionSaved, kPrompt));
+        EXPECT_FALSE(term.CursorVisible());
+    }
+
+    // After a run that saved: the packed world and save set, the help, the
+    // logo and the lock file, and nothing else.
+    ::testing::AssertionResult LeftOnlyThePackedSets() const {
+        std::vector<std::string> expected = {"data.cfg",  "datasave.cfg",  "help.txt",
+                                             "logo.kpf",  "vartomel.lock", "save.kpf",
+                                             "saveg.kpf", "preds.kpf",     "hlems.kpf"};
+        for (const char* stem : {"lokace", "geroj", "pred", "pouzij", "proz", "seber", "deads",
+                                 "zvlpro", "zvlpou", "hlemzy", "deaditem", "other", "nogou"})
+            expected.push_back(std::string(stem) + ".kpf");
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory_.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        if (names == expected) return ::testing::AssertionSuccess();
+        std::string listing;
+        for (const std::string& name : names) listing += name + " ";
+        return ::testing::AssertionFailure() << "the directory holds " << listing;
+    }
+};
+
+TEST_F(SavingInTerminal, APositionSavedBeforeTheEndIsLoadedInTheNextRun) {
+    auto term = StartIn(kMeadow);
+    ASSERT_TRUE(ShowsPlace(*term, kMeadow));
+    Save(*term);
+    Leave(*term);
+    EXPECT_TRUE(LeftOnlyThePackedSets());
+
+    // The next run is a fresh game of another world, until LOAD.
+    WritePlaceWorld(directory_.Path().string(), kCave);
+    term = StartAgain();
+    ASSERT_TRUE(ShowsPlace(*term, kCave));
+    term->Type("load");
+    term->Press(Key::kEnter);
+    EXPECT_TRUE(ShowsPlace(*term, kMeadow));
+    ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
+    // The load waited for no key: no intro, straight back to the main screen.
+    EXPECT_FALSE(term->Find(kIntroPrompt).has_value()) << term->ScreenText();
+    EXPECT_FALSE(term->Find("1. Lampa").has_value()) << term->ScreenText();
+    Leave(*term);
+    EXPECT_TRUE(LeftOnlyThePackedSets());
+}
+
+TEST_F(SavingInTerminal, APositionSavedBeforeAKillIsLoadedInTheNextRun) {
+    auto term = StartIn(kMeadow);
+    Save(*term);
+    term->Signal(SIGKILL);
+    const auto status = term->WaitExit();
+    ASSERT_EQ(status.signal, SIGKILL);
+
+    WritePlaceWorld(directory_.Path().string(), kCave);
+    term = StartAgain();
+    ASSERT_TRUE(ShowsPlace(*term, kCave));
+    term->Press(Key::kF3);
+    EXPECT_TRUE(ShowsPlace(*term, kMeadow));
+    Leave(*term);
+    EXPECT_TRUE(LeftOnlyThePackedSets());
+}
+
+TEST_F(SavingInTerminal, LoadWithoutASavedPositionSaysSo) {
+    auto term = StartIn(kMeadow);
+    term->Press(Key::kF3);
+    const std::string none = "Žádná pozice nebyla nalezena !";
+    ASSERT_TRUE(term->WaitForText(19, 2, none)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsText(*term, 19, 2, none, kPrompt));
+    EXPECT_TRUE(ShowsPlace(*term, kMeadow));
+    Leave(*term);
+    EXPECT_FALSE(std::filesystem::exists(directory_.Dir() + "save.kpf"));
+}
+
+// Every file of the directory with its bytes and modification time.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> DirectoryState(
+    const TempDir& dir) {
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> state;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const auto bytes = dir.Read(entry.path().filename().string());
+        state[entry.path().filename().string()] = {std::string(bytes.begin(), bytes.end()),
+                                                   entry.last_write_time()};
+    }
+    return state;
+}
+
+TEST_F(SavingInTerminal, ASecondGameInTheSameDirectoryIsRefusedAndTheFirstGoesOn) {
+    auto first = StartIn(kMeadow);
+    const auto before = DirectoryState(directory_);
+
+    auto second = Start();
+    const auto status = second->WaitExit();
+    ASSERT_TRUE(status.exited) << "signal " << status.signal << "\n" << second->ScreenText();
+    EXPECT_NE(status.code, 0);
+    EXPECT_TRUE(RestoredTheTerminal(*second));
+    const std::string message = "another game is playing in " + directory_.Dir();
+    EXPECT_NE(second->Output().find(message), std::string::npos) << second->ScreenText();
+    EXPECT_EQ(DirectoryState(directory_), before) << "the refused game touched a file";
+
+    // The first game plays on and saves, and ends as always.
+    first->Type("o");
+    first->Press(Key::kEnter);
+    ASSERT_TRUE(WaitForMainScreen(*first)) << first->ScreenText();
+    Save(*first);
+    Leave(*first);
+    EXPECT_TRUE(LeftOnlyThePackedSets());
+}
+
+TEST_F(SavingInTerminal, HelpCoversTheMiddleUntilAKeyAndThatKeyCounts) {
+    WriteTerminalWorld(directory_.Path().string());
+    auto term = StartAgain();
+    auto rowsFrom3 = [&] {
+        std::vector<std::string> rows;
+        for (int row = 3; row <= 50; ++row) rows.push_back(term->RowText(row));
+        return rows;
+    };
+    const std::vector<std::string> before = rowsFrom3();
+    term->Press(Key::kF1);
+    ASSERT_TRUE(term->WaitForText(38, 4, " HELP ")) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsText(*term, 38, 4, " HELP ", kTitle));
+    for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
+        const int row = 5 + static_cast<int>(i);
+        EXPECT_TRUE(ShowsText(*term, 1, row, "║ ", kFrame));
+        EXPECT_TRUE(ShowsText(*term, 3, row, kHelpLines[i], kFrame));
+    }
+    EXPECT_TRUE(ShowsText(*term, 1, 43, "╚" + Repeat("═", 78) + "╝", kFrame));
+    EXPECT_TRUE(ShowsFrame(*term, kFrames[3]));  // the panels below stay
+    EXPECT_FALSE(term->CursorVisible());
+
+    // F2 closes the help and saves in the same turn.
+    term->Press(Key::kF2);
+    ASSERT_TRUE(term->WaitForText(19, 2, kPositionSaved)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(rowsFrom3(), before) << term->ScreenText();  // the screen as before the help
+    EXPECT_FALSE(term->CursorVisible());
     Leave(*term);
 }
 

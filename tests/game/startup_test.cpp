@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "authoring/packed_world.hpp"
 #include "commands/look.hpp"
@@ -119,6 +120,15 @@ std::vector<std::string> ShippedFiles() {
     return Sorted(names);
 }
 
+// A run leaves the files it found and the lock file, which it never deletes:
+// deleting it could let a game that opened it meanwhile lock a file no
+// longer there while a third locks a new one.
+std::vector<std::string> FilesAfterARun() {
+    std::vector<std::string> names = ShippedFiles();
+    names.push_back("vartomel.lock");
+    return Sorted(names);
+}
+
 struct PackedRun : ::testing::Test {
     PackedRun() { WritePackedWorld(w.files, w.dir.Dir(), "LOGO"); }
     int Run() { return RunGame(*w.h.game); }
@@ -128,7 +138,7 @@ struct PackedRun : ::testing::Test {
 TEST_F(PackedRun, LeavesOnlyThePackedWorldBehind) {
     w.h.console.Key(' ').Key('\r').Type("o\r").Type("end\r");
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(FilesIn(w.dir.Path()), ShippedFiles());
+    EXPECT_EQ(FilesIn(w.dir.Path()), FilesAfterARun());
 }
 
 TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) {
@@ -145,7 +155,7 @@ TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) 
     w.game().handlers = &handlers;
     w.h.console.Key(' ').Key('\r').Type("save\r").Type("end\r");
     EXPECT_EQ(Run(), 0);
-    std::vector<std::string> expected = ShippedFiles();
+    std::vector<std::string> expected = FilesAfterARun();
     for (const char* name : {"datasave.cfg", "save.kpf", "saveg.kpf", "preds.kpf", "hlems.kpf"})
         expected.push_back(name);
     EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
@@ -165,6 +175,89 @@ TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) 
     // Nothing moved before the save, so the saved locations are the world's own.
     EXPECT_EQ(save.size(), w.files.locations.size() * sizeof(LocationRecord));
     EXPECT_EQ(save, lokace);
+    EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
+}
+
+// Every file of the directory with its bytes and modification time.
+std::map<std::string, std::pair<std::vector<unsigned char>, std::filesystem::file_time_type>>
+DirectoryState(const testing::TempDir& dir) {
+    std::map<std::string, std::pair<std::vector<unsigned char>, std::filesystem::file_time_type>>
+        state;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        state[name] = {dir.Read(name), entry.last_write_time()};
+    }
+    return state;
+}
+
+TEST_F(PackedRun, ASecondGameInTheSameDirectoryIsRefusedAndTouchesNoFile) {
+    // While the first game plays, a second one starts in its directory.
+    GameHandlers handlers = DefaultGameHandlers();
+    bool refused = false;
+    handlers.lookAround = [&](Game& g) {
+        LookAround(g);
+        if (refused) return;
+        const auto before = DirectoryState(w.dir);
+        testing::GameHarness second(TimeOfDay{10, 50, 0, 0}, w.dir.Dir());
+        second.console.Key(' ').Key('\r').Type("end\r");
+        try {
+            RunGame(*second.game);
+        } catch (const DataDirectoryInUse& error) {
+            refused = true;
+            EXPECT_NE(std::string(error.what()).find(w.dir.Dir()), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(DirectoryState(w.dir), before);
+        EXPECT_EQ(second.console.StepsLeft(), 6u);  // it showed nothing and read no key
+        EXPECT_FALSE(second.console.Finished());
+    };
+    w.game().handlers = &handlers;
+    w.h.console.Key(' ').Key('\r').Type("o\r").Type("end\r");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(refused);
+    // The first game went on to its end and left what a run leaves.
+    EXPECT_EQ(w.h.console.ClosingLines(), ExpectedClosingLines());
+    EXPECT_EQ(FilesIn(w.dir.Path()), FilesAfterARun());
+
+    // Once it has ended, the directory is free again.
+    testing::GameHarness later(TimeOfDay{10, 50, 0, 0}, w.dir.Dir());
+    later.console.Key(' ').Key('\r').Type("end\r");
+    EXPECT_EQ(RunGame(*later.game), 0);
+}
+
+TEST_F(PackedRun, AReplacementOfTheSaveSetThatACrashCutShortIsFinishedBeforeUnpacking) {
+    // A packed save, then a later one cut short after its commit marker was written.
+    auto packSave = [&](const std::vector<unsigned char>& plain) {
+        for (std::string_view stem : testing::kSaveFileStems)
+            w.dir.Write(std::string(stem) + ".dta", plain);
+        PackingState state;
+        PackSaveSet(state, w.dir.Dir());
+    };
+    std::vector<std::string> packed = {"datasave.cfg"};
+    for (std::string_view stem : testing::kSaveFileStems)
+        packed.push_back(std::string(stem) + ".kpf");
+    packSave({'n', 'e', 'w', 0, 0, 0, 0});
+    std::map<std::string, std::vector<unsigned char>> next;
+    for (const std::string& name : packed) next[name] = w.dir.Read(name);
+    packSave({'o', 'l', 'd', 0, 0, 0});
+    for (const auto& [name, bytes] : next) w.dir.Write(name + ".tmp", bytes);
+    w.dir.Write("datasave.cfg.commit", {});
+    // And plain save files of the killed run, which do not count.
+    for (std::string_view stem : testing::kSaveFileStems)
+        w.dir.Write(std::string(stem) + ".dta", {'h', 'a', 'l', 'f'});
+
+    std::vector<unsigned char> unpacked;
+    GameHandlers peek = DefaultGameHandlers();
+    peek.lookAround = [&](Game& g) {
+        unpacked = w.dir.Read("save.dta");
+        LookAround(g);
+    };
+    w.game().handlers = &peek;
+    w.h.console.Key(' ').Key('\r').Type("end\r");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(unpacked, (std::vector<unsigned char>{'n', 'e', 'w', 0, 0, 0, 0}));
+    std::vector<std::string> expected = FilesAfterARun();
+    expected.insert(expected.end(), packed.begin(), packed.end());
     EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
 }
 

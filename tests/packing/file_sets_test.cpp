@@ -184,6 +184,58 @@ TEST_F(FileSetTest, AFailedPackingLeavesThePreviousSaveUntouched) {
     }
 }
 
+TEST_F(FileSetTest, ASaveDuringTheRunPacksTheSetAndKeepsThePlainFiles) {
+    const Files save = WriteSet(testing::kSaveFileStems, 3000);
+    PackSaveSet(state_, dir_.Dir());
+    Files once;
+    for (const std::string& name : DirectoryListing()) once[name] = dir_.Read(name);
+    ExpectFiles(save);
+    EXPECT_EQ(once.size(), 9u);  // the four plain files, the four packed ones and the table
+
+    // Packing the same set again leaves the same files.
+    PackSaveSet(state_, dir_.Dir());
+    ExpectFiles(once);
+    EXPECT_EQ(DirectoryListing().size(), once.size());
+
+    // What the next start unpacks is that set.
+    for (const auto& [file, bytes] : save) std::filesystem::remove(dir_.File(file));
+    RecoverSaveFiles(dir_.Dir());
+    state_ = PackingState{};
+    ShipWorld();
+    UnpackStartFiles(state_, dir_.Dir(), silent_);
+    ExpectFiles(save);
+}
+
+TEST_F(FileSetTest, StartRecoveryLeavesTheLastCompletedSaveAndNoStrayFile) {
+    WriteSet(testing::kSaveFileStems, 400);
+    PackSaveSet(state_, dir_.Dir());
+    Files previous;
+    for (const std::string& name : DirectoryListing())
+        if (!name.ends_with(".dta")) previous[name] = dir_.Read(name);
+    // A later save: plain files copied, packed files written as temporaries,
+    // then the run was killed; once without the commit marker, once with it.
+    WriteSet(testing::kSaveFileStems, 800);
+    PackSaveSet(state_, dir_.Dir());
+    Files next;
+    for (const std::string& name : DirectoryListing())
+        if (!name.ends_with(".dta")) next[name] = dir_.Read(name);
+    ASSERT_NE(next, previous);
+
+    for (const bool marker : {false, true}) {
+        SCOPED_TRACE(marker ? "with the marker" : "without the marker");
+        for (const auto& [name, bytes] : previous) dir_.Write(name, bytes);
+        for (const auto& [name, bytes] : next) dir_.Write(name + ".tmp", bytes);
+        if (marker) dir_.Write("datasave.cfg.commit", {});
+        WriteSet(testing::kSaveFileStems, 800);
+
+        RecoverSaveFiles(dir_.Dir());
+        ExpectFiles(marker ? next : previous);
+        std::vector<std::string> expected;
+        for (const auto& [name, bytes] : previous) expected.push_back(name);
+        EXPECT_EQ(DirectoryListing(), expected);  // no temporary, no marker, no plain save file
+    }
+}
+
 TEST_F(FileSetTest, MissingWorldFilesAreFatal) {
     ShipWorld();
     struct Case {

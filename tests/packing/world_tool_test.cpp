@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "packing/file_sets.hpp"
+#include "platform/cp852.hpp"
+#include "platform/line_reader.hpp"
 #include "tests/support/file_stems.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -65,6 +68,27 @@ TEST(PackWorldToolTest, UsageErrorsExitWithTwoAndRuntimeErrorsWithTheirNumber) {
     dir.Write("data.cfg", {0, 0, 0});
     EXPECT_EQ(RunTool(dir, "unpack " + dir.Dir()), 100);
     EXPECT_NE(Output(dir).find(dir.File("data.cfg")), std::string::npos) << Output(dir);
+}
+
+TEST(PackWorldToolTest, DemoWritesAHelpFileThatFitsTheHelpFrame) {
+    testing::TempDir dir;
+    ASSERT_EQ(RunTool(dir, "demo " + dir.Path().string()), 0) << Output(dir);
+    LineReader help(dir.File("help.txt"));
+    help.Open();
+    std::vector<std::string> lines;
+    for (std::string line; help.NextLine(line);) lines.push_back(line);
+    help.Close();
+    EXPECT_GT(lines.size(), 10u);
+    EXPECT_LE(lines.size(), 38u);
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 76u) << Cp852ToUtf8(line);
+        for (const char c : line) EXPECT_GE(static_cast<unsigned char>(c), 32) << Cp852ToUtf8(line);
+    }
+    // Code page 852, as every text of the game.
+    EXPECT_NE(Cp852ToUtf8(lines[0]).find("NÁPOVĚDA"), std::string::npos) << Cp852ToUtf8(lines[0]);
+    const Bytes bytes = dir.Read("help.txt");
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
+              static_cast<std::ptrdiff_t>(lines.size()));
 }
 
 }  // namespace

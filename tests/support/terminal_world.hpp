@@ -1,10 +1,11 @@
 #pragma once
 // The small world that tests and benchmarks of the real binary play: written
-// packed, as a world ships, with its logo, into the directory the game starts in. Its description
-// has kDescriptionLines lines, so that looking around scrolls a known number of lines through the
-// message panel.
+// packed, as a world ships, with its logo and help, into the directory the
+// game starts in. Its description has kDescriptionLines lines, so that
+// looking around scrolls a known number of lines through the message panel.
 
 #include <string>
+#include <vector>
 
 #include "authoring/packed_world.hpp"
 #include "authoring/world_files.hpp"
@@ -16,6 +17,9 @@ inline constexpr int kDescriptionLines = 10;
 inline const std::string kIntroPrompt = "Zmáčkni klávesu pro START.";
 inline const std::string kLogoPrompt = "Zmáčkni klávesu pro pokračování.";
 inline const std::string kLogoText = "V A R T O M E L";
+// The lines of its help.txt.
+inline const std::vector<std::string> kHelpLines = {"NÁPOVĚDA", "", "O - rozhlédni se",
+                                                    "END - konec hry"};
 
 inline void WriteTerminalWorld(const std::string& directory) {
     WorldFiles w;
@@ -29,6 +33,9 @@ inline void WriteTerminalWorld(const std::string& directory) {
     w.Intro(Utf8ToCp852("Vítej ve hře.\r"));
     w.Ending(Utf8ToCp852("Konec."));
     WritePackedWorld(w, directory + "/", Utf8ToCp852(kLogoText + "\r\n\r\n  ukázkový svět\r\n"));
+    std::string help;
+    for (const std::string& line : kHelpLines) help += line + "\r\n";
+    WriteHelpText(directory + "/", Utf8ToCp852(help));
 }
 
 }  // namespace vartomel::testing

@@ -1,0 +1,27 @@
+#pragma once
+// An exclusive advisory lock on a file (flock), held for as long as the
+// object lives: the kernel lets it go when the process ends in any way, a
+// kill included, so a lock is never left behind by a crash.
+
+#include <string>
+
+namespace vartomel {
+
+class FileLock {
+  public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Opens the file at path, creating it when it is missing (an existing one
+    // is not changed), and takes the lock without waiting. False when another
+    // process holds it; any other failure is a RuntimeError.
+    bool TryLock(const std::string& path);
+    bool Held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace vartomel

@@ -1,0 +1,156 @@
+#include "platform/system_calls.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace vartomel {
+
+namespace {
+
+enum class Injected { kNothing, kKill, kKillMidWrite, kInterrupt };
+
+[[noreturn]] void KillThisProcess() {
+    ::kill(::getpid(), SIGKILL);
+    for (;;) ::pause();
+}
+
+#ifdef VARTOMEL_FAULT_INJECTION
+struct FaultState {
+    std::uint64_t calls = 0;
+    std::uint64_t armedCall = 0;  // 0: nothing armed
+    fault_injection::Fault fault = fault_injection::Fault::kKill;
+};
+FaultState faults;
+
+// Counts the call and says what is to happen to it.
+Injected NextCall() {
+    ++faults.calls;
+    if (faults.armedCall == 0 || faults.calls != faults.armedCall) return Injected::kNothing;
+    faults.armedCall = 0;
+    switch (faults.fault) {
+        case fault_injection::Fault::kKill:
+            return Injected::kKill;
+        case fault_injection::Fault::kKillMidWrite:
+            return Injected::kKillMidWrite;
+        case fault_injection::Fault::kInterrupt:
+            return Injected::kInterrupt;
+    }
+    return Injected::kNothing;
+}
+#else
+constexpr Injected NextCall() {
+    return Injected::kNothing;
+}
+#endif
+
+// Makes the call until it ends otherwise than with EINTR. partOfTheCall is
+// what a call that is killed halfway gets done first (half of a write).
+template <typename Call, typename Part>
+auto Retrying(Call call, Part partOfTheCall) {
+    for (;;) {
+        decltype(call()) result = -1;
+        switch (NextCall()) {
+            case Injected::kKillMidWrite:
+                partOfTheCall();
+                KillThisProcess();
+            case Injected::kKill:
+                KillThisProcess();
+            case Injected::kInterrupt:
+                errno = EINTR;
+                break;
+            case Injected::kNothing:
+                result = call();
+                break;
+        }
+        if (result == -1 && errno == EINTR) continue;
+        return result;
+    }
+}
+
+template <typename Call>
+auto Retrying(Call call) {
+    return Retrying(call, [] {});
+}
+
+}  // namespace
+
+namespace sys {
+
+int Open(const char* path, int flags, mode_t mode) {
+    return Retrying([&] { return ::open(path, flags, mode); });
+}
+
+int Close(int fd) {
+    // Released even when interrupted: never closed twice, and EINTR is no failure.
+    const int result = Retrying([&] {
+        const int closed = ::close(fd);
+        return closed == -1 && errno == EINTR ? 0 : closed;
+    });
+    return result;
+}
+
+ssize_t Pread(int fd, void* buffer, std::size_t count, off_t offset) {
+    return Retrying([&] { return ::pread(fd, buffer, count, offset); });
+}
+
+ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+    return Retrying([&] { return ::pwrite(fd, buffer, count, offset); },
+                    [&] { (void)::pwrite(fd, buffer, count / 2, offset); });
+}
+
+int Fsync(int fd) {
+    return Retrying([&] { return ::fsync(fd); });
+}
+
+int Fstat(int fd, struct stat* info) {
+    return Retrying([&] { return ::fstat(fd, info); });
+}
+
+int Stat(const char* path, struct stat* info) {
+    return Retrying([&] { return ::stat(path, info); });
+}
+
+int Rename(const char* from, const char* to) {
+    return Retrying([&] { return ::rename(from, to); });
+}
+
+int Unlink(const char* path) {
+    return Retrying([&] { return ::unlink(path); });
+}
+
+int Flock(int fd, int operation) {
+    return Retrying([&] { return ::flock(fd, operation); });
+}
+
+}  // namespace sys
+
+#ifdef VARTOMEL_FAULT_INJECTION
+namespace fault_injection {
+
+void Arm(std::uint64_t call, Fault fault) {
+    faults.calls = 0;
+    faults.armedCall = call;
+    faults.fault = fault;
+}
+
+void Disarm() {
+    faults.armedCall = 0;
+}
+
+std::uint64_t CallCount() {
+    return faults.calls;
+}
+
+void ResetCount() {
+    faults.calls = 0;
+}
+
+}  // namespace fault_injection
+#endif
+
+}  // namespace vartomel

@@ -1,0 +1,59 @@
+#pragma once
+// The system calls under every file operation of the game, in one place.
+//
+// A call that a signal interrupts (EINTR) is made again: the quit handlers
+// are installed without SA_RESTART, so that a key wait wakes up at once, and
+// a quit signal may well arrive in the middle of a read, a write or a flush.
+// close() is the exception: the descriptor is gone even when it reports
+// EINTR, so it is never repeated and EINTR counts as success.
+//
+// Each function returns what the system call returns, with errno set on a
+// failure; the callers turn failures into runtime errors.
+//
+// Test builds (VARTOMEL_FAULT_INJECTION, on in the `test` presets and in no
+// other build) number every call made through here, so that the crash tests
+// can kill the process at a chosen call and the retry tests can make a chosen
+// call fail with EINTR. Nothing but a test's own code can arm it: there is no
+// variable, file or option a player could set, and other builds do not
+// contain it.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vartomel::sys {
+
+int Open(const char* path, int flags, mode_t mode = 0);
+// Closes fd; 0, or -1 with errno when the system reports a real failure.
+int Close(int fd);
+ssize_t Pread(int fd, void* buffer, std::size_t count, off_t offset);
+ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t offset);
+int Fsync(int fd);
+int Fstat(int fd, struct stat* info);
+int Stat(const char* path, struct stat* info);
+int Rename(const char* from, const char* to);
+int Unlink(const char* path);
+int Flock(int fd, int operation);
+
+}  // namespace vartomel::sys
+
+#ifdef VARTOMEL_FAULT_INJECTION
+namespace vartomel::fault_injection {
+
+enum class Fault {
+    kKill,          // the process kills itself with SIGKILL before the call, as in a crash
+    kKillMidWrite,  // a write puts half of its bytes, then the process is killed
+    kInterrupt,     // the call fails once with EINTR, as if a signal had come
+};
+
+// Arms one fault for the call `call` counted from now: 1 is the next call.
+void Arm(std::uint64_t call, Fault fault);
+void Disarm();
+// Calls made since the last Arm or ResetCount.
+std::uint64_t CallCount();
+void ResetCount();
+
+}  // namespace vartomel::fault_injection
+#endif
