@@ -57,6 +57,9 @@ class HeadlessConsole final : public Console {
     }
 
     KeyEvent WaitKey(int) override {
+        // The last screen the player was asked to answer: what the packing
+        // of the save set shows at the end is not the game's.
+        waitedCells_ = cells_;
         if (++waits_ > kMostWaits) return {KeyEvent::Kind::kQuit, {}};
         if (pending_.empty()) {
             const bool anyKey = !cursorVisible_;
@@ -80,7 +83,7 @@ class HeadlessConsole final : public Console {
             std::string line;
             for (int column = 0; column < kScreenColumns; ++column) {
                 const ScreenCell cell =
-                    cells_[static_cast<std::size_t>(row * kScreenColumns + column)];
+                    waitedCells_[static_cast<std::size_t>(row * kScreenColumns + column)];
                 AppendUtf8(line, Cp852Glyph(cell.character));
             }
             text += WithoutTrailingBlanks(std::move(line)) + '\n';
@@ -95,6 +98,7 @@ class HeadlessConsole final : public Console {
     std::deque<KeyPress> pending_;
     TranscriptWriter& transcript_;
     ScreenCells cells_{};
+    ScreenCells waitedCells_{};
     bool cursorVisible_ = false;
     std::size_t waits_ = 0;
 };

@@ -25,7 +25,8 @@ namespace vartomel {
 
 struct HeadlessResult {
     std::string transcript;
-    // The last screen the player saw, 50 lines of UTF-8 without trailing blanks.
+    // The last screen on which the game waited for a key, 50 lines of UTF-8
+    // without trailing blanks.
     std::string screen;
     // The hero walked out of the world and the ending was shown.
     bool endingReached = false;
