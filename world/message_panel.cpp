@@ -28,6 +28,9 @@ void ScrollIn(MessagePanel& panel, Display& display, std::string line) {
         WriteAt(screen, row, 1, static_cast<int>(i) + layout::kMessageFirstRow - 1, colour::kWhite,
                 colour::kBlack);
     }
+    // The console may move the band as it stands on the terminal and then
+    // send only the new bottom line.
+    screen.NoteRowsScrolled(layout::kMessageFirstRow, layout::kMessageLastRow);
     // The player sees the text scroll line by line.
     display.Present();
 }
