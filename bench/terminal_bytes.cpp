@@ -322,11 +322,14 @@ void MessageScroll(Session& session, Results& results) {
     Row repeated{"scrolled line, repeated lines (looks 7-10)", {}};
     Row writes{"one look (" + std::to_string(FramesFor("o\r") - 1) + " frames)", {}};
     for (int look = 1; look <= 10; ++look) {
+        const std::string clockBefore = session.Clock();
         session.Look();
         const std::uint64_t perLine = session.TakeBytes() / kLookLines;
         if (look <= 2) varied.bytes.push_back(perLine);
         if (look >= 7) repeated.bytes.push_back(perLine);
-        writes.bytes.push_back(session.TakeWrites());
+        // A second of the clock during the look is a frame of its own.
+        const std::uint64_t calls = session.TakeWrites();
+        if (session.Clock() == clockBefore) writes.bytes.push_back(calls);
     }
     results.bytes.push_back(varied);
     results.bytes.push_back(repeated);
@@ -639,6 +642,15 @@ void TerminalFigures(Results& results) {
     const double lineLimit = 1.2 * text + 10;
     char lineTarget[64];
     std::snprintf(lineTarget, sizeof lineTarget, "<= %.1f B (1.2 x %.1f + 10)", lineLimit, text);
+    auto addMedian = [&](const char* name, const char* prefix, const std::string& target,
+                         double limit) {
+        const Row* row = FindRow(results.bytes, prefix);
+        if (row == nullptr) return;
+        const double median = Median(std::vector<double>(row->bytes.begin(), row->bytes.end()));
+        results.figures.push_back({name, median, "B", target, median <= limit});
+    };
+    addMedian("bytes per typed key (median)", "typed key", "<= 2 B", 2);
+    addMedian("bytes per clock second (median)", "idle second", "<= 12 B", 12);
     add("bytes per typed key (most)", results.bytes, "typed key", "B", "<= 2 B", 2);
     add("bytes per scrolled line, varied text (most)", results.bytes, "scrolled line, varied", "B",
         lineTarget, lineLimit);

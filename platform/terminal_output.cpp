@@ -314,8 +314,14 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
                        !(column == savedColumn_ && row == savedRow_) &&
                        !controls_.saveCursor.empty() && !controls_.restoreCursor.empty();
             }
+            // A cell near the saved cursor in the saved attributes: set them
+            // first, so that the saved cursor can be restored to reach it.
+            const Pen pen = PenOfLook(look);
+            const bool nearSaved = savedRow_ == row && savedColumn_ >= column &&
+                                   savedColumn_ - column <= 4 && pen == savedPen_;
+            if (nearSaved) SetPen(pen, IsBlank(look), out);
             MoveTo(column, row, image.cells, out);
-            SetPen(PenOfLook(look), IsBlank(look), out);
+            SetPen(pen, IsBlank(look), out);
             if (save) {
                 out += controls_.saveCursor;
                 attributesEnd_ = std::string::npos;
@@ -554,7 +560,12 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
         consider(TerminalControls::With(controls_.rowAddress, row - 1));
         if (row < cursorRow_) {
             consider(TerminalControls::With(controls_.cursorUpBy, cursorRow_ - row));
-            if (cursorRow_ - row <= 2) consider(times(controls_.cursorUp, cursorRow_ - row));
+            // Some terminals' cursor-up is a reverse index, which scrolls
+            // down at the top of the scroll region: it is used only where
+            // the region is known and not on the way.
+            const bool clear = regionTop_ != 0 && (row >= regionTop_ || cursorRow_ < regionTop_);
+            if (cursorRow_ - row <= 2 && clear)
+                consider(times(controls_.cursorUp, cursorRow_ - row));
         } else {
             consider(TerminalControls::With(controls_.cursorDownBy, row - cursorRow_));
         }

@@ -21,10 +21,13 @@ bool CodesetIsUtf8() {
 
 }  // namespace
 
+// Only the character type is taken from the environment: it is all the
+// console asks of the locale (the UTF-8 test and the width of the glyphs),
+// and loading every other part of a locale would slow the start.
 void UseUtf8Locale() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     if (CodesetIsUtf8()) return;
-    if (std::setlocale(LC_ALL, "C.UTF-8") != nullptr && CodesetIsUtf8()) return;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && CodesetIsUtf8()) return;
     throw std::runtime_error(
         "the terminal needs a UTF-8 locale, and neither the one set in the environment nor "
         "C.UTF-8 is available; set LANG or LC_ALL to a UTF-8 locale");

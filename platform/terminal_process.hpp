@@ -11,8 +11,9 @@
 
 namespace vartomel {
 
-// Sets the locale from the environment; when that one is not UTF-8, tries
-// C.UTF-8. Throws std::runtime_error when neither is available.
+// Sets the locale's character type from the environment; when that one is
+// not UTF-8, tries C.UTF-8. Throws std::runtime_error when neither is
+// available.
 void UseUtf8Locale();
 
 // While installed, SIGINT, SIGTERM and SIGHUP only note that the player wants
