@@ -27,6 +27,7 @@ class KeyDecoder {
     struct Decoded {
         int status;  // OK for a character, KEY_CODE_YES for a key code
         wint_t key;
+        friend bool operator==(const Decoded&, const Decoded&) = default;
     };
     // The next key in what was fed. With nothing more to come, a beginning
     // that waits for more is taken as it is: an Escape, or a broken UTF-8

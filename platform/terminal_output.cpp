@@ -328,6 +328,7 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
                 savedColumn_ = column;
                 savedRow_ = row;
                 savedPen_ = pen_;
+                savedVisible_ = cursorVisible_;
             }
             PutGlyph(column, row, look, cell.character, out);
         }
@@ -570,10 +571,12 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
             consider(TerminalControls::With(controls_.cursorDownBy, row - cursorRow_));
         }
     }
-    // The saved cursor, when restoring it leaves the attributes as they
-    // are whether or not the terminal saved them with it.
-    if (savedRow_ == row && penKnown_ && savedPen_ == pen_ && savedColumn_ >= column &&
-        savedColumn_ - column <= 4) {
+    // The saved cursor, when restoring it leaves the attributes and the
+    // cursor's visibility as they are, whether or not the terminal saved
+    // them with it (DEC terminals save the attributes, some emulators the
+    // visibility too).
+    if (savedRow_ == row && penKnown_ && savedPen_ == pen_ && cursorVisible_ != -1 &&
+        savedVisible_ == cursorVisible_ && savedColumn_ >= column && savedColumn_ - column <= 4) {
         std::string back = controls_.restoreCursor;
         back += times(controls_.cursorLeft, savedColumn_ - column);
         if (!back.empty() && back.size() < best.size()) best = std::move(back);
@@ -586,7 +589,9 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
 
 void TerminalRenderer::PutGlyph(int column, int row, Look look, std::uint8_t character,
                                 std::string& out) {
-    const Glyph& glyph = glyphs_[character];
+    // A blank shows as a space: a character in its own background
+    // colour, on a terminal without colours, too.
+    const Glyph& glyph = glyphs_[IsBlank(look) ? std::uint8_t{' '} : character];
     out.append(glyph.bytes.data(), glyph.size);
     attributesEnd_ = std::string::npos;
     shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)] = look;

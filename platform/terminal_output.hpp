@@ -176,10 +176,11 @@ class TerminalRenderer {
     bool regionSet_ = false;  // a scroll region was ever sent
     int terminalRows_ = kScreenRows;
     // The saved cursor, set where the first change of two frames in a row
-    // was, with the pen of that moment.
+    // was, with the pen and the cursor's visibility of that moment.
     int savedColumn_ = 0;  // 0 when nothing is saved
     int savedRow_ = 0;
     Pen savedPen_;
+    int savedVisible_ = -1;
     int lastFirstColumn_ = 0;  // the first changed cell of the last frame
     int lastFirstRow_ = 0;
     std::size_t attributesEnd_ = std::string::npos;  // out's size after the last attributes
