@@ -78,7 +78,8 @@ TerminalConsole::TerminalConsole()
     active_ = true;
     out_.reserve(16384);
     ReadSize();
-    Send(renderer_.EnterBytes());
+    // Sent with the first frame, in the same write.
+    unsent_ = renderer_.EnterBytes();
     quitSignals_.Install();
     terminalSignals_.Install();
     blocked_.Block();
@@ -100,8 +101,16 @@ void TerminalConsole::Restore() noexcept {
     ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &savedModes_);
 }
 
-// Writes all of bytes, in one write() unless the terminal takes less.
-void TerminalConsole::Send(const std::string& bytes) noexcept {
+// Writes all of bytes, after anything still unsent, in one write() unless
+// the terminal takes less.
+void TerminalConsole::Send(const std::string& frame) noexcept {
+    std::string joined;
+    if (!unsent_.empty()) {
+        joined = std::move(unsent_);
+        unsent_.clear();
+        joined += frame;
+    }
+    const std::string& bytes = joined.empty() ? frame : joined;
     std::size_t done = 0;
     while (!outputGone_ && done < bytes.size()) {
         const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);

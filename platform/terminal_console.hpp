@@ -58,7 +58,7 @@ class TerminalConsole final : public Console {
     void Draw(bool everything, RowScroll scroll = {});
     void Repaint();
     void Suspend();
-    void Send(const std::string& bytes) noexcept;
+    void Send(const std::string& frame) noexcept;
     // What happened while waiting: nothing (a timeout), input, or the input is gone.
     enum class Wait { kTimeout, kInput, kGone, kSignal };
     Wait WaitForInput(int timeoutMs);
@@ -74,6 +74,8 @@ class TerminalConsole final : public Console {
     int rows_ = kScreenRows;
     // The frame being written, kept so that its memory is reused.
     std::string out_;
+    // What goes out before the next frame: the terminal's set-up.
+    std::string unsent_;
 
     // Installed last in the constructor, blocked outside the key wait.
     QuitSignalHandlers quitSignals_;
