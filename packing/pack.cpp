@@ -1,5 +1,6 @@
 #include "packing/pack.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -12,10 +13,16 @@ namespace vartomel {
 namespace {
 
 constexpr std::int64_t kLargestPlainSize = std::numeric_limits<std::int32_t>::max();
-// The plain file is read in blocks of whole 64000-byte blocks; the table is
-// written whenever this many bytes of records have gathered.
-constexpr std::size_t kPlainReadBlock = 16 * static_cast<std::size_t>(kPackBlockSize);
-constexpr std::size_t kTableWriteBlock = 7282 * kZeroRunRecordSize;
+// The buffers are bounded whatever the file: the plain file is read 32 kB
+// at a time and fed to the encoder in pieces of kPiece bytes, whose packed
+// bytes and records (9 bytes for every two plain bytes at the most, and a
+// few more for the runs a piece closes and ends) are written
+// out once they pass these marks.
+constexpr std::size_t kPlainReadBlock = std::size_t{32} << 10;
+constexpr std::size_t kPiece = std::size_t{4} << 10;
+constexpr std::size_t kPackedWriteMark = std::size_t{48} << 10;
+constexpr std::size_t kTableWriteMark = std::size_t{24} << 10;
+constexpr std::size_t kRecordsPerPiece = (kPiece / 2 + 4) * kZeroRunRecordSize;
 
 void AppendRecord(std::vector<std::uint8_t>& table, const ZeroRunRecord& record) {
     const std::size_t at = table.size();
@@ -106,24 +113,31 @@ void PackFile(PackingState& state, const std::string& plainPath, const std::stri
 
     ZeroRunEncoder encoder(plainPath);
     auto input = std::make_unique_for_overwrite<std::uint8_t[]>(kPlainReadBlock);
+    // Reserved once: neither ever grows past its mark and one piece's output.
     std::vector<std::uint8_t> packedBytes;
     std::vector<std::uint8_t> records;
-    packedBytes.reserve(kPlainReadBlock);
-    records.reserve(2 * kTableWriteBlock);
+    packedBytes.reserve(kPackedWriteMark + kPiece);
+    records.reserve(kTableWriteMark + kRecordsPerPiece);
 
     for (std::uint64_t offset = 0; offset < plainSize; offset += kPlainReadBlock) {
         const std::span<std::uint8_t> block(
             input.get(),
             static_cast<std::size_t>(std::min<std::uint64_t>(kPlainReadBlock, plainSize - offset)));
         plain.ReadBlock(block);
-        encoder.Feed(block, packedBytes, records);
-        packed.WriteBlock(packedBytes);
-        packedBytes.clear();
-        if (records.size() >= kTableWriteBlock) {
-            table.WriteBlock(records);
-            records.clear();
+        for (std::size_t at = 0; at < block.size(); at += kPiece) {
+            encoder.Feed(block.subspan(at, std::min(kPiece, block.size() - at)), packedBytes,
+                         records);
+            if (packedBytes.size() >= kPackedWriteMark) {
+                packed.WriteBlock(packedBytes);
+                packedBytes.clear();
+            }
+            if (records.size() >= kTableWriteMark) {
+                table.WriteBlock(records);
+                records.clear();
+            }
         }
     }
+    packed.WriteBlock(packedBytes);
     state.CurrentRun = encoder.Finish(records);
     table.WriteBlock(records);
 

@@ -1,6 +1,7 @@
 #include "packing/unpack.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -13,11 +14,16 @@ namespace vartomel {
 
 namespace {
 
-// Large blocks keep the system calls few; the sizes do not affect the output.
-constexpr std::size_t kPackedBlock = 16 * static_cast<std::size_t>(kPackBlockSize);
-constexpr std::size_t kPlainBlock = 16 * static_cast<std::size_t>(kPackBlockSize);
-constexpr std::size_t kFirstPlainBlock = static_cast<std::size_t>(kPackBlockSize);
-constexpr std::size_t kTableRecordsPerRead = 4096;
+// The buffers are bounded whatever the file: 32 kB of packed bytes, 64 kB of
+// plain bytes and 8 kB of table records. Larger blocks save no time worth
+// having (the copies dominate, not the system calls); the sizes do not
+// affect the output.
+constexpr std::size_t kPackedBlock = std::size_t{32} << 10;
+constexpr std::size_t kPlainBlock = std::size_t{64} << 10;
+constexpr std::size_t kTableRecordsPerRead = (std::size_t{8} << 10) / kZeroRunRecordSize;
+// The copied stretches the plain buffer remembers before it clears all of
+// its used part instead.
+constexpr std::size_t kStretchesKept = 256;
 
 [[noreturn]] void Damaged(int number, const std::string& file, const std::string& detail) {
     throw RuntimeError(number, "unpack", file, detail);
@@ -63,24 +69,26 @@ class ZeroRunTable {
     std::vector<std::uint8_t> buffer_;
 };
 
-// The plain file, written in large blocks. The buffer starts at one block
-// and grows while the file does, so that a small file costs little memory.
-// Most of a record file is zeros, so the buffer is kept zero wherever no
-// packed bytes have been copied: a run then only moves the fill mark, and
-// after each write only the stretches of copied bytes are cleared again.
+// The plain file, written in blocks of kPlainBlock bytes. Most of a record
+// file is zeros, so the buffer is kept zero wherever no packed bytes have
+// been copied: a run then only moves the fill mark, and after each write
+// only the stretches of copied bytes are cleared again. A block of many
+// short stretches (alternating bytes) is cleared whole, so that the list of
+// stretches stays as small as the buffer.
 class PlainWriter {
   public:
-    explicit PlainWriter(ByteSink& sink) : sink_(sink) { Allocate(kFirstPlainBlock); }
+    explicit PlainWriter(ByteSink& sink)
+        : sink_(sink), buffer_(std::make_unique<std::uint8_t[]>(kPlainBlock)) {}  // zeroed
 
     void Copy(const std::uint8_t* bytes, std::size_t count) {
-        if (used_ == 0 && count >= capacity_) {
+        if (used_ == 0 && count >= kPlainBlock) {
             sink_.Append({bytes, count});
             return;
         }
         while (count > 0) {
-            const std::size_t part = std::min(count, capacity_ - used_);
+            const std::size_t part = std::min(count, kPlainBlock - used_);
             std::memcpy(buffer_.get() + used_, bytes, part);
-            copied_.push_back({used_, part});
+            NoteCopied(used_, part);
             Advance(part);
             bytes += part;
             count -= part;
@@ -90,7 +98,7 @@ class PlainWriter {
     void Zeros(std::uint64_t count) {
         while (count > 0) {
             const std::size_t part =
-                static_cast<std::size_t>(std::min<std::uint64_t>(count, capacity_ - used_));
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, kPlainBlock - used_));
             Advance(part);
             count -= part;
         }
@@ -98,9 +106,13 @@ class PlainWriter {
 
     void Flush() {
         if (used_ > 0) sink_.Append({buffer_.get(), used_});
-        for (const Stretch& stretch : copied_)
-            std::memset(buffer_.get() + stretch.at, 0, stretch.count);
-        copied_.clear();
+        if (stretchCount_ > kStretchesKept) {
+            std::memset(buffer_.get(), 0, used_);
+        } else {
+            for (std::size_t i = 0; i < stretchCount_; ++i)
+                std::memset(buffer_.get() + stretches_[i].at, 0, stretches_[i].count);
+        }
+        stretchCount_ = 0;
         used_ = 0;
     }
 
@@ -110,23 +122,22 @@ class PlainWriter {
         std::size_t count;
     };
 
-    void Allocate(std::size_t capacity) {
-        buffer_ = std::make_unique<std::uint8_t[]>(capacity);  // zeroed
-        capacity_ = capacity;
+    void NoteCopied(std::size_t at, std::size_t count) {
+        if (stretchCount_ < kStretchesKept) stretches_[stretchCount_] = {at, count};
+        // Past the list's end only the count goes on: the whole block is cleared.
+        if (stretchCount_ <= kStretchesKept) ++stretchCount_;
     }
 
     void Advance(std::size_t count) {
         used_ += count;
-        if (used_ < capacity_) return;
-        Flush();
-        if (capacity_ < kPlainBlock) Allocate(std::min(2 * capacity_, kPlainBlock));
+        if (used_ == kPlainBlock) Flush();
     }
 
     ByteSink& sink_;
     std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t capacity_ = 0;
     std::size_t used_ = 0;
-    std::vector<Stretch> copied_;
+    std::array<Stretch, kStretchesKept> stretches_{};
+    std::size_t stretchCount_ = 0;
 };
 
 // The packed file, read front to back in large blocks.

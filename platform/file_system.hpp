@@ -13,7 +13,9 @@ bool FileExists(const std::string& path);
 // True when the directory part of path names an existing directory.
 bool DirectoryOfExists(const std::string& path);
 
-// Makes destination a byte-for-byte copy of source, in blocks of 20000 bytes.
+// Makes destination a byte-for-byte copy of source: in the kernel
+// (copy_file_range) where the file system offers it, else in blocks of 20000
+// bytes; a failure is reported as a read or write of a record file is.
 void CopyFileBytes(const std::string& source, const std::string& destination);
 
 // Renames a file, replacing the destination at once; a failure is a runtime error.

@@ -21,12 +21,26 @@ struct ScreenCell {
 
 using ScreenCells = std::array<ScreenCell, kScreenCells>;
 
+// Rows firstRow..lastRow (1..50) moved up by `lines` since the screen was
+// last presented: the top lines left the band and as many new rows came in
+// at its bottom. A back end may send this as a scroll of those rows and then
+// only what still differs; lines == 0 says nothing moved. The cells always
+// tell the whole truth, so a back end may ignore it.
+struct RowScroll {
+    int firstRow = 0;
+    int lastRow = 0;
+    int lines = 0;
+
+    friend bool operator==(const RowScroll&, const RowScroll&) = default;
+};
+
 // What a back end shows: the cells and, when it is visible, the cursor.
 struct ScreenImage {
     const ScreenCells& cells;
     int cursorColumn;  // 1..80
     int cursorRow;     // 1..50
     bool cursorVisible;
+    RowScroll scroll = {};
 };
 
 }  // namespace vartomel

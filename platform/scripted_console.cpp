@@ -32,6 +32,7 @@ ScriptedConsole& ScriptedConsole::Quit() {
 void ScriptedConsole::Present(const ScreenImage& image) {
     presented_ = image.cells;
     ++presents_;
+    if (image.scroll.lines > 0) scrolls_.push_back(image.scroll);
 }
 
 KeyEvent ScriptedConsole::WaitKey(int timeoutMs) {

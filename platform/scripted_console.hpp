@@ -33,6 +33,8 @@ class ScriptedConsole final : public Console {
 
     const ScreenCells& PresentedCells() const { return presented_; }
     int PresentCount() const { return presents_; }
+    // The scroll hint of every Present that carried one, in order.
+    const std::vector<RowScroll>& Scrolls() const { return scrolls_; }
     std::size_t StepsLeft() const { return script_.size(); }
     bool Finished() const { return finished_; }
     const std::vector<std::string>& ClosingLines() const { return closingLines_; }
@@ -48,6 +50,7 @@ class ScriptedConsole final : public Console {
     std::deque<Step> script_;
     ScreenCells presented_{};
     int presents_ = 0;
+    std::vector<RowScroll> scrolls_;
     bool finished_ = false;
     std::vector<std::string> closingLines_;
 };

@@ -70,24 +70,4 @@ CellStyle StyleForAttribute(std::uint8_t attribute, ColourMode mode) {
     return style;
 }
 
-ColourMode StartColours() {
-    if (!has_colors() || start_color() == ERR) return ColourMode::kNone;
-    ColourMode mode;
-    if (COLORS >= 16 && COLOR_PAIRS >= ColourPairsNeeded(ColourMode::kSixteen)) {
-        mode = ColourMode::kSixteen;
-    } else if (COLORS >= 8 && COLOR_PAIRS >= ColourPairsNeeded(ColourMode::kEight)) {
-        mode = ColourMode::kEight;
-    } else {
-        return ColourMode::kNone;
-    }
-    const int foregrounds = mode == ColourMode::kSixteen ? 16 : 8;
-    for (int background = 0; background < 8; ++background) {
-        for (int foreground = 0; foreground < foregrounds; ++foreground) {
-            const short pair = ColourPairFor(foreground, background, mode);
-            if (pair != 0) init_pair(pair, CursesColour(foreground), CursesColour(background));
-        }
-    }
-    return mode;
-}
-
 }  // namespace vartomel

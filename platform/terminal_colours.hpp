@@ -1,8 +1,8 @@
 #pragma once
 // How the terminal console shows the PC's colours: the 16-colour palette and
 // the attribute byte of each cell, on a terminal with 16 colours, with 8 or
-// with none. The mapping needs no terminal and is checked on its own;
-// StartColours sets it up on the terminal curses is using.
+// with none. The mapping needs no terminal and is checked on its own; the
+// output layer (terminal_output) draws with it.
 
 #include <cstdint>
 
@@ -35,10 +35,5 @@ CellStyle StyleForAttribute(std::uint8_t attribute, ColourMode mode);
 // (0-7), and how many pairs the terminal must have for it.
 short ColourPairFor(int foreground, int background, ColourMode mode);
 int ColourPairsNeeded(ColourMode mode);
-
-// Starts colours on the current curses screen in the richest mode the
-// terminal has colours and pairs for, sets up that mode's pairs and returns
-// the mode; kNone when the terminal has no colours, or too few.
-ColourMode StartColours();
 
 }  // namespace vartomel

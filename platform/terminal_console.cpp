@@ -1,164 +1,171 @@
 #include "platform/terminal_console.hpp"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <cwchar>
+#include <cstdlib>
 #include <stdexcept>
-#include <string>
 
 #include "platform/cp852.hpp"
 #include "platform/curses_keys.hpp"
-#include "platform/terminal_process.hpp"
 #include "platform/terminal_texts.hpp"
 
 namespace vartomel {
 
 namespace {
 
-// The wide character drawn for each byte, in the current locale. A glyph the
-// C library does not count as one column wide would shift the rest of its
-// row; it is drawn as a question mark instead.
-std::array<wchar_t, 256> BuildGlyphs() {
-    std::array<wchar_t, 256> glyphs{};
-    for (int byte = 0; byte < 256; ++byte) {
-        const auto glyph = static_cast<wchar_t>(Cp852Glyph(static_cast<std::uint8_t>(byte)));
-        glyphs[static_cast<std::size_t>(byte)] = wcwidth(glyph) == 1 ? glyph : L'?';
-    }
-    return glyphs;
-}
+// How long the rest of a key's control sequence may take to arrive after
+// its Escape before the Escape counts as a key of its own.
+constexpr int kEscapeDelayMs = 25;
 
-void DefineAlternateKeys() {
-    for (const KeySequence& key : AlternateKeySequences()) {
-        if (key_defined(key.sequence) == 0) define_key(key.sequence, key.keyCode);
-    }
-}
-
-// What a failed wget_wch left on the input.
-enum class InputState { kIdle, kReadable, kGone };
-
-InputState PollInput() {
-    struct pollfd input {};
-    input.fd = STDIN_FILENO;
-    input.events = POLLIN;
-    if (poll(&input, 1, 0) < 0) return InputState::kIdle;
-    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return InputState::kGone;
-    if ((input.revents & POLLIN) != 0) return InputState::kReadable;
-    return InputState::kIdle;
-}
-
-}  // namespace
-
-// ---- the console ----
-
-TerminalConsole::TerminalConsole() {
+// The terminal's description, once it is clear that there is a terminal and
+// a UTF-8 locale to draw in.
+TerminalControls TerminalOnStandardStreams() {
     // The game is played on a terminal: output sent to a file or a pipe
     // would fill it with escape sequences, and keys could not be read.
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
         throw std::runtime_error(
             "the game needs a terminal: its input and output must not be redirected");
     UseUtf8Locale();
-    glyphs_ = BuildGlyphs();
-    CheckTerminalType();
-    screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) throw std::runtime_error("cannot take over the terminal");
+    TerminalControls controls = TerminalControls::FromTerminfo();
+    if (controls.cursorAddress.empty()) {
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("the terminal type ") + (term ? term : "(unset)") +
+                                 " cannot place the cursor, which the game needs");
+    }
+    return controls;
+}
+
+// The modes the game plays in: keys one by one, unechoed, Enter as a
+// carriage return; Ctrl-C and the other signal keys still signal. Output
+// keeps its line feeds as line feeds, which the scrolling relies on.
+struct termios GameModes(struct termios modes) {
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+    modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
+    modes.c_oflag &= static_cast<tcflag_t>(~(ONLCR | OCRNL | ONOCR | ONLRET));
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+std::string Utf8Of(const std::wstring& text, int columns) {
+    std::string out;
+    int count = 0;
+    for (const wchar_t c : text) {
+        if (count++ >= columns) break;
+        AppendUtf8(out, static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- the console ----
+
+TerminalConsole::TerminalConsole()
+    : controls_(TerminalOnStandardStreams()),
+      renderer_(controls_, ColourModeOf(controls_), MakeGlyphTable(true)),
+      keys_(controls_.keys) {
+    if (::tcgetattr(STDOUT_FILENO, &savedModes_) != 0)
+        throw std::runtime_error("cannot take over the terminal");
+    gameModes_ = GameModes(savedModes_);
+    ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &gameModes_);
     active_ = true;
-    cbreak();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    set_escdelay(25);
-    scrollok(stdscr, FALSE);
-    idlok(stdscr, TRUE);
-    // Finish every screen update even while keys are waiting: the player
-    // must see each line of a scrolling message.
-    typeahead(-1);
-    DefineAlternateKeys();
-    colourMode_ = StartColours();
+    out_.reserve(16384);
+    ReadSize();
+    // Sent with the first frame, in the same write.
+    unsent_ = renderer_.EnterBytes();
     quitSignals_.Install();
+    terminalSignals_.Install();
+    blocked_.Block();
 }
 
 TerminalConsole::~TerminalConsole() {
     Restore();
-    delscreen(screen_);
+    // Whatever signal came meanwhile reaches its note now, before the
+    // actions from before go back.
+    blocked_.Unblock();
+    terminalSignals_.Restore();
     quitSignals_.Restore();
 }
 
 void TerminalConsole::Restore() noexcept {
     if (!active_) return;
     active_ = false;
-    curs_set(1);
-    endwin();
-    // Leaving the alternate screen restores the cursor state saved on entering
-    // it, which may have been hidden already; show the cursor on the normal
-    // screen explicitly.
-    ShowNormalCursor();
-    std::fflush(stdout);
+    Send(renderer_.LeaveBytes());
+    ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &savedModes_);
+}
+
+// Writes all of bytes, after anything still unsent, in one write() unless
+// the terminal takes less.
+void TerminalConsole::Send(const std::string& frame) noexcept {
+    std::string joined;
+    if (!unsent_.empty()) {
+        joined = std::move(unsent_);
+        unsent_.clear();
+        joined += frame;
+    }
+    const std::string& bytes = joined.empty() ? frame : joined;
+    std::size_t done = 0;
+    while (!outputGone_ && done < bytes.size()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (written < 0 && errno == EAGAIN) {
+            pollfd output{STDOUT_FILENO, POLLOUT, 0};
+            if (::poll(&output, 1, 1000) <= 0) outputGone_ = true;
+        } else {
+            outputGone_ = true;  // closed, or failing for good: nobody sees it any more
+        }
+    }
+}
+
+void TerminalConsole::ReadSize() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        columns_ = size.ws_col;
+        rows_ = size.ws_row;
+    } else {
+        columns_ = controls_.width > 0 ? controls_.width : kScreenColumns;
+        rows_ = controls_.height > 0 ? controls_.height : kScreenRows;
+    }
+    renderer_.SetTerminalRows(rows_);
 }
 
 bool TerminalConsole::TooSmall() const {
-    return COLS < kScreenColumns || LINES < kScreenRows;
+    return columns_ < kScreenColumns || rows_ < kScreenRows;
 }
 
 void TerminalConsole::ShowSizeNotice() {
-    const std::pair size{COLS, LINES};
+    const std::pair size{columns_, rows_};
     if (noticeSize_ == size) return;
     noticeSize_ = size;
-    drawnValid_ = false;
+    renderer_.Invalidate();
 
-    const auto lines = texts::TerminalSizeNotice(COLS, LINES);
-    werase(stdscr);
+    std::string out = controls_.attributesOff + controls_.clearScreen;
     int row = 0;
-    for (const std::wstring& line : lines) {
-        if (row >= LINES) break;
-        mvwaddnwstr(stdscr, row++, 0, line.c_str(), COLS);
+    for (const std::wstring& line : texts::TerminalSizeNotice(columns_, rows_)) {
+        if (row >= rows_) break;
+        out += TerminalControls::With(controls_.cursorAddress, row++, 0);
+        out += Utf8Of(line, columns_);
     }
-    if (cursorShown_ != 0) {
-        curs_set(0);
-        cursorShown_ = 0;
-    }
-    wrefresh(stdscr);
+    out += controls_.cursorInvisible;
+    Send(out);
 }
 
-void TerminalConsole::Draw(bool everything) {
-    if (everything || !drawnValid_) {
-        werase(stdscr);
-        everything = true;
-    }
-    for (int row = 0; row < kScreenRows; ++row) {
-        for (int column = 0; column < kScreenColumns; ++column) {
-            const auto index = static_cast<std::size_t>(row * kScreenColumns + column);
-            const ScreenCell cell = image_[index];
-            if (!everything && cell == drawn_[index]) continue;
-            const CellStyle style = StyleForAttribute(cell.attribute, colourMode_);
-            attr_t attributes = A_NORMAL;
-            if (style.bold) attributes |= A_BOLD;
-            if (style.blink) attributes |= A_BLINK;
-            if (style.reverse) attributes |= A_REVERSE;
-            const wchar_t text[2] = {style.blank ? L' ' : glyphs_[cell.character], L'\0'};
-            cchar_t character;
-            setcchar(&character, text, attributes, style.pair, nullptr);
-            // The bottom-right cell reports ERR (the cursor cannot advance
-            // past it without scrolling), but it is stored all the same.
-            mvwadd_wch(stdscr, row, column, &character);
-        }
-    }
-    drawn_ = image_;
-    drawnValid_ = true;
+void TerminalConsole::Draw(bool everything, RowScroll scroll) {
+    if (everything) renderer_.Invalidate();
     noticeSize_.reset();
-
-    const int wanted = cursorVisible_ ? 1 : 0;
-    if (cursorVisible_) wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
-    if (wanted != cursorShown_) {
-        curs_set(wanted);
-        cursorShown_ = wanted;
-    }
-    wrefresh(stdscr);
+    out_.clear();
+    renderer_.Render(ScreenImage{image_, cursorColumn_, cursorRow_, cursorVisible_, scroll}, out_);
+    Send(out_);
 }
 
 void TerminalConsole::Present(const ScreenImage& image) {
@@ -172,84 +179,115 @@ void TerminalConsole::Present(const ScreenImage& image) {
         ShowSizeNotice();
         return;
     }
-    Draw(false);
+    Draw(false, image.scroll);
 }
 
-// After a resize: the notice, or the whole game screen again.
+// After a resize or a return from suspension: the notice, or the whole game
+// screen again.
 void TerminalConsole::Repaint() {
     if (TooSmall()) {
         ShowSizeNotice();
         return;
     }
-    clearok(curscr, TRUE);
     if (haveImage_) {
         Draw(true);
     } else {
-        werase(stdscr);
+        renderer_.Invalidate();
         noticeSize_.reset();
-        wrefresh(stdscr);
+        Send(controls_.attributesOff + controls_.clearScreen);
     }
 }
 
-KeyEvent TerminalConsole::WaitKey(int timeoutMs) {
-    if (quitSignals_.QuitNoted() || !active_) return KeyEvent{KeyEvent::Kind::kQuit, {}};
-    return WaitKeyOnTerminal(timeoutMs);
+// Ctrl-Z: the terminal as the player had it while the game is stopped, and
+// the game's screen again once it goes on.
+void TerminalConsole::Suspend() {
+    Send(renderer_.LeaveBytes());
+    ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &savedModes_);
+    struct sigaction stop {};
+    struct sigaction ours {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &ours);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::raise(SIGTSTP);  // stops here until continued
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &gameModes_);
+    Send(renderer_.EnterBytes());
+    ReadSize();
+    noticeSize_.reset();
+    Repaint();
 }
 
-KeyEvent TerminalConsole::WaitKeyOnTerminal(int timeoutMs) {
+// Waits for input with the signals let through; a signal ends the wait.
+TerminalConsole::Wait TerminalConsole::WaitForInput(int timeoutMs) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    timespec wait{};
+    wait.tv_sec = timeoutMs / 1000;
+    wait.tv_nsec = static_cast<long>(timeoutMs % 1000) * 1000000L;
+    const int ready = ::ppoll(&input, 1, timeoutMs < 0 ? nullptr : &wait, &blocked_.WaitMask());
+    if (ready < 0) return errno == EINTR ? Wait::kSignal : Wait::kGone;
+    if (ready == 0) return Wait::kTimeout;
+    if ((input.revents & POLLIN) == 0) return Wait::kGone;  // hung up, or no terminal
+    char bytes[256];
+    const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count > 0) {
+        keys_.Feed({bytes, static_cast<std::size_t>(count)});
+        return Wait::kInput;
+    }
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return Wait::kSignal;
+    return Wait::kGone;  // end of input, or EIO from a closed terminal
+}
+
+KeyEvent TerminalConsole::WaitKey(int timeoutMs) {
     using Clock = std::chrono::steady_clock;
-    const bool forever = timeoutMs < 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const KeyEvent quit{KeyEvent::Kind::kQuit, {}};
     const KeyEvent timeout{KeyEvent::Kind::kTimeout, {}};
-    // Set when wget_wch failed although the input was readable: either a key
-    // arrived just as the wait ran out, or the terminal is gone and reads
-    // end-of-file. A second failure in a row tells which.
-    bool suspectEndOfInput = false;
+    if (quitSignals_.QuitNoted() || !active_) return quit;
+    const bool forever = timeoutMs < 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool escapeWaited = false;
 
     for (;;) {
+        // Every whole key that came already.
+        while (const auto decoded = keys_.Next(escapeWaited)) {
+            escapeWaited = false;
+            // While the notice is shown every key is ignored.
+            if (TooSmall()) continue;
+            if (const auto press = DecodeCursesKey(decoded->status, decoded->key))
+                return KeyEvent{KeyEvent::Kind::kKey, *press};
+        }
         int wait = -1;
-        if (suspectEndOfInput) {
-            wait = 0;
-        } else if (!forever) {
+        if (!forever) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
         }
-        wtimeout(stdscr, wait);
-        wint_t key = 0;
-        errno = 0;
-        const int status = wget_wch(stdscr, &key);
-        if (quitSignals_.QuitNoted()) return quit;
+        const bool escape = keys_.Waiting();
+        if (escape && (wait < 0 || wait > kEscapeDelayMs)) wait = kEscapeDelayMs;
 
-        if (status == ERR) {
-            if (errno == EINTR) {
-                // Some other signal; wait on for the rest of the time.
-                if (!forever && Clock::now() >= deadline) return timeout;
-                continue;
-            }
-            if (errno == EIO) return quit;
-            switch (PollInput()) {
-                case InputState::kGone:
-                    return quit;
-                case InputState::kReadable:
-                    if (suspectEndOfInput) return quit;
-                    suspectEndOfInput = true;
+        switch (WaitForInput(wait)) {
+            case Wait::kGone:
+                return quit;
+            case Wait::kSignal:
+                if (quitSignals_.QuitNoted()) return quit;
+                if (terminalSignals_.TakeSuspend()) Suspend();
+                if (terminalSignals_.TakeResize()) {
+                    ReadSize();
+                    Repaint();
+                }
+                break;
+            case Wait::kTimeout:
+                if (escape) {
+                    escapeWaited = true;
                     continue;
-                case InputState::kIdle:
-                    break;
-            }
-            return timeout;
-        }
-        suspectEndOfInput = false;
-
-        if (status == KEY_CODE_YES && key == KEY_RESIZE) {
-            Repaint();
-        } else if (!TooSmall()) {
-            // While the notice is shown every key is ignored.
-            if (const auto press = DecodeCursesKey(status, key)) {
-                return KeyEvent{KeyEvent::Kind::kKey, *press};
-            }
+                }
+                break;
+            case Wait::kInput:
+                continue;
         }
         if (!forever && Clock::now() >= deadline) return timeout;
     }
@@ -258,10 +296,7 @@ KeyEvent TerminalConsole::WaitKeyOnTerminal(int timeoutMs) {
 void TerminalConsole::Finish(const std::vector<std::string>& closingLines) {
     // A terminal without an alternate screen would keep the game screen
     // above the closing lines; the PC clears it when it leaves.
-    if (active_) {
-        werase(stdscr);
-        wrefresh(stdscr);
-    }
+    if (active_) Send(controls_.attributesOff + controls_.clearScreen);
     Restore();
     for (const std::string& line : closingLines) {
         const std::string text = Cp852ToUtf8(line) + '\n';

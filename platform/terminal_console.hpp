@@ -1,27 +1,32 @@
 #pragma once
-// The console on a real terminal, through ncursesw. It owns the terminal from
-// construction to Restore (or destruction): alternate screen, cbreak mode,
-// keypad keys. From construction to destruction SIGINT, SIGTERM and SIGHUP
-// only note a quit, which the next key wait reports. Only one may exist at a
-// time.
+// The console on a real terminal, through an output layer of its own on the
+// terminal's terminfo description (terminal_output) and a key reader of its
+// own (terminal_input). It owns the terminal from construction to Restore
+// (or destruction): full-screen mode, keys unbuffered and unechoed, keypad
+// keys. From construction to destruction SIGINT, SIGTERM and SIGHUP only
+// note a quit, which the next key wait reports; SIGWINCH redraws and
+// SIGTSTP (Ctrl-Z) gives the terminal back while the game is stopped. Only
+// one may exist at a time.
 //
 // The game screen occupies the top-left 80x50 cells; a smaller terminal shows
 // a notice instead and the game waits, ignoring keys, until it is enlarged.
 //
-// This file draws and reads keys. How the PC colours are shown is in
-// terminal_colours, the process set-up it relies on (locale, terminfo, quit
-// signals) in terminal_process, its texts in terminal_texts.
+// This file reads keys, writes each frame in one write() and handles the
+// terminal's events. How the PC colours are shown is in terminal_colours,
+// the process set-up it relies on (locale, signals) in terminal_process, its
+// texts in terminal_texts.
 
-#include <array>
+#include <termios.h>
+
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/console.hpp"
 #include "platform/screen_cells.hpp"
-#include "platform/terminal_colours.hpp"
+#include "platform/terminal_input.hpp"
+#include "platform/terminal_output.hpp"
 #include "platform/terminal_process.hpp"
-
-struct screen;  // ncurses' SCREEN
 
 namespace vartomel {
 
@@ -39,28 +44,43 @@ class TerminalConsole final : public Console {
     KeyEvent WaitKey(int timeoutMs) override;
     void Finish(const std::vector<std::string>& closingLines) override;
 
-    // Gives the terminal back: normal screen, visible cursor. Safe to call
-    // more than once, and from a destructor during unwinding; never throws.
-    // The quit signals stay caught until destruction, so that a hang-up
-    // while the game winds down (writing its files) cannot cut it short.
+    // Gives the terminal back: normal screen, visible cursor, its own modes.
+    // Safe to call more than once, and from a destructor during unwinding;
+    // never throws. The signals stay caught until destruction, so that a
+    // hang-up while the game winds down (writing its files) cannot cut it
+    // short.
     void Restore() noexcept;
 
   private:
     bool TooSmall() const;
+    void ReadSize();
     void ShowSizeNotice();
-    void Draw(bool everything);
+    void Draw(bool everything, RowScroll scroll = {});
     void Repaint();
-    KeyEvent WaitKeyOnTerminal(int timeoutMs);
+    void Suspend();
+    void Send(const std::string& frame) noexcept;
+    // What happened while waiting: nothing (a timeout), input, or the input is gone.
+    enum class Wait { kTimeout, kInput, kGone, kSignal };
+    Wait WaitForInput(int timeoutMs);
 
-    ::screen* screen_ = nullptr;
-    bool active_ = false;  // curses mode is on: between the constructor and Restore
-    ColourMode colourMode_ = ColourMode::kNone;
-    // The wide character drawn for each code page 852 byte, built once the
-    // UTF-8 locale is set.
-    std::array<wchar_t, 256> glyphs_{};
-    // Installed last in the constructor, over ncurses' own handlers; put
-    // back after delscreen.
+    TerminalControls controls_;
+    TerminalRenderer renderer_;
+    KeyDecoder keys_;
+    struct termios savedModes_ {};
+    struct termios gameModes_ {};
+    bool active_ = false;      // the terminal is ours: between the constructor and Restore
+    bool outputGone_ = false;  // a write failed for good (the terminal was closed)
+    int columns_ = kScreenColumns;
+    int rows_ = kScreenRows;
+    // The frame being written, kept so that its memory is reused.
+    std::string out_;
+    // What goes out before the next frame: the terminal's set-up.
+    std::string unsent_;
+
+    // Installed last in the constructor, blocked outside the key wait.
     QuitSignalHandlers quitSignals_;
+    TerminalSignalHandlers terminalSignals_;
+    BlockedSignals blocked_;
 
     // What the game presented last, to show again after a resize.
     ScreenCells image_{};
@@ -68,12 +88,6 @@ class TerminalConsole final : public Console {
     int cursorRow_ = 1;
     bool cursorVisible_ = false;
     bool haveImage_ = false;
-
-    // What stdscr holds now; drawnValid_ is false after the notice or a
-    // resize, when everything has to be drawn again.
-    ScreenCells drawn_{};
-    bool drawnValid_ = false;
-    int cursorShown_ = -1;  // what curs_set was last told, -1 before the first call
 
     // The terminal size the notice was drawn for, while it is shown.
     std::optional<std::pair<int, int>> noticeSize_;

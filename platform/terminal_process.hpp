@@ -1,7 +1,9 @@
 #pragma once
-// What the terminal console sets up in the process around curses: a UTF-8
-// locale, a terminal type terminfo knows, and handlers that turn the quit
-// signals (SIGINT, SIGTERM, SIGHUP) into a request to quit.
+// What the terminal console sets up in the process around the terminal: a
+// UTF-8 locale, handlers that turn the quit signals (SIGINT, SIGTERM,
+// SIGHUP) into a request to quit and the window and suspend signals
+// (SIGWINCH, SIGTSTP) into notes, and the blocking of all of them outside
+// the console's key wait.
 
 #include <signal.h>
 
@@ -9,17 +11,10 @@
 
 namespace vartomel {
 
-// Sets the locale from the environment; when that one is not UTF-8, tries
-// C.UTF-8. Throws std::runtime_error when neither is available.
+// Sets the locale's character type from the environment; when that one is
+// not UTF-8, tries C.UTF-8. Throws std::runtime_error when neither is
+// available.
 void UseUtf8Locale();
-
-// newterm fails on a terminal type terminfo does not know, and leaks what it
-// set up; asking terminfo first gives a clear message and no leak. Throws
-// std::runtime_error naming the type in TERM.
-void CheckTerminalType();
-
-// Sends the current terminal's "cursor normal" string, if it has one.
-void ShowNormalCursor() noexcept;
 
 // While installed, SIGINT, SIGTERM and SIGHUP only note that the player wants
 // to quit; the console asks QuitNoted at each key wait. The handlers have no
@@ -34,8 +29,7 @@ class QuitSignalHandlers {
     QuitSignalHandlers& operator=(const QuitSignalHandlers&) = delete;
 
     // Clears the note and installs the handlers, keeping the actions they
-    // replace. Installed after initscr, they replace the handlers ncurses
-    // sets up for SIGINT and SIGTERM.
+    // replace.
     void Install();
     // Puts the replaced actions back; nothing when not installed.
     void Restore() noexcept;
@@ -48,6 +42,52 @@ class QuitSignalHandlers {
 
     std::array<struct sigaction, kSignals.size()> previous_{};
     bool installed_ = false;
+};
+
+// The same for the terminal's own signals: SIGWINCH (the window changed its
+// size) and SIGTSTP (the player asked to suspend, Ctrl-Z). Each note is
+// taken once.
+class TerminalSignalHandlers {
+  public:
+    TerminalSignalHandlers() = default;
+    ~TerminalSignalHandlers() { Restore(); }
+
+    TerminalSignalHandlers(const TerminalSignalHandlers&) = delete;
+    TerminalSignalHandlers& operator=(const TerminalSignalHandlers&) = delete;
+
+    void Install();
+    void Restore() noexcept;
+
+    bool TakeResize() noexcept;
+    bool TakeSuspend() noexcept;
+
+  private:
+    static constexpr std::array kSignals = {SIGWINCH, SIGTSTP};
+
+    std::array<struct sigaction, kSignals.size()> previous_{};
+    bool installed_ = false;
+};
+
+// Blocks the quit and terminal signals from Block to Unblock (or
+// destruction), so that they arrive only while the console waits for a
+// key: a frame is never cut short by one, and none can slip in between the
+// console's look at the notes and its wait.
+class BlockedSignals {
+  public:
+    BlockedSignals() = default;
+    ~BlockedSignals() { Unblock(); }
+
+    BlockedSignals(const BlockedSignals&) = delete;
+    BlockedSignals& operator=(const BlockedSignals&) = delete;
+
+    void Block();
+    void Unblock() noexcept;
+    // The mask to wait with: the one from before Block.
+    const sigset_t& WaitMask() const { return previous_; }
+
+  private:
+    sigset_t previous_{};
+    bool blocked_ = false;
 };
 
 }  // namespace vartomel

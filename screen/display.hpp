@@ -35,8 +35,12 @@ struct KeyboardState {
 struct Display {
     Display(Console& console_, GameClock& clock_) : console(console_), clock(clock_) {}
 
-    // Shows the screen model as it is now.
-    void Present() { console.Present(screen.Image()); }
+    // Shows the screen model as it is now, with the rows it scrolled since
+    // the last time.
+    void Present() {
+        console.Present(screen.Image());
+        screen.ForgetScrolledRows();
+    }
 
     TextScreen screen;
     Console& console;

@@ -79,6 +79,19 @@ void TextScreen::PutCell(int column, int row, std::uint8_t character, std::uint8
     cells_[static_cast<std::size_t>(Index(column, row))] = ScreenCell{character, attribute};
 }
 
+void TextScreen::NoteRowsScrolled(int firstRow, int lastRow) {
+    if (scrolledMixed_) return;
+    const bool band = firstRow >= 1 && firstRow < lastRow && lastRow <= kScreenRows;
+    if (band && scrolled_.lines == 0) {
+        scrolled_ = {firstRow, lastRow, 1};
+    } else if (band && scrolled_.firstRow == firstRow && scrolled_.lastRow == lastRow) {
+        scrolled_.lines = std::min(scrolled_.lines + 1, lastRow - firstRow + 1);
+    } else {
+        scrolled_ = {};
+        scrolledMixed_ = true;
+    }
+}
+
 void TextScreen::SetCursorShape(std::uint8_t firstLine, std::uint8_t lastLine) {
     cursorFirst_ = firstLine;
     cursorLast_ = lastLine;

@@ -58,7 +58,18 @@ class TextScreen {
     // How many times the whole screen has scrolled (a layout never should).
     int ScrollCount() const { return scrolls_; }
 
-    ScreenImage Image() const { return {cells_, column_, row_, CursorVisible()}; }
+    // Notes that rows firstRow..lastRow moved up by one row, which the next
+    // image passes on to the console as a hint. Moves of another band before
+    // the next image leave no hint: the cells still show what is right.
+    void NoteRowsScrolled(int firstRow, int lastRow);
+    // The moves noted since the last ForgetScrolledRows.
+    const RowScroll& ScrolledRows() const { return scrolled_; }
+    void ForgetScrolledRows() {
+        scrolled_ = {};
+        scrolledMixed_ = false;
+    }
+
+    ScreenImage Image() const { return {cells_, column_, row_, CursorVisible(), scrolled_}; }
 
   private:
     static int Index(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
@@ -72,6 +83,8 @@ class TextScreen {
     std::uint8_t cursorFirst_ = 6;
     std::uint8_t cursorLast_ = 7;
     int scrolls_ = 0;
+    RowScroll scrolled_{};
+    bool scrolledMixed_ = false;  // bands of different rows moved since the last image
 };
 
 }  // namespace vartomel

@@ -34,6 +34,9 @@ void ScrollIn(MessagePanel& panel, Display& display, std::string_view line) {
                 colour::kBlack);
         screen.Write(kBlanks.substr(text.size()));
     }
+    // The console may move the band as it stands on the terminal and then
+    // send only the new bottom line.
+    screen.NoteRowsScrolled(layout::kMessageFirstRow, layout::kMessageLastRow);
     // The player sees the text scroll line by line.
     display.Present();
 }

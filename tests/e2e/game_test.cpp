@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -537,6 +538,99 @@ INSTANTIATE_TEST_SUITE_P(Game, FewerColoursInTerminal,
                          [](const ::testing::TestParamInfo<TerminalCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// --- The message panel scrolling ------------------------------------------
+
+// A terminal description written for a test and compiled with tic: an
+// xterm-256color that lacks what the case takes away.
+struct ScrollingCase {
+    const char* name;
+    const char* without;  // terminfo capabilities cancelled; empty: the real xterm-256color
+    const char* scroll;   // what the game sends to move the band, if anything
+};
+
+void PrintTo(const ScrollingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MessagePanelInTerminal : public GameTest,
+                               public ::testing::WithParamInterface<ScrollingCase> {
+  protected:
+    // Compiles the case's terminal description into the test's directory
+    // and has the game use it.
+    void UseTerminal(const ScrollingCase& c) {
+        if (*c.without == '\0') return;
+        const std::string source = terminfo_.File("entry.src");
+        std::ofstream(source) << "vartomel-test|xterm-256color without some capabilities,\n\t"
+                              << c.without << " use=xterm-256color,\n";
+        const std::string command =
+            "tic -x -o '" + terminfo_.Path().string() + "' '" + source + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        environment_ = {{"TERM", "vartomel-test"}, {"TERMINFO", terminfo_.Path().string()}};
+    }
+
+    TempDir terminfo_;
+};
+
+// The message band after `looks` looks in the test world, from the bottom:
+// each look's empty line, separator and description lines; rows above what
+// the looks filled are not checked. The look around of the new game counts.
+::testing::AssertionResult ShowsTheLooks(const PtyTerminal& term, int looks) {
+    const std::string separator(80, '-');
+    const int lookLines = kDescriptionLines + 2;
+    for (int row = 42; row >= 4; --row) {
+        const int fromBottom = 42 - row;
+        if (fromBottom >= looks * lookLines) break;
+        const int inLook = fromBottom % lookLines;
+        std::string text = inLook == 0 ? std::string()
+                           : inLook == 1
+                               ? separator
+                               : "Radek " + std::to_string(kDescriptionLines + 2 - inLook) +
+                                     " popisu lesni mytiny.";
+        text.resize(80, ' ');
+        auto result = ShowsText(term, 1, row, text, Style{15, kBlack});
+        if (!result) return result << "\nafter " << looks - 1 << " looks";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The same look twenty times: once the band holds nothing but repeated
+// lines, a terminal that moves its rows must still show each line where it
+// belongs, and nothing around the band may move.
+TEST_P(MessagePanelInTerminal, TheSameLookTwentyTimesShowsEveryLineInItsPlace) {
+    UseTerminal(GetParam());
+    auto term = StartAtMainScreen();
+    ASSERT_TRUE(ShowsTheLooks(*term, 1));
+    for (int look = 1; look <= 20; ++look) {
+        term->Type("o");
+        ASSERT_TRUE(term->WaitForText(3, 43, "o")) << term->ScreenText();
+        term->Press(Key::kEnter);
+        ASSERT_TRUE(term->WaitForText(3, 43, " ") && WaitForMainScreen(*term))
+            << term->ScreenText();
+        ASSERT_TRUE(ShowsTheLooks(*term, look + 1));
+        ASSERT_TRUE(ShowsText(*term, 1, 43, ">>" + std::string(78, ' '), kInput));
+        ASSERT_TRUE(ShowsText(*term, 1, 50, kStatusLine, kGreyText));
+        for (const Frame& frame : kFrames) ASSERT_TRUE(ShowsFrame(*term, frame));
+        ASSERT_EQ(term->Cursor(), (PtyTerminal::Position{3, 43}));
+        ASSERT_EQ(term->ScrolledLines(), 0);
+    }
+    // The case took the path it is named for.
+    EXPECT_EQ(term->Output().find("\033[4;42r") != std::string::npos,
+              std::string(GetParam().scroll) == "region");
+    EXPECT_EQ(term->Output().find("\033[4;1H\033[M") != std::string::npos,
+              std::string(GetParam().scroll) == "delete and insert");
+    Leave(*term);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, MessagePanelInTerminal,
+    ::testing::Values(ScrollingCase{"ScrollRegion", "", "region"},
+                      ScrollingCase{"NoScrollRegion", "csr@,", "delete and insert"},
+                      ScrollingCase{"NoScrollingAtAll", "csr@, il@, il1@, dl@, dl1@, indn@,",
+                                    "rewrite"}),
+    [](const ::testing::TestParamInfo<ScrollingCase>& param) {
+        return std::string(param.param.name);
+    });
 
 using RuntimeErrorInTerminal = GameTest;
 

@@ -25,6 +25,12 @@ Bytes Letters(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) out.push_back(static_cast<std::uint8_t>('a' + i % 26));
     return out;
 }
+// A letter at every even offset, zero at every odd one.
+Bytes Alternating(std::size_t count) {
+    Bytes out(count, 0);
+    for (std::size_t i = 0; i < count; i += 2) out[i] = static_cast<std::uint8_t>('a' + i % 26);
+    return out;
+}
 // Records of record size bytes: a short text, a few numbers, zeros elsewhere.
 Bytes RecordFileLike(std::size_t records, std::size_t recordSize) {
     Bytes out(records * recordSize, 0);
@@ -95,6 +101,11 @@ TEST_F(UnpackFileTest, RebuildsEveryPlainFileByteForByte) {
         {"three blocks of records", RecordFileLike(150, 2000), 0},
         {"three full packed blocks and a rest",
          Concat({Letters(192000), Repeat(0, 64000), Letters(17), {0}}), 192017},
+        // A stretch of packed bytes after every zero: more stretches than the
+        // plain buffer keeps track of, and zeros after them must still be zeros.
+        {"alternating bytes over several buffers", Alternating(300001), 150001},
+        {"alternating bytes, then long zeros",
+         Concat({Alternating(70001), Repeat(0, 200000), Letters(5), Alternating(9)}), 35011},
     };
     for (const PlainCase& c : cases) {
         SCOPED_TRACE(c.name);

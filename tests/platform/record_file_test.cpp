@@ -1,6 +1,8 @@
 #include "platform/record_file.hpp"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <functional>
 #include <numeric>
@@ -85,6 +87,24 @@ TEST(RecordFile, FailuresNameTheirNumberOperationAndFile) {
         EXPECT_NE(std::string(error.what()).find(error.File()), std::string::npos) << c.name;
         EXPECT_FALSE(error.File().empty()) << c.name;
     }
+}
+
+// From another file system (a memory one, where there is one) the kernel may
+// refuse to copy between the files, and the copy goes through a buffer.
+TEST(FileSystem, CopiesFromAnotherFileSystem) {
+    TempDir dir;
+    char pattern[] = "/dev/shm/vartomel-copy-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    if (fd < 0) GTEST_SKIP() << "no /dev/shm";
+    std::vector<unsigned char> bytes(150001);
+    std::iota(bytes.begin(), bytes.end(), static_cast<unsigned char>(3));
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (written) CopyFileBytes(pattern, dir.File("dst.dta"));
+    ::unlink(pattern);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(dir.Read("dst.dta"), bytes);
 }
 
 TEST(FileSystem, CopiesWholeBlocksAndTheRest) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vartomel {
 namespace {
@@ -99,6 +100,38 @@ TEST(TextScreen, SnapshotsRestoreEveryCell) {
     screen.RestoreSnapshot(saved);
     EXPECT_EQ(screen.Text(1, 1, 6), "before");
     EXPECT_EQ(screen.Cell(1, 1).attribute, 0x70);
+}
+
+// The hint a console gets with the next image: which band moved by how many
+// lines since the last one.
+TEST(TextScreen, ScrolledRowsAreNotedUntilForgotten) {
+    struct Band {
+        int firstRow, lastRow;
+    };
+    const struct {
+        const char* name;
+        std::vector<Band> moves;
+        RowScroll hint;
+    } cases[] = {
+        {"nothing moved", {}, {}},
+        {"one line", {{4, 42}}, {4, 42, 1}},
+        {"three lines of one band", {{4, 42}, {4, 42}, {4, 42}}, {4, 42, 3}},
+        {"never more lines than the band has", {{1, 2}, {1, 2}, {1, 2}}, {1, 2, 2}},
+        {"two bands", {{4, 42}, {5, 42}}, {}},
+        {"two bands, then the first again", {{4, 42}, {1, 50}, {4, 42}}, {}},
+        {"a band of one row", {{7, 7}}, {}},
+        {"rows off the screen", {{0, 42}}, {}},
+        {"rows off the bottom", {{4, 51}}, {}},
+    };
+    for (const auto& c : cases) {
+        TextScreen screen;
+        for (const Band& band : c.moves) screen.NoteRowsScrolled(band.firstRow, band.lastRow);
+        EXPECT_EQ(screen.ScrolledRows(), c.hint) << c.name;
+        EXPECT_EQ(screen.Image().scroll, c.hint) << c.name;
+        screen.ForgetScrolledRows();
+        screen.NoteRowsScrolled(4, 42);
+        EXPECT_EQ(screen.ScrolledRows(), (RowScroll{4, 42, 1})) << c.name << ", then forgotten";
+    }
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ class PtyTerminal {
     // what is left; kills it when it does not end in time.
     ExitStatus WaitExit(Duration timeout = DefaultTimeout());
     bool Running() const { return pid_ > 0; }
+    // The program's process id while it runs, -1 after.
+    pid_t Pid() const { return pid_; }
 
     // Changes the window size; the kernel sends SIGWINCH to the program.
     // Not after CloseMaster.

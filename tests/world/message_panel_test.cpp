@@ -117,6 +117,8 @@ TEST_F(MessagePanelFixture, MessagesScrollInWithTheirSeparatorAndBlankLine) {
     EXPECT_EQ(Row(42), std::string(80, ' '));
     EXPECT_EQ(display.screen.Cell(1, 39).attribute, 0x0F);
     EXPECT_EQ(console.PresentCount() - presents, 4);  // one per scrolled line
+    // Each of them tells the console that rows 4-42 moved up by one line.
+    EXPECT_EQ(console.Scrolls(), std::vector<RowScroll>(4, RowScroll{4, 42, 1}));
     EXPECT_EQ(display.screen.ScrollCount(), 0);
     // The prompt panel is drawn again.
     EXPECT_EQ(display.screen.Text(19, 2, 8),
