@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Writes the seed corpus of one fuzz target into OUT (emptied first), from
+# the worlds of the repository: the scenario worlds (tests/scenarios), the
+# demo world (worlds/demo) and the example of docs/world-format.md.
+#   fuzz/make_seeds.sh TARGET OUT VARTOMEL_WORLD
+# VARTOMEL_WORLD is the world tool, which builds the worlds the play targets
+# start from. The seeds are made afresh at every run from what the
+# repository holds, so that they follow the format as it changes.
+set -euo pipefail
+target="$1"
+out="$2"
+world_tool="$3"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+rm -rf "$out"
+mkdir -p "$out"
+
+# The world.yaml of every source: the scenarios, the demo, the documented example.
+world_sources() {
+    local yaml
+    for yaml in "$root"/tests/scenarios/*/world/world.yaml; do
+        echo "scenario-$(basename "$(dirname "$(dirname "$yaml")")")" "$yaml"
+    done
+    echo "demo $root/worlds/demo/world.yaml"
+}
+
+# The world.yaml block that follows the heading "### `world.yaml`".
+documented_example() {
+    awk '/^### `world.yaml`/ { heading = 1; next }
+         heading && /^```yaml/ { inside = 1; next }
+         inside && /^```/ { exit }
+         inside { print }' "$root/docs/world-format.md"
+}
+
+case "$target" in
+    world_source)
+        while read -r name yaml; do cp "$yaml" "$out/$name.yaml"; done < <(world_sources)
+        documented_example >"$out/documented-example.yaml"
+        ;;
+    *)
+        echo "make_seeds.sh: no seeds for $target" >&2
+        exit 2
+        ;;
+esac
