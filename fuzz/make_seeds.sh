@@ -36,6 +36,16 @@ case "$target" in
         while read -r name yaml; do cp "$yaml" "$out/$name.yaml"; done < <(world_sources)
         documented_example >"$out/documented-example.yaml"
         ;;
+    key_script)
+        for keys in "$root"/tests/scenarios/*/keys.txt; do
+            cp "$keys" "$out/scenario-$(basename "$(dirname "$keys")").txt"
+        done
+        cp "$root/worlds/demo/walkthrough.txt" "$out/demo-walkthrough.txt"
+        # Every key name, blanks and comments where they may stand, a CR LF end.
+        printf '%s\n' '# every key' '<Enter> <Esc> <Backspace> <Tab> <Up> <Down> <Left> <Right>' \
+            '  <Home> <End> <PgUp> <PgDn> <Ins> <Del>' '<F1> <F2> <F3> <F4> <F5><F6><F7><F8><F9><F10>' \
+            '   pro žabu  ' '' "seb lampa\r" >"$out/every-key.txt"
+        ;;
     *)
         echo "make_seeds.sh: no seeds for $target" >&2
         exit 2

@@ -72,7 +72,12 @@ TEST(KeyScript, UnknownKeysAndUnencodableCommandsNameTheirLine) {
     struct Case {
         const char* script;
         std::size_t line;
-    } cases[] = {{"o\n<F11>\n", 2}, {"\n\nseb ☃\n", 3}, {"<Enter\n", 1}, {"<Up> x\n", 1}};
+    } cases[] = {{"o\n<F11>\n", 2},
+                 {"\n\nseb ☃\n", 3},
+                 {"<Enter\n", 1},
+                 {"<Up> x\n", 1},
+                 // Found by fuzzing: "/" written overlong, which was typed as "/".
+                 {"o\npro \xC0\xAF\n", 2}};
     for (const Case& c : cases) {
         try {
             ParseKeyScript(c.script);
