@@ -46,6 +46,39 @@ case "$target" in
             '  <Home> <End> <PgUp> <PgDn> <Ins> <Del>' '<F1> <F2> <F3> <F4> <F5><F6><F7><F8><F9><F10>' \
             '   pro žabu  ' '' "seb lampa\r" >"$out/every-key.txt"
         ;;
+    world_play | world_play_keys)
+        # Each world built with the world tool and unpacked, its thirteen
+        # plain files behind their lengths (see world_play.hpp) and, for the
+        # target that reads one, the world's key script after them. The
+        # full-lists world (2.8 MB of plain files) is left out: an input that
+        # long makes every run slow.
+        scratch="$(mktemp -d)"
+        trap 'rm -rf "$scratch"' EXIT
+        world_set=(lokace.dta geroj.dta pred.dta pouzij.dta proz.dta seber.dta deads.dta zvlpro.dta
+                   zvlpou.dta hlemzy.dta deaditem.dta other.dta nogou.dta)
+        le32() {
+            printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
+                $((($1 >> 16) & 255)) $((($1 >> 24) & 255))
+        }
+        seed() {  # name source-folder key-script
+            local built="$scratch/$1" file header=""
+            "$world_tool" build "$2" -o "$built" >/dev/null
+            "$world_tool" unpack "$built" >/dev/null
+            for file in "${world_set[@]}"; do header+="$(le32 "$(stat -c %s "$built/$file")")"; done
+            {
+                printf '%b' "$header"
+                for file in "${world_set[@]}"; do cat "$built/$file"; done
+                [ "$target" = world_play_keys ] && cat "$3"
+                true
+            } >"$out/$1"
+        }
+        for folder in "$root"/tests/scenarios/*/; do
+            name="$(basename "$folder")"
+            [ "$name" = full-lists ] && continue
+            seed "scenario-$name" "$folder/world" "$folder/keys.txt"
+        done
+        seed demo "$root/worlds/demo" "$root/worlds/demo/walkthrough.txt"
+        ;;
     *)
         echo "make_seeds.sh: no seeds for $target" >&2
         exit 2

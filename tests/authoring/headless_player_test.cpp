@@ -68,6 +68,14 @@ TEST_F(HeadlessFixture, KeyLinesAnswerWaitsAndReachTheMainLoop) {
                                      look + "> <Up>\n> <F4> <Enter>\n" + look);
 }
 
+TEST_F(HeadlessFixture, AWorldIsEndedAsEndEndsItWhenItsWaitsRunOut) {
+    // One wait is answered (the logo's); at the intro's the run is ended.
+    const HeadlessResult result = PlayHeadlessIn(dir.Dir(), ParseKeyScript("o\n"), 1);
+    EXPECT_EQ(result.errorNumber, 0) << result.error;
+    EXPECT_EQ(result.transcript,
+              "Vitej.\n" + Separator() + "\n\n[CPU] Zmáčkni klávesu pro START.\n");
+}
+
 TEST(KeyScript, UnknownKeysAndUnencodableCommandsNameTheirLine) {
     struct Case {
         const char* script;
