@@ -298,8 +298,12 @@ class EveryCommand {
             for (const char* verb : {"pro", "seb", "pou", "pol", "seb", "pro"})
                 out_.Command(verb, name);
         }
-        for (const NameString& verb : place.localVerbs)
-            if (!verb.Empty()) out_.Line(Typed(verb.View()));
+        // A verb is a line of its own: one that starts as a line of keys or
+        // a comment cannot be written in a script.
+        for (const NameString& verb : place.localVerbs) {
+            const std::string typed = Typed(verb.View());
+            if (!typed.empty() && typed[0] != '<' && typed[0] != '#') out_.Line(typed);
+        }
         for (std::size_t k = 0; k < kMostCreatures && !place.creatureNames[k].Empty(); ++k)
             out_.Command("pro", Typed(place.creatureNames[k].View()));
         if (!creatures_.empty()) out_.Command("pro", Typed(creatures_[0].Name()));
