@@ -21,9 +21,6 @@ namespace vartomel {
 namespace {
 
 constexpr KeyPress kEnter{13, 0};
-// More waits than any script needs: a world that keeps asking for keys
-// without end is ended as END ends it.
-constexpr std::size_t kMostWaits = 1'000'000;
 
 std::string WithoutTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
@@ -48,8 +45,9 @@ class TranscriptWriter final : public TranscriptObserver {
 // Answers the game's key waits from the script, as described above.
 class HeadlessConsole final : public Console {
   public:
-    HeadlessConsole(const std::vector<ScriptLine>& script, TranscriptWriter& transcript)
-        : lines_(script.begin(), script.end()), transcript_(transcript) {}
+    HeadlessConsole(const std::vector<ScriptLine>& script, TranscriptWriter& transcript,
+                    std::size_t mostWaits)
+        : lines_(script.begin(), script.end()), transcript_(transcript), mostWaits_(mostWaits) {}
 
     void Present(const ScreenImage& image) override {
         cells_ = image.cells;
@@ -60,7 +58,7 @@ class HeadlessConsole final : public Console {
         // The last screen the player was asked to answer: what the packing
         // of the save set shows at the end is not the game's.
         waitedCells_ = cells_;
-        if (++waits_ > kMostWaits) return {KeyEvent::Kind::kQuit, {}};
+        if (++waits_ > mostWaits_) return {KeyEvent::Kind::kQuit, {}};
         if (pending_.empty()) {
             const bool anyKey = !cursorVisible_;
             if (anyKey && (lines_.empty() || !lines_.front().namesKeys)) return Key(kEnter);
@@ -100,6 +98,7 @@ class HeadlessConsole final : public Console {
     ScreenCells cells_{};
     ScreenCells waitedCells_{};
     bool cursorVisible_ = false;
+    std::size_t mostWaits_;
     std::size_t waits_ = 0;
 };
 
@@ -147,9 +146,10 @@ std::string AsDirectory(std::string dir) {
 
 }  // namespace
 
-HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script) {
+HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script,
+                              std::size_t mostWaits) {
     TranscriptWriter transcript;
-    HeadlessConsole console(script, transcript);
+    HeadlessConsole console(script, transcript, mostWaits);
     FakeTimeSource time(TimeOfDay{12, 0, 0, 0});
     GameClock clock(time);
     auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), AsDirectory(dataDir));

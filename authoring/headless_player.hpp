@@ -16,8 +16,10 @@
 //   TEXT          a line that scrolls into the message panel (trailing blanks dropped)
 //   [CPU] TEXT    a one-line prompt or refusal of the CPU panel
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "authoring/key_script.hpp"
 
@@ -43,8 +45,14 @@ struct HeadlessResult {
 // read throws KeyScriptError before anything runs.
 HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script);
 
+// More waits for a key than any script needs: a world that keeps asking for
+// keys without end is ended as END ends it after this many.
+inline constexpr std::size_t kMostHeadlessWaits = 1'000'000;
+
 // The same on a script already read, in dataDir itself (which ends in a path
-// separator): the files there are the game's to change.
-HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script);
+// separator): the files there are the game's to change. A fuzz run, which
+// must end each world quickly, passes a smaller bound on the waits.
+HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script,
+                              std::size_t mostWaits = kMostHeadlessWaits);
 
 }  // namespace vartomel

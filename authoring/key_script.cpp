@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "authoring/source_file.hpp"
 #include "platform/cp852.hpp"
 
 namespace vartomel {
@@ -82,14 +83,17 @@ std::vector<KeyPress> KeysNamed(std::string_view line, std::size_t lineNumber) {
 std::vector<KeyPress> CommandKeys(std::string_view line, std::size_t lineNumber) {
     std::vector<KeyPress> keys;
     for (std::size_t at = 0; at < line.size();) {
-        const Utf8CodePoint point = DecodeUtf8At(line, at);
-        const auto byte = point.valid ? UnicodeToCp852(point.code) : std::nullopt;
+        // The strict reading of world sources: an overlong form such as C0 AF
+        // for "/" is no UTF-8, so it is not typed as the character it hides.
+        char32_t code = 0;
+        if (!DecodeUtf8At(line, at, code))
+            throw KeyScriptError(lineNumber, "the command is not UTF-8");
+        const auto byte = UnicodeToCp852(code);
         if (!byte)
             throw KeyScriptError(lineNumber,
                                  "a character of the command has no code page 852 byte");
         if (*byte < 32) throw KeyScriptError(lineNumber, "a command holds no control characters");
         keys.push_back(KeyPress{*byte, 0});
-        at += point.length;
     }
     keys.push_back(KeyPress{13, 0});
     return keys;

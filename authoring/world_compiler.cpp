@@ -415,7 +415,9 @@ void Compiler::ApplyRaw() {
                               " (" + std::to_string(RecordCountOf(w, raw.file)) + " records)");
             continue;
         }
-        std::memcpy(bytes.data() + at, raw.bytes.data(), raw.bytes.size());
+        // A run whose hex was refused holds no bytes, and an empty file has no data.
+        std::copy(raw.bytes.begin(), raw.bytes.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at));
     }
 }
 

@@ -17,11 +17,15 @@ void CopyTable(Entry (&to)[N], const Entry (&from)[N]) {
 }
 
 // Drops the target's fixed objects; its takeable items stay in their order.
+// Each entry is looked at once: in a full list (a damaged world: the last
+// slot is never filled in play) the last slot keeps its value when an entry
+// is removed, so a fixed object there would be removed for ever.
 void KeepTakeableItems(const ItemTable& table, Int16LE (&items)[kLocationItems]) {
     if (items[0].Get() <= 0) return;
     PackedList<Int16LE, kLocationItems> list(items);
     std::size_t k = 1;
-    while (k <= kLocationItems && items[k - 1].Get() != 0) {
+    for (std::size_t looked = 0;
+         looked < kLocationItems && k <= kLocationItems && items[k - 1].Get() != 0; ++looked) {
         if (table.takeable[ItemIndex(items[k - 1].Get(), "takeable")] != 0) {
             ++k;
         } else {

@@ -68,11 +68,24 @@ TEST_F(HeadlessFixture, KeyLinesAnswerWaitsAndReachTheMainLoop) {
                                      look + "> <Up>\n> <F4> <Enter>\n" + look);
 }
 
+TEST_F(HeadlessFixture, AWorldIsEndedAsEndEndsItWhenItsWaitsRunOut) {
+    // One wait is answered (the logo's); at the intro's the run is ended.
+    const HeadlessResult result = PlayHeadlessIn(dir.Dir(), ParseKeyScript("o\n"), 1);
+    EXPECT_EQ(result.errorNumber, 0) << result.error;
+    EXPECT_EQ(result.transcript,
+              "Vitej.\n" + Separator() + "\n\n[CPU] Zmáčkni klávesu pro START.\n");
+}
+
 TEST(KeyScript, UnknownKeysAndUnencodableCommandsNameTheirLine) {
     struct Case {
         const char* script;
         std::size_t line;
-    } cases[] = {{"o\n<F11>\n", 2}, {"\n\nseb ☃\n", 3}, {"<Enter\n", 1}, {"<Up> x\n", 1}};
+    } cases[] = {{"o\n<F11>\n", 2},
+                 {"\n\nseb ☃\n", 3},
+                 {"<Enter\n", 1},
+                 {"<Up> x\n", 1},
+                 // Found by fuzzing: "/" written overlong, which was typed as "/".
+                 {"o\npro \xC0\xAF\n", 2}};
     for (const Case& c : cases) {
         try {
             ParseKeyScript(c.script);

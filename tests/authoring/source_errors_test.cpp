@@ -84,6 +84,10 @@ std::vector<SourceErrorCase> Cases() {
         {"raw bytes that are no hex",
          kOneLocation + "raw:\n  pred.dta: {bytes: [{record: 0, offset: 0, hex: 5g}]}\n",
          "world.yaml:4:50: error: hex is an even number of hexadecimal digits"},
+        // Found by fuzzing: the refused run, copied as no bytes into a file of none.
+        {"raw bytes without hex in a world without a location",
+         "raw:\n  lokace.dta:\n    bytes: [{hex}]\n",
+         "world.yaml:3:17: error: hex is an even number of hexadecimal digits"},
         {"help text character", kOneLocation,
          "help.txt:2:7: error: \"€\" (U+20AC) has no byte in code page 852", "Nápověda\nCena: €\n"},
     };

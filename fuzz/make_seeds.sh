@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Writes the seed corpus of one fuzz target into OUT (emptied first), from
+# the worlds of the repository: the scenario worlds (tests/scenarios), the
+# demo world (worlds/demo) and the example of docs/world-format.md.
+#   fuzz/make_seeds.sh TARGET OUT VARTOMEL_WORLD
+# VARTOMEL_WORLD is the world tool, which builds the worlds the play targets
+# start from. The seeds are made afresh at every run from what the
+# repository holds, so that they follow the format as it changes.
+set -euo pipefail
+target="$1"
+out="$2"
+world_tool="$3"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+rm -rf "$out"
+mkdir -p "$out"
+
+# The world.yaml of every source: the scenarios, the demo, the documented example.
+world_sources() {
+    local yaml
+    for yaml in "$root"/tests/scenarios/*/world/world.yaml; do
+        echo "scenario-$(basename "$(dirname "$(dirname "$yaml")")")" "$yaml"
+    done
+    echo "demo $root/worlds/demo/world.yaml"
+}
+
+# The world.yaml block that follows the heading "### `world.yaml`".
+documented_example() {
+    awk '/^### `world.yaml`/ { heading = 1; next }
+         heading && /^```yaml/ { inside = 1; next }
+         inside && /^```/ { exit }
+         inside { print }' "$root/docs/world-format.md"
+}
+
+case "$target" in
+    world_source)
+        while read -r name yaml; do cp "$yaml" "$out/$name.yaml"; done < <(world_sources)
+        documented_example >"$out/documented-example.yaml"
+        ;;
+    key_script)
+        for keys in "$root"/tests/scenarios/*/keys.txt; do
+            cp "$keys" "$out/scenario-$(basename "$(dirname "$keys")").txt"
+        done
+        cp "$root/worlds/demo/walkthrough.txt" "$out/demo-walkthrough.txt"
+        # Every key name, blanks and comments where they may stand, a CR LF end.
+        printf '%s\n' '# every key' '<Enter> <Esc> <Backspace> <Tab> <Up> <Down> <Left> <Right>' \
+            '  <Home> <End> <PgUp> <PgDn> <Ins> <Del>' '<F1> <F2> <F3> <F4> <F5><F6><F7><F8><F9><F10>' \
+            '   pro žabu  ' '' "seb lampa\r" >"$out/every-key.txt"
+        ;;
+    world_play | world_play_keys)
+        # Each world built with the world tool and unpacked, its thirteen
+        # plain files behind their lengths (see world_play.hpp) and, for the
+        # target that reads one, the world's key script after them. The
+        # full-lists world (2.8 MB of plain files) is left out: an input that
+        # long makes every run slow.
+        scratch="$(mktemp -d)"
+        trap 'rm -rf "$scratch"' EXIT
+        world_set=(lokace.dta geroj.dta pred.dta pouzij.dta proz.dta seber.dta deads.dta zvlpro.dta
+                   zvlpou.dta hlemzy.dta deaditem.dta other.dta nogou.dta)
+        le32() {
+            printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
+                $((($1 >> 16) & 255)) $((($1 >> 24) & 255))
+        }
+        seed() {  # name source-folder key-script
+            local built="$scratch/$1" file header=""
+            "$world_tool" build "$2" -o "$built" >/dev/null
+            "$world_tool" unpack "$built" >/dev/null
+            for file in "${world_set[@]}"; do header+="$(le32 "$(stat -c %s "$built/$file")")"; done
+            {
+                printf '%b' "$header"
+                for file in "${world_set[@]}"; do cat "$built/$file"; done
+                [ "$target" = world_play_keys ] && cat "$3"
+                true
+            } >"$out/$1"
+        }
+        for folder in "$root"/tests/scenarios/*/; do
+            name="$(basename "$folder")"
+            [ "$name" = full-lists ] && continue
+            seed "scenario-$name" "$folder/world" "$folder/keys.txt"
+        done
+        seed demo "$root/worlds/demo" "$root/worlds/demo/walkthrough.txt"
+        ;;
+    *)
+        echo "make_seeds.sh: no seeds for $target" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,379 @@
+#include "fuzz/world_play.hpp"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "authoring/headless_player.hpp"
+#include "authoring/key_script.hpp"
+#include "packing/data_file_table.hpp"
+#include "packing/pack.hpp"
+#include "platform/cp852.hpp"
+#include "platform/runtime_error.hpp"
+#include "world/creature_record.hpp"
+#include "world/hero_record.hpp"
+#include "world/item_table.hpp"
+#include "world/location_record.hpp"
+
+namespace vartomel::fuzz {
+
+namespace {
+
+// A run answers this many waits for a key at most: a script of a few
+// hundred lines needs a few thousand.
+constexpr std::size_t kMostWaits = 20000;
+// Lines of a script, fixed or from the input.
+constexpr std::size_t kMostScriptLines = 400;
+// Places the fixed script visits.
+constexpr std::size_t kMostPlaces = 8;
+// Items, verbs and creatures it tries at one place.
+constexpr std::size_t kMostItemsAtAPlace = 8;
+constexpr std::size_t kMostCarriedTried = 3;
+constexpr std::size_t kMostCreatures = 3;
+
+[[noreturn]] void Finding(const std::string& what, const std::string& detail = {}) {
+    std::fprintf(stderr, "finding: %s\n%s\n", what.c_str(), detail.c_str());
+    std::abort();
+}
+
+// ---- the input ----
+
+struct SplitInput {
+    std::string_view files[13];
+    std::string_view rest;
+};
+
+SplitInput Split(const std::uint8_t* data, std::size_t size) {
+    SplitInput split;
+    const char* bytes = reinterpret_cast<const char*>(data);
+    std::size_t at = std::min<std::size_t>(size, 4 * 13);
+    for (std::size_t k = 0; k < 13; ++k) {
+        std::uint32_t length = 0;
+        for (std::size_t b = 0; b < 4; ++b) {
+            const std::size_t i = 4 * k + b;
+            if (i < size) length |= std::uint32_t{data[i]} << (8 * b);
+        }
+        const std::size_t n = std::min<std::size_t>(length, size - at);
+        split.files[k] = std::string_view(bytes + at, n);
+        at += n;
+    }
+    split.rest = std::string_view(bytes + at, size - at);
+    return split;
+}
+
+// ---- the folder the game runs in ----
+
+// One folder for the whole fuzz run, in memory where there is /dev/shm,
+// emptied before every input and removed at exit.
+class GameFolder {
+  public:
+    GameFolder() {
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "vartomel-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) Finding("no folder for the game", pattern);
+        dir_ = pattern + "/";
+    }
+    ~GameFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    const std::string& Dir() const { return dir_; }
+
+    void Empty() const {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_, ignored))
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
+
+  private:
+    std::string dir_;
+};
+
+GameFolder& Folder() {
+    static GameFolder folder;
+    return folder;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) Finding("cannot write", path);
+}
+
+constexpr std::string_view kLogo = "FUZZ\r\n\r\nvartomel\r\n";
+constexpr std::string_view kHelp = "S, J, V, Z\r\nSEB, PRO, POU, POL\r\n";
+
+// The world as the game finds it at start: the packed world set with its
+// table, packed here in memory by the encoder the game packs with, the logo
+// and the help. The game unpacks the plain files itself.
+void WriteWorld(const std::string& dir, const std::string_view (&files)[13]) {
+    std::vector<std::uint8_t> table, packed;
+    for (std::size_t k = 0; k < 13; ++k) {
+        ZeroRunEncoder encoder(std::string(NameOf(kWorldSet[k])));
+        packed.clear();
+        encoder.Feed(
+            std::span(reinterpret_cast<const std::uint8_t*>(files[k].data()), files[k].size()),
+            packed, table);
+        encoder.Finish(table);
+        WriteFile(dir + PackedName(kWorldSet[k]),
+                  std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
+    }
+    WriteFile(PathIn(dir, DataFile::kWorldRunTable),
+              std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
+    WriteFile(PathIn(dir, DataFile::kLogo), kLogo);
+    WriteFile(PathIn(dir, DataFile::kHelp), kHelp);
+}
+
+// ---- the fixed script ----
+
+template <typename Record>
+std::vector<Record> Records(std::string_view file) {
+    std::vector<Record> records(file.size() / sizeof(Record));
+    if (!records.empty()) std::memcpy(records.data(), file.data(), records.size() * sizeof(Record));
+    return records;
+}
+
+// A name as the player types it: the UTF-8 of its first word, without the
+// control bytes a damaged name may hold.
+std::string Typed(std::string_view cp852) {
+    std::string clean;
+    for (const char c : cp852)
+        if (static_cast<unsigned char>(c) >= 32) clean += c;
+    const auto first = clean.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    clean = clean.substr(first);
+    return Cp852ToUtf8(clean.substr(0, clean.find(' ')));
+}
+
+class ScriptWriter {
+  public:
+    void Line(const std::string& line) {
+        if (lines_ < kMostScriptLines && !line.empty()) {
+            text_ += line + '\n';
+            ++lines_;
+        }
+    }
+    // A command on an object, when the object has a name to type.
+    void Command(const char* verb, const std::string& object) {
+        if (!object.empty()) Line(std::string(verb) + " " + object);
+    }
+    std::string Take() { return std::move(text_); }
+
+  private:
+    std::string text_;
+    std::size_t lines_ = 0;
+};
+
+constexpr const char* kDirections[] = {"s", "j", "v", "z"};
+
+class EveryCommand {
+  public:
+    explicit EveryCommand(const std::string_view (&files)[13])
+        : locations_(Records<LocationRecord>(files[0])),
+          heroes_(Records<HeroRecord>(files[1])),
+          tables_(Records<ItemTable>(files[2])),
+          creatures_(Records<CreatureRecord>(files[9])) {}
+
+    std::string Script() {
+        out_.Line("o");
+        for (const char* keys : {"<Down>", "<Up>", "<PgDn>", "<PgUp>", "help", "<F1>"})
+            out_.Line(keys);
+        const int start = heroes_.empty() ? 1 : heroes_[0].location.Get();
+        const std::vector<int> places = Reached(start);
+        int here = start;
+        for (const int place : places) {
+            WalkTo(here, place);
+            here = place;
+            AtPlace(place);
+        }
+        for (const char* line :
+             {"save", "load", "<F2>", "<F3>", "<F4> <Enter>", "xyz", "seb", "pou", "pro", "pol"})
+            out_.Line(line);
+        out_.Line("newgame");
+        // The way out, from the start where the new game begins.
+        for (const int place : places) {
+            for (int d = 1; d <= 4; ++d) {
+                if (Location(place)->Exit(d) < 0 && Route(start, place)) {
+                    WalkTo(start, place);
+                    out_.Line(kDirections[d - 1]);
+                    return out_.Take();
+                }
+            }
+        }
+        return out_.Take();
+    }
+
+  private:
+    const LocationRecord* Location(int number) const {
+        if (number < 1 || static_cast<std::size_t>(number) > locations_.size()) return nullptr;
+        return &locations_[static_cast<std::size_t>(number) - 1];
+    }
+
+    std::string ItemName(std::int16_t item) const {
+        if (tables_.empty() || item < 1 || item > kItemCount) return {};
+        return Typed(tables_[0].names[item - 1].View());
+    }
+
+    // The places the exits reach from start, nearest first.
+    std::vector<int> Reached(int start) const {
+        std::vector<int> order;
+        if (!Location(start)) return order;
+        std::vector<bool> seen(locations_.size() + 1, false);
+        std::deque<int> queue{start};
+        seen[static_cast<std::size_t>(start)] = true;
+        while (!queue.empty() && order.size() < kMostPlaces) {
+            const int place = queue.front();
+            queue.pop_front();
+            order.push_back(place);
+            for (int d = 1; d <= 4; ++d) {
+                const int next = Location(place)->Exit(d);
+                if (Location(next) && !seen[static_cast<std::size_t>(next)]) {
+                    seen[static_cast<std::size_t>(next)] = true;
+                    queue.push_back(next);
+                }
+            }
+        }
+        return order;
+    }
+
+    // The directions of a shortest walk, if the exits lead from one to the other.
+    std::optional<std::vector<int>> Route(int from, int to) const {
+        if (!Location(from) || !Location(to)) return std::nullopt;
+        std::vector<int> cameBy(locations_.size() + 1, 0), previous(locations_.size() + 1, 0);
+        std::deque<int> queue{from};
+        cameBy[static_cast<std::size_t>(from)] = -1;
+        while (!queue.empty()) {
+            const int place = queue.front();
+            queue.pop_front();
+            if (place == to) break;
+            for (int d = 1; d <= 4; ++d) {
+                const int next = Location(place)->Exit(d);
+                if (Location(next) && cameBy[static_cast<std::size_t>(next)] == 0) {
+                    cameBy[static_cast<std::size_t>(next)] = d;
+                    previous[static_cast<std::size_t>(next)] = place;
+                    queue.push_back(next);
+                }
+            }
+        }
+        if (cameBy[static_cast<std::size_t>(to)] == 0) return std::nullopt;
+        std::vector<int> directions;
+        for (int place = to; place != from; place = previous[static_cast<std::size_t>(place)])
+            directions.push_back(cameBy[static_cast<std::size_t>(place)]);
+        std::reverse(directions.begin(), directions.end());
+        return directions;
+    }
+
+    void WalkTo(int from, int to) {
+        if (const auto route = Route(from, to))
+            for (const int d : *route) out_.Line(kDirections[d - 1]);
+    }
+
+    void AtPlace(int number) {
+        const LocationRecord& place = *Location(number);
+        std::vector<std::int16_t> items;
+        for (const Int16LE& item : place.items) {
+            if (item.Get() == 0 || items.size() == kMostItemsAtAPlace) break;
+            if (std::find(items.begin(), items.end(), item.Get()) == items.end())
+                items.push_back(item.Get());
+        }
+        if (!heroes_.empty()) {
+            for (std::size_t k = 0; k < kMostCarriedTried && heroes_[0].carried[k].Get() != 0; ++k)
+                items.push_back(heroes_[0].carried[k].Get());
+        }
+        for (const std::int16_t item : items) {
+            const std::string name = ItemName(item);
+            for (const char* verb : {"pro", "seb", "pou", "pol", "seb", "pro"})
+                out_.Command(verb, name);
+        }
+        // A verb is a line of its own: one that starts as a line of keys or
+        // a comment cannot be written in a script.
+        for (const NameString& verb : place.localVerbs) {
+            const std::string typed = Typed(verb.View());
+            if (!typed.empty() && typed[0] != '<' && typed[0] != '#') out_.Line(typed);
+        }
+        for (std::size_t k = 0; k < kMostCreatures && !place.creatureNames[k].Empty(); ++k)
+            out_.Command("pro", Typed(place.creatureNames[k].View()));
+        if (!creatures_.empty()) out_.Command("pro", Typed(creatures_[0].Name()));
+        out_.Line("o");
+        // Every exit that leads somewhere, and back.
+        for (int d = 1; d <= 4; ++d) {
+            const int next = place.Exit(d);
+            if (!Location(next)) continue;
+            if (const auto back = Route(next, number)) {
+                out_.Line(kDirections[d - 1]);
+                for (const int b : *back) out_.Line(kDirections[b - 1]);
+            }
+        }
+    }
+
+    std::vector<LocationRecord> locations_;
+    std::vector<HeroRecord> heroes_;
+    std::vector<ItemTable> tables_;
+    std::vector<CreatureRecord> creatures_;
+    ScriptWriter out_;
+};
+
+// ---- the rules of a run ----
+
+bool NamesAWorldFile(const std::string& message) {
+    for (const DataFileEntry& entry : kDataFiles)
+        if (message.find(entry.name) != std::string::npos) return true;
+    return false;
+}
+
+void RequireClearEnd(const HeadlessResult& result) {
+    if (result.errorNumber == 0) return;
+    if (result.errorNumber != kDiskReadError && result.errorNumber != kRangeCheckError)
+        Finding("a runtime error other than 100 or 201", result.error);
+    if (!NamesAWorldFile(result.error) || result.error.find("record") == std::string::npos)
+        Finding("a runtime error that names no file and record", result.error);
+}
+
+}  // namespace
+
+std::string EveryCommandScript(const std::string_view (&files)[13]) {
+    return EveryCommand(files).Script();
+}
+
+void PlayFuzzedWorld(const std::uint8_t* data, std::size_t size, ScriptSource source) {
+    const SplitInput input = Split(data, size);
+    const std::string text =
+        source == ScriptSource::kInput ? std::string(input.rest) : EveryCommandScript(input.files);
+    // Replaying one input with VARTOMEL_FUZZ_SHOW set shows what was played.
+    static const bool show = std::getenv("VARTOMEL_FUZZ_SHOW") != nullptr;
+    if (show) std::fprintf(stderr, "---- script\n%s", text.c_str());
+    std::vector<ScriptLine> script;
+    try {
+        script = ParseKeyScript(text);
+    } catch (const KeyScriptError& error) {
+        // The fixed script is always readable; one from the input may not be.
+        if (source == ScriptSource::kEveryCommand)
+            Finding("the fixed script is unreadable", error.what());
+        return;
+    }
+    if (script.size() > kMostScriptLines) script.resize(kMostScriptLines);
+
+    GameFolder& folder = Folder();
+    folder.Empty();
+    WriteWorld(folder.Dir(), input.files);
+    const HeadlessResult result = PlayHeadlessIn(folder.Dir(), script, kMostWaits);
+    if (show)
+        std::fprintf(stderr, "---- transcript\n%s---- error %d: %s\n", result.transcript.c_str(),
+                     result.errorNumber, result.error.c_str());
+    RequireClearEnd(result);
+}
+
+}  // namespace vartomel::fuzz
