@@ -418,6 +418,11 @@ void Compiler::ApplyRaw() {
         // A run whose hex was refused holds no bytes, and an empty file has no data.
         std::copy(raw.bytes.begin(), raw.bytes.end(),
                   bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        // What check finds wrong in these bytes is placed at the run that wrote them.
+        const std::size_t recordSize = RecordSizeOf(raw.file);
+        for (std::size_t r = at / recordSize;
+             r * recordSize < at + raw.bytes.size() || r == at / recordSize; ++r)
+            Note(raw.file, r, kRawField, raw.at);
     }
 }
 
@@ -484,6 +489,9 @@ SourcePlace SourceLocator::Find(DataFile file, std::size_t record, const std::st
         if (const auto it = places_.find({file, record, shorter}); it != places_.end())
             return it->second;
     }
+    // A field the source does not name was written by raw bytes.
+    if (const auto it = places_.find({file, record, kRawField}); it != places_.end())
+        return it->second;
     return {};
 }
 

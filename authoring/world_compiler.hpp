@@ -23,6 +23,10 @@ namespace vartomel {
 
 // Where in the source each record and field of the compiled files was
 // written: (file, record, field) to a place, field "" for the record itself.
+// The field under which the compiler notes the place of the raw bytes that
+// wrote into a record.
+inline constexpr const char* kRawField = "@raw";
+
 class SourceLocator {
   public:
     void Note(DataFile file, std::size_t record, std::string field, SourcePlace at);

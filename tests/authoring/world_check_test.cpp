@@ -253,6 +253,11 @@ TEST(WorldCheck, ARuleBrokenInASourceIsFoundAtItsLineAndColumn) {
              rest,
          "world.yaml:2:92: error: location a: the template of use trigger 1, location b, is not "
          "marked template: true"},
+        {"raw bytes that break a rule",
+         "locations:\n  a: {exits: {south: out}, items: [rope]}\n" + rest +
+             "hero: {carries: [rope]}\nraw:\n  geroj.dta:\n    bytes:\n"
+             "      - {record: 0, offset: 2, hex: \"0003\"}\n",
+         "world.yaml:8:9: error: the hero: carried item 2 is item 768, outside 1..500"},
         {"a location nothing reaches",
          "locations:\n  a: {exits: {south: out}, items: [rope]}\n  b: {}\n" + rest,
          "world.yaml:3:3: warning: location b: nothing reaches this location",
