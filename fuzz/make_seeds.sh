@@ -46,7 +46,7 @@ case "$target" in
             '  <Home> <End> <PgUp> <PgDn> <Ins> <Del>' '<F1> <F2> <F3> <F4> <F5><F6><F7><F8><F9><F10>' \
             '   pro žabu  ' '' "seb lampa\r" >"$out/every-key.txt"
         ;;
-    world_play | world_play_keys)
+    world_play | world_play_keys | world_files)
         # Each world built with the world tool and unpacked, its thirteen
         # plain files behind their lengths (see world_play.hpp) and, for the
         # target that reads one, the world's key script after them. The

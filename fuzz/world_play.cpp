@@ -48,13 +48,10 @@ constexpr std::size_t kMostCreatures = 3;
 
 // ---- the input ----
 
-struct SplitInput {
-    std::string_view files[13];
-    std::string_view rest;
-};
+}  // namespace
 
-SplitInput Split(const std::uint8_t* data, std::size_t size) {
-    SplitInput split;
+WorldInput SplitWorldInput(const std::uint8_t* data, std::size_t size) {
+    WorldInput split;
     const char* bytes = reinterpret_cast<const char*>(data);
     std::size_t at = std::min<std::size_t>(size, 4 * 13);
     for (std::size_t k = 0; k < 13; ++k) {
@@ -71,13 +68,15 @@ SplitInput Split(const std::uint8_t* data, std::size_t size) {
     return split;
 }
 
-// ---- the folder the game runs in ----
+namespace {
+
+// ---- the folder the game and the tools run in ----
 
 // One folder for the whole fuzz run, in memory where there is /dev/shm,
 // emptied before every input and removed at exit.
-class GameFolder {
+class ScratchFolder {
   public:
-    GameFolder() {
+    ScratchFolder() {
         std::error_code error;
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
                                                ? std::filesystem::path("/dev/shm")
@@ -86,7 +85,7 @@ class GameFolder {
         if (::mkdtemp(pattern.data()) == nullptr) Finding("no folder for the game", pattern);
         dir_ = pattern + "/";
     }
-    ~GameFolder() {
+    ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
@@ -102,16 +101,21 @@ class GameFolder {
     std::string dir_;
 };
 
-GameFolder& Folder() {
-    static GameFolder folder;
-    return folder;
+}  // namespace
+
+const std::string& EmptyScratchFolder() {
+    static ScratchFolder folder;
+    folder.Empty();
+    return folder.Dir();
 }
 
-void WriteFile(const std::string& path, std::string_view bytes) {
+void WriteScratchFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) Finding("cannot write", path);
 }
+
+namespace {
 
 constexpr std::string_view kLogo = "FUZZ\r\n\r\nvartomel\r\n";
 constexpr std::string_view kHelp = "S, J, V, Z\r\nSEB, PRO, POU, POL\r\n";
@@ -128,13 +132,14 @@ void WriteWorld(const std::string& dir, const std::string_view (&files)[13]) {
             std::span(reinterpret_cast<const std::uint8_t*>(files[k].data()), files[k].size()),
             packed, table);
         encoder.Finish(table);
-        WriteFile(dir + PackedName(kWorldSet[k]),
-                  std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
+        WriteScratchFile(
+            dir + PackedName(kWorldSet[k]),
+            std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
     }
-    WriteFile(PathIn(dir, DataFile::kWorldRunTable),
-              std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
-    WriteFile(PathIn(dir, DataFile::kLogo), kLogo);
-    WriteFile(PathIn(dir, DataFile::kHelp), kHelp);
+    WriteScratchFile(PathIn(dir, DataFile::kWorldRunTable),
+                     std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
+    WriteScratchFile(PathIn(dir, DataFile::kLogo), kLogo);
+    WriteScratchFile(PathIn(dir, DataFile::kHelp), kHelp);
 }
 
 // ---- the fixed script ----
@@ -349,7 +354,7 @@ std::string EveryCommandScript(const std::string_view (&files)[13]) {
 }
 
 void PlayFuzzedWorld(const std::uint8_t* data, std::size_t size, ScriptSource source) {
-    const SplitInput input = Split(data, size);
+    const WorldInput input = SplitWorldInput(data, size);
     const std::string text =
         source == ScriptSource::kInput ? std::string(input.rest) : EveryCommandScript(input.files);
     // Replaying one input with VARTOMEL_FUZZ_SHOW set shows what was played.
@@ -366,10 +371,9 @@ void PlayFuzzedWorld(const std::uint8_t* data, std::size_t size, ScriptSource so
     }
     if (script.size() > kMostScriptLines) script.resize(kMostScriptLines);
 
-    GameFolder& folder = Folder();
-    folder.Empty();
-    WriteWorld(folder.Dir(), input.files);
-    const HeadlessResult result = PlayHeadlessIn(folder.Dir(), script, kMostWaits);
+    const std::string& dir = EmptyScratchFolder();
+    WriteWorld(dir, input.files);
+    const HeadlessResult result = PlayHeadlessIn(dir, script, kMostWaits);
     if (show)
         std::fprintf(stderr, "---- transcript\n%s---- error %d: %s\n", result.transcript.c_str(),
                      result.errorNumber, result.error.c_str());

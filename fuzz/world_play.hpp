@@ -18,6 +18,20 @@
 
 namespace vartomel::fuzz {
 
+// The input split into the files of the world set and what follows them.
+struct WorldInput {
+    std::string_view files[13];
+    std::string_view rest;
+};
+WorldInput SplitWorldInput(const std::uint8_t* data, std::size_t size);
+
+// A folder of this fuzz run's own, in memory where there is /dev/shm,
+// emptied: its path, with a separator at the end. It is removed at exit.
+const std::string& EmptyScratchFolder();
+
+// Writes a file; a failure aborts the run.
+void WriteScratchFile(const std::string& path, std::string_view bytes);
+
 // Where the script comes from.
 enum class ScriptSource {
     kEveryCommand,  // the fixed script below, made for the world
