@@ -50,20 +50,28 @@ case "$target" in
         # Each world built with the world tool and unpacked, its thirteen
         # plain files behind their lengths (see world_play.hpp) and, for the
         # target that reads one, the world's key script after them. The
-        # full-lists world (2.8 MB of plain files) is left out: an input that
-        # long makes every run slow.
+        # full-lists world holds 2.8 MB of plain files, nearly all of them
+        # the empty text records of its hundred items: an input that long
+        # makes every run slow, so its text files are cut to the records of
+        # its first ten items (a text of a later one is a read error).
         scratch="$(mktemp -d)"
         trap 'rm -rf "$scratch"' EXIT
         world_set=(lokace.dta geroj.dta pred.dta pouzij.dta proz.dta seber.dta deads.dta zvlpro.dta
                    zvlpou.dta hlemzy.dta deaditem.dta other.dta nogou.dta)
+        # The bytes of ten items' records in each text file of the items.
+        declare -A ten_items=([pouzij.dta]=100000 [proz.dta]=20000 [seber.dta]=20000
+                              [zvlpro.dta]=60000 [zvlpou.dta]=20000 [deaditem.dta]=60000)
         le32() {
             printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
                 $((($1 >> 16) & 255)) $((($1 >> 24) & 255))
         }
-        seed() {  # name source-folder key-script
+        seed() {  # name source-folder key-script [cut]
             local built="$scratch/$1" file header=""
             "$world_tool" build "$2" -o "$built" >/dev/null
             "$world_tool" unpack "$built" >/dev/null
+            if [ "${4:-}" = cut ]; then
+                for file in "${!ten_items[@]}"; do truncate -s "${ten_items[$file]}" "$built/$file"; done
+            fi
             for file in "${world_set[@]}"; do header+="$(le32 "$(stat -c %s "$built/$file")")"; done
             {
                 printf '%b' "$header"
@@ -74,8 +82,9 @@ case "$target" in
         }
         for folder in "$root"/tests/scenarios/*/; do
             name="$(basename "$folder")"
-            [ "$name" = full-lists ] && continue
-            seed "scenario-$name" "$folder/world" "$folder/keys.txt"
+            cut=""
+            [ "$name" = full-lists ] && cut=cut
+            seed "scenario-$name" "$folder/world" "$folder/keys.txt" $cut
         done
         seed demo "$root/worlds/demo" "$root/worlds/demo/walkthrough.txt"
         ;;
