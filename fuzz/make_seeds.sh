@@ -23,18 +23,33 @@ world_sources() {
     echo "demo $root/worlds/demo/world.yaml"
 }
 
-# The world.yaml block that follows the heading "### `world.yaml`".
-documented_example() {
-    awk '/^### `world.yaml`/ { heading = 1; next }
-         heading && /^```yaml/ { inside = 1; next }
+# The block that follows the heading "### `NAME`" in the format's document.
+documented_file() {
+    awk -v heading="### \`$1\`" '$0 == heading { found = 1; next }
+         found && /^```/ && !inside { inside = 1; next }
          inside && /^```/ { exit }
          inside { print }' "$root/docs/world-format.md"
 }
 
 case "$target" in
     world_source)
+        # world.yaml alone, and with help.txt and logo.txt after zero bytes.
         while read -r name yaml; do cp "$yaml" "$out/$name.yaml"; done < <(world_sources)
-        documented_example >"$out/documented-example.yaml"
+        documented_file world.yaml >"$out/documented-example.yaml"
+        {
+            cat "$root/worlds/demo/world.yaml"
+            printf '\0'
+            cat "$root/worlds/demo/help.txt"
+            printf '\0'
+            cat "$root/worlds/demo/logo.txt"
+        } >"$out/demo-with-help-and-logo"
+        {
+            documented_file world.yaml
+            printf '\0'
+            documented_file help.txt
+            printf '\0'
+            documented_file logo.txt
+        } >"$out/documented-example-with-help-and-logo"
         ;;
     key_script)
         for keys in "$root"/tests/scenarios/*/keys.txt; do
