@@ -23,18 +23,33 @@ world_sources() {
     echo "demo $root/worlds/demo/world.yaml"
 }
 
-# The world.yaml block that follows the heading "### `world.yaml`".
-documented_example() {
-    awk '/^### `world.yaml`/ { heading = 1; next }
-         heading && /^```yaml/ { inside = 1; next }
+# The block that follows the heading "### `NAME`" in the format's document.
+documented_file() {
+    awk -v heading="### \`$1\`" '$0 == heading { found = 1; next }
+         found && /^```/ && !inside { inside = 1; next }
          inside && /^```/ { exit }
          inside { print }' "$root/docs/world-format.md"
 }
 
 case "$target" in
     world_source)
+        # world.yaml alone, and with help.txt and logo.txt after zero bytes.
         while read -r name yaml; do cp "$yaml" "$out/$name.yaml"; done < <(world_sources)
-        documented_example >"$out/documented-example.yaml"
+        documented_file world.yaml >"$out/documented-example.yaml"
+        {
+            cat "$root/worlds/demo/world.yaml"
+            printf '\0'
+            cat "$root/worlds/demo/help.txt"
+            printf '\0'
+            cat "$root/worlds/demo/logo.txt"
+        } >"$out/demo-with-help-and-logo"
+        {
+            documented_file world.yaml
+            printf '\0'
+            documented_file help.txt
+            printf '\0'
+            documented_file logo.txt
+        } >"$out/documented-example-with-help-and-logo"
         ;;
     key_script)
         for keys in "$root"/tests/scenarios/*/keys.txt; do
@@ -50,20 +65,28 @@ case "$target" in
         # Each world built with the world tool and unpacked, its thirteen
         # plain files behind their lengths (see world_play.hpp) and, for the
         # target that reads one, the world's key script after them. The
-        # full-lists world (2.8 MB of plain files) is left out: an input that
-        # long makes every run slow.
+        # full-lists world holds 2.8 MB of plain files, nearly all of them
+        # the empty text records of its hundred items: an input that long
+        # makes every run slow, so its text files are cut to the records of
+        # its first ten items (a text of a later one is a read error).
         scratch="$(mktemp -d)"
         trap 'rm -rf "$scratch"' EXIT
         world_set=(lokace.dta geroj.dta pred.dta pouzij.dta proz.dta seber.dta deads.dta zvlpro.dta
                    zvlpou.dta hlemzy.dta deaditem.dta other.dta nogou.dta)
+        # The bytes of ten items' records in each text file of the items.
+        declare -A ten_items=([pouzij.dta]=100000 [proz.dta]=20000 [seber.dta]=20000
+                              [zvlpro.dta]=60000 [zvlpou.dta]=20000 [deaditem.dta]=60000)
         le32() {
             printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
                 $((($1 >> 16) & 255)) $((($1 >> 24) & 255))
         }
-        seed() {  # name source-folder key-script
+        seed() {  # name source-folder key-script [cut]
             local built="$scratch/$1" file header=""
             "$world_tool" build "$2" -o "$built" >/dev/null
             "$world_tool" unpack "$built" >/dev/null
+            if [ "${4:-}" = cut ]; then
+                for file in "${!ten_items[@]}"; do truncate -s "${ten_items[$file]}" "$built/$file"; done
+            fi
             for file in "${world_set[@]}"; do header+="$(le32 "$(stat -c %s "$built/$file")")"; done
             {
                 printf '%b' "$header"
@@ -74,8 +97,9 @@ case "$target" in
         }
         for folder in "$root"/tests/scenarios/*/; do
             name="$(basename "$folder")"
-            [ "$name" = full-lists ] && continue
-            seed "scenario-$name" "$folder/world" "$folder/keys.txt"
+            cut=""
+            [ "$name" = full-lists ] && cut=cut
+            seed "scenario-$name" "$folder/world" "$folder/keys.txt" $cut
         done
         seed demo "$root/worlds/demo" "$root/worlds/demo/walkthrough.txt"
         ;;
