@@ -1,13 +1,13 @@
 #include "commands/examine.hpp"
 
 #include <optional>
-#include <type_traits>
 
 #include "commands/command_texts.hpp"
 #include "commands/item_lists.hpp"
 #include "commands/not_found.hpp"
 #include "commands/object_names.hpp"
 #include "commands/panels.hpp"
+#include "commands/reveals.hpp"
 #include "commands/triggers.hpp"
 #include "session/story_screens.hpp"
 #include "world/creatures.hpp"
@@ -37,20 +37,10 @@ void ExamineCreature(Game& game, std::size_t nameNumber) {
         ShowCreatureText(world, game.display, static_cast<int>(*record));
 }
 
-// The first reveal entry of the item, up to the end of the list.
-ExamineReveal* RevealOf(LocationRecord& here, ItemNumber item) {
-    for (ExamineReveal& reveal : here.examineReveals) {
-        if (reveal.item.Get() == 0) break;
-        if (reveal.item.Get() == item) return &reveal;
-    }
-    return nullptr;
-}
-
 void Reveal(Game& game, ItemNumber item) {
     World& world = game.world;
     LocationRecord& here = world.CurrentLocation;
-    if (here.examineReveals[0].item.Get() <= 0) return;
-    ExamineReveal* reveal = RevealOf(here, item);
+    ExamineReveal* reveal = FindReveal(here.examineReveals, item);
     if (reveal == nullptr) return;
     if (reveal->countdown.Get() != 1) {
         reveal->countdown = static_cast<std::int16_t>(reveal->countdown.Get() - 1);
@@ -61,9 +51,7 @@ void Reveal(Game& game, ItemNumber item) {
     ShowStagedExamineText(world, game.display, item);
     RedrawVisiblePanel(game);
     game.DefaultTextPending = false;
-    PackedList<ExamineReveal, std::extent_v<decltype(LocationRecord::examineReveals)>>(
-        here.examineReveals)
-        .RemoveAt(static_cast<std::size_t>(reveal - here.examineReveals) + 1);
+    RemoveReveal(here.examineReveals, reveal);
 }
 
 }  // namespace

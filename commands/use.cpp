@@ -1,11 +1,10 @@
 #include "commands/use.hpp"
 
-#include <type_traits>
-
 #include "commands/command_texts.hpp"
 #include "commands/item_lists.hpp"
 #include "commands/not_found.hpp"
 #include "commands/panels.hpp"
+#include "commands/reveals.hpp"
 #include "commands/triggers.hpp"
 #include "session/story_screens.hpp"
 #include "world/text_records.hpp"
@@ -14,28 +13,17 @@ namespace vartomel {
 
 namespace {
 
-// The first use-reveal entry of the item, up to the end of the list.
-UseReveal* RevealOf(LocationRecord& here, ItemNumber item) {
-    for (UseReveal& reveal : here.useReveals) {
-        if (reveal.item.Get() == 0) break;
-        if (reveal.item.Get() == item) return &reveal;
-    }
-    return nullptr;
-}
-
 void Reveal(Game& game, ItemNumber item) {
     World& world = game.world;
     LocationRecord& here = world.CurrentLocation;
-    if (here.useReveals[0].item.Get() <= 0) return;
-    UseReveal* reveal = RevealOf(here, item);
+    UseReveal* reveal = FindReveal(here.useReveals, item);
     if (reveal == nullptr) return;
     // A location with 99 items takes no more: the item stays hidden for now.
     if (!AddItem(here.items, reveal->revealedItem.Get())) return;
     ShowSpecialUseText(world, game.display, item);
     RedrawItemPanels(game);
     game.DefaultTextPending = false;
-    PackedList<UseReveal, std::extent_v<decltype(LocationRecord::useReveals)>>(here.useReveals)
-        .RemoveAt(static_cast<std::size_t>(reveal - here.useReveals) + 1);
+    RemoveReveal(here.useReveals, reveal);
 }
 
 // A use that takes effect here: triggers, a reveal, consumption, and the
