@@ -3,6 +3,8 @@
 // thirteen plain world files, the world written to a folder of its own as
 // the game finds it at start (packed, with data.cfg and a logo), the key
 // script that plays every command on it, and the rules a run must keep.
+// The world tool's target (world_files_fuzzer.cpp) reads the same input
+// and uses the same folder.
 //
 // The input: thirteen file lengths, four bytes each (little-endian), in the
 // order of the world set (lokace.dta, geroj.dta, pred.dta, pouzij.dta,
