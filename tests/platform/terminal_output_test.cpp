@@ -9,12 +9,19 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+#undef columns
+#undef lines
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp852.hpp"
@@ -414,6 +421,27 @@ TEST_F(SmallUpdates, AScrolledLineCostsItsTextAndAFewBytes) {
         }
     }
     EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
+}
+
+// The renderer fills the simple parameterised strings itself; they must come
+// out as terminfo's own interpreter fills them.
+TEST(TerminalControlsTest, ParametersAreFilledAsTerminfoFillsThem) {
+    for (const char* type : {"xterm-256color", "xterm", "vt100", "linux", "screen", "ansi"}) {
+        const TerminalControls c = TerminalControls::FromTerminfo(type);
+        for (const std::string* control :
+             {&c.cursorAddress, &c.columnAddress, &c.rowAddress, &c.cursorLeftBy, &c.cursorRightBy,
+              &c.cursorUpBy, &c.cursorDownBy, &c.scrollRegion, &c.scrollUpBy, &c.deleteLines,
+              &c.insertLines, &c.foreground, &c.background}) {
+            if (control->empty() || control->find("$<") != std::string::npos) continue;
+            for (const auto& [first, second] : {std::pair{0, 0}, {9, 9}, {49, 79}, {7, 15}}) {
+                const char* expected = tiparm(control->c_str(), first, second);
+                ASSERT_NE(expected, nullptr);
+                EXPECT_EQ(TerminalControls::With(*control, first, second), expected)
+                    << type << " " << ::testing::PrintToString(*control) << " " << first << ","
+                    << second;
+            }
+        }
+    }
 }
 
 TEST(TerminalControlsTest, AnUnknownTerminalTypeIsNamed) {
