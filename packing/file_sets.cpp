@@ -16,11 +16,12 @@ namespace {
 
 void UnpackSet(PackingState& state, const std::string& dataDir, std::span<const DataFile> members,
                FileSet set, FileSetReport& report) {
-    const std::string table = PathIn(dataDir, RunTableOf(set));
+    SetTable table(PathIn(dataDir, RunTableOf(set)));
     for (const DataFile file : members) {
         report.FileName(NameOf(file));
         UnpackFile(state, dataDir + PackedName(file), PathIn(dataDir, file), table, set);
     }
+    table.Close();
 }
 
 enum class ReportNames { kNo, kYes };
