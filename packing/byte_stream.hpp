@@ -26,11 +26,6 @@ class ByteSink {
   public:
     virtual ~ByteSink() = default;
     virtual void Append(std::span<const std::uint8_t> bytes) = 0;
-    // Appends count zero bytes to a sink that started empty. A file leaves
-    // them unwritten (a hole, read back as zeros) until Finish.
-    virtual void AppendZeros(std::uint64_t count);
-    // Every byte is appended: a file gets its whole size.
-    virtual void Finish() {}
 };
 
 // An open RecordFile; its size is taken once, when the source is made.
@@ -50,16 +45,10 @@ class FileByteSource final : public ByteSource {
 class FileByteSink final : public ByteSink {
   public:
     explicit FileByteSink(RecordFile& file) : file_(file) {}
-    void Append(std::span<const std::uint8_t> bytes) override {
-        file_.WriteBlock(bytes);
-        if (!bytes.empty()) endUnwritten_ = false;
-    }
-    void AppendZeros(std::uint64_t count) override;
-    void Finish() override;
+    void Append(std::span<const std::uint8_t> bytes) override { file_.WriteBlock(bytes); }
 
   private:
     RecordFile& file_;
-    bool endUnwritten_ = false;  // zeros were skipped at the end, not yet sized
 };
 
 // Bytes the caller keeps alive for as long as the source is used.

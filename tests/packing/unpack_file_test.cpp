@@ -99,8 +99,7 @@ TEST_F(UnpackFileTest, RebuildsEveryPlainFileByteForByte) {
         {"zeros across plain block edges", Concat({Letters(63990), Repeat(0, 64020), Letters(1)}),
          63991},
         {"three blocks of records", RecordFileLike(150, 2000), 0},
-        // Bytes on both sides of page edges, pages apart and a page apart,
-        // within zeros that are left unwritten.
+        // Single bytes far apart and side by side, within long zeros.
         {"bytes pages apart",
          Concat({{'a'},
                  Repeat(0, 4094),
