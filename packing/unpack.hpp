@@ -52,8 +52,9 @@ class SetTable {
 // packed file leaves an empty plain file behind.
 void UnpackFile(PackingState& state, const std::string& packedPath, const std::string& plainPath,
                 const std::string& tablePath, FileSet set);
-// The same with the set's table, for unpacking the files of a set in turn.
+// The same with the set's table, for unpacking the files of a set in turn,
+// and the plain file's zeros written or left as holes.
 void UnpackFile(PackingState& state, const std::string& packedPath, const std::string& plainPath,
-                SetTable& table, FileSet set);
+                SetTable& table, FileSet set, ZeroBytes zeros = ZeroBytes::kWritten);
 
 }  // namespace vartomel

@@ -170,6 +170,13 @@ std::uint64_t RecordFile::SizeInBytes() const {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+void RecordFile::SetSizeInBytes(std::uint64_t size) {
+    RequireOpen("write");
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
+        sys::Ftruncate(fd_, static_cast<off_t>(size)) != 0)
+        Fail("write", kDiskWriteError, std::strerror(errno));
+}
+
 std::uint64_t RecordFile::CopyInKernelFrom(const RecordFile& source, std::uint64_t size) {
     RequireOpen("copy");
     source.RequireOpen("copy");

@@ -47,6 +47,9 @@ class RecordFile {
     void WriteBlock(std::span<const std::uint8_t> bytes);
 
     std::uint64_t SizeInBytes() const;
+    // Cuts the file or lengthens it to size bytes; new bytes are zeros (a
+    // hole, where the file system has them).
+    void SetSizeInBytes(std::uint64_t size);
     std::uint64_t SizeInRecords() const;
 
     // Copies the first size bytes of source to the start of this file in

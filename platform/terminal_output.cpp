@@ -377,14 +377,22 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
                 continue;
             }
             bool save = false;
+            const bool savedHere = column == savedColumn_ && row == savedRow_;
+            if (column == image.ticking.column && row == image.ticking.row) {
+                // The screen says this cell changes again and again; a
+                // cursor saved while it was shown or hidden otherwise than
+                // now may not be restored, and is saved anew.
+                save = !savedHere || savedVisible_ != cursorVisible_;
+            } else if (firstRow == 0) {
+                // The same cell changed first in the last frame too: a place
+                // that changes again and again, unless the screen names one.
+                save = image.ticking.column == 0 && column == lastFirstColumn_ &&
+                       row == lastFirstRow_ && !savedHere;
+            }
+            save = save && !controls_.saveCursor.empty() && !controls_.restoreCursor.empty();
             if (firstRow == 0) {
                 firstColumn = column;
                 firstRow = row;
-                // The same cell changed first in the last frame too: a place
-                // that changes again and again gets the saved cursor.
-                save = column == lastFirstColumn_ && row == lastFirstRow_ &&
-                       !(column == savedColumn_ && row == savedRow_) &&
-                       !controls_.saveCursor.empty() && !controls_.restoreCursor.empty();
             }
             // A cell near the saved cursor in the saved attributes: set them
             // first, so that the saved cursor can be restored to reach it.

@@ -163,7 +163,11 @@ struct Model {
         scroll = scroll.lines == 0 ? RowScroll{4, 42, 1}
                                    : RowScroll{4, 42, std::min(scroll.lines + 1, 39)};
     }
-    ScreenImage Image() const { return {cells, cursorColumn, cursorRow, cursorVisible, scroll}; }
+    CellPlace ticking{};
+
+    ScreenImage Image() const {
+        return {cells, cursorColumn, cursorRow, cursorVisible, scroll, ticking};
+    }
 };
 
 // A screen shaped like the game's: framed panels in grey, a black message
@@ -387,22 +391,31 @@ TEST_F(SmallUpdates, ATypedCharacterCostsItsOwnBytesWhenTheCursorIsThere) {
 }
 
 TEST_F(SmallUpdates, AClockSecondSendsTheJumpTheChangedDigitsAndTheWayBack) {
-    std::vector<std::string> sent;
-    for (const char* clock : {"00:00:01", "00:00:02", "00:00:03", "00:00:04", "00:00:10"}) {
-        model_.Write(71, 2, clock, 0x70);
-        sent.push_back(Show());
+    // Without a hint the place is saved at the second second that changes
+    // it first, and restored to from the third on; named as the ticking
+    // cell, it is saved at the first and restored to from the second on.
+    for (const CellPlace ticking : {CellPlace{}, CellPlace{78, 2}}) {
+        SCOPED_TRACE(ticking.column);
+        SetUp();
+        model_.ticking = ticking;
+        std::vector<std::string> sent;
+        for (const char* clock : {"00:00:01", "00:00:02", "00:00:03", "00:00:04", "00:00:10"}) {
+            model_.Write(71, 2, clock, 0x70);
+            sent.push_back(Show());
+        }
+        const std::size_t firstRestored = ticking.column == 0 ? 2 : 1;
+        for (std::size_t second = 0; second < firstRestored; ++second)
+            EXPECT_EQ(sent[second].find("\0338"), std::string::npos) << second;
+        EXPECT_EQ(sent[firstRestored - 1].find("\0337"), sent[firstRestored - 1].size() - 10);
+        EXPECT_EQ(sent[firstRestored], "\0338" + std::to_string(firstRestored + 1) + "\033[43;3H");
+        EXPECT_EQ(sent[3],
+                  "\0338"
+                  "4\033[43;3H");
+        EXPECT_EQ(sent[4],
+                  "\0338\b"
+                  "10\033[43;3H");
+        EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
     }
-    // From the third second on the place is saved, and restored to.
-    EXPECT_EQ(sent[2],
-              "\0338"
-              "3\033[43;3H");
-    EXPECT_EQ(sent[3],
-              "\0338"
-              "4\033[43;3H");
-    EXPECT_EQ(sent[4],
-              "\0338\b"
-              "10\033[43;3H");
-    EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
 }
 
 TEST_F(SmallUpdates, AScrolledLineCostsItsTextAndAFewBytes) {
