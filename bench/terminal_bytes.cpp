@@ -344,12 +344,17 @@ void TypedCommand(Session& session, Results& results) {
     const std::string keys = "xyzabcdefghijklmnopqrstuvw";
     session.WaitForMainScreen();
     PtyTerminal& term = session.Term();
+    // A key after a clock second (the first of a command, or one typed
+    // after a pause) finds the clock's colour set and pays for the input's.
+    Row first{"key after a clock second (echo and colour)", {}};
     Row typed{"typed key of a command (echo)", {}};
     Row writes{"typed key of a command (1 frame)", {}};
     session.TakeBytes();
     session.TakeWrites();
+    std::string clockAtLastKey;  // the clock as the last key was typed; none before the first
     for (std::size_t i = 0; i < keys.size() && typed.bytes.size() < kSamples; ++i) {
         const std::string clockBefore = session.Clock();
+        const bool afterSecond = clockBefore != clockAtLastKey;
         term.Type(keys.substr(i, 1));
         session.Expect(term.WaitForText(3 + static_cast<int>(i), 43, keys.substr(i, 1)) &&
                            term.WaitQuiet(kQuiet),
@@ -357,10 +362,12 @@ void TypedCommand(Session& session, Results& results) {
         const std::uint64_t bytes = session.TakeBytes();
         const std::uint64_t calls = session.TakeWrites();
         if (session.Clock() == clockBefore) {
-            typed.bytes.push_back(bytes);
+            (afterSecond ? first : typed).bytes.push_back(bytes);
             writes.bytes.push_back(calls);
         }
+        clockAtLastKey = clockBefore;
     }
+    results.bytes.push_back(first);
     results.bytes.push_back(typed);
     results.writes.push_back(writes);
 
@@ -652,6 +659,12 @@ void TerminalFigures(Results& results) {
     addMedian("bytes per typed key (median)", "typed key", "<= 2 B", 2);
     addMedian("bytes per clock second (median)", "idle second", "<= 12 B", 12);
     add("bytes per typed key (most)", results.bytes, "typed key", "B", "<= 2 B", 2);
+    // A clock second jumps to the clock by the saved cursor (2 B), sends its
+    // digits and comes back with a cursor address (7 B), and leaves the
+    // clock's colour set; the colour of the input (5 B) cannot come back
+    // with it within 12 B, so the next key sends it: 1 B + 5 B.
+    add("bytes per key after a clock second (most)", results.bytes, "key after a clock second", "B",
+        "<= 6 B (a key + its colour)", 6);
     add("bytes per scrolled line, varied text (most)", results.bytes, "scrolled line, varied", "B",
         lineTarget, lineLimit);
     add("bytes per scrolled line, repeated lines (most)", results.bytes, "scrolled line, repeated",

@@ -26,7 +26,21 @@ class ByteSink {
   public:
     virtual ~ByteSink() = default;
     virtual void Append(std::span<const std::uint8_t> bytes) = 0;
+    // Whether AppendZeros costs less than appending the zeros: a file that
+    // leaves them unwritten.
+    virtual bool LeavesZerosUnwritten() const { return false; }
+    // Appends count zero bytes to a sink that started empty.
+    virtual void AppendZeros(std::uint64_t count);
+    // Every byte is appended: a file that left zeros at its end unwritten
+    // gets its whole size.
+    virtual void Finish() {}
 };
+
+// How a file sink stores zero bytes: written like any others, or left as a
+// hole where the file system has them, which reads back as zeros and costs
+// neither writing nor space. Holes suit a file that is only ever read: one
+// that is copied or written into later is better written whole.
+enum class ZeroBytes { kWritten, kLeftAsHoles };
 
 // An open RecordFile; its size is taken once, when the source is made.
 class FileByteSource final : public ByteSource {
@@ -44,11 +58,20 @@ class FileByteSource final : public ByteSource {
 // Appends at the open RecordFile's current position.
 class FileByteSink final : public ByteSink {
   public:
-    explicit FileByteSink(RecordFile& file) : file_(file) {}
-    void Append(std::span<const std::uint8_t> bytes) override { file_.WriteBlock(bytes); }
+    explicit FileByteSink(RecordFile& file, ZeroBytes zeros = ZeroBytes::kWritten)
+        : file_(file), zeros_(zeros) {}
+    void Append(std::span<const std::uint8_t> bytes) override {
+        file_.WriteBlock(bytes);
+        if (!bytes.empty()) endUnwritten_ = false;
+    }
+    bool LeavesZerosUnwritten() const override { return zeros_ == ZeroBytes::kLeftAsHoles; }
+    void AppendZeros(std::uint64_t count) override;
+    void Finish() override;
 
   private:
     RecordFile& file_;
+    ZeroBytes zeros_;
+    bool endUnwritten_ = false;  // zeros were left at the end, and the size not yet set
 };
 
 // Bytes the caller keeps alive for as long as the source is used.

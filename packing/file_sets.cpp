@@ -16,11 +16,16 @@ namespace {
 
 void UnpackSet(PackingState& state, const std::string& dataDir, std::span<const DataFile> members,
                FileSet set, FileSetReport& report) {
-    const std::string table = PathIn(dataDir, RunTableOf(set));
+    SetTable table(PathIn(dataDir, RunTableOf(set)));
     for (const DataFile file : members) {
         report.FileName(NameOf(file));
-        UnpackFile(state, dataDir + PackedName(file), PathIn(dataDir, file), table, set);
+        // A text file is only read: its zeros, most of it, are left unwritten.
+        // Every other file is copied or written into, and is written whole.
+        const ZeroBytes zeros =
+            EntryOf(file).role == FileRole::kText ? ZeroBytes::kLeftAsHoles : ZeroBytes::kWritten;
+        UnpackFile(state, dataDir + PackedName(file), PathIn(dataDir, file), table, set, zeros);
     }
+    table.Close();
 }
 
 enum class ReportNames { kNo, kYes };

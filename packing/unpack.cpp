@@ -24,6 +24,8 @@ constexpr std::size_t kTableRecordsPerRead = (std::size_t{8} << 10) / kZeroRunRe
 // The copied stretches the plain buffer remembers before it clears all of
 // its used part instead.
 constexpr std::size_t kStretchesKept = 256;
+// The unit of what a plain file that may leave zeros unwritten leaves out.
+constexpr std::size_t kPage = 4096;
 
 [[noreturn]] void Damaged(int number, const std::string& file, const std::string& detail) {
     throw RuntimeError(number, "unpack", file, detail);
@@ -74,7 +76,8 @@ class ZeroRunTable {
 // been copied: a run then only moves the fill mark, and after each write
 // only the stretches of copied bytes are cleared again. A block of many
 // short stretches (alternating bytes) is cleared whole, so that the list of
-// stretches stays as small as the buffer.
+// stretches stays as small as the buffer. A sink that may leave zeros
+// unwritten gets only the pages of a block that hold copied bytes.
 class PlainWriter {
   public:
     explicit PlainWriter(ByteSink& sink)
@@ -83,6 +86,7 @@ class PlainWriter {
     void Copy(const std::uint8_t* bytes, std::size_t count) {
         if (used_ == 0 && count >= kPlainBlock) {
             sink_.Append({bytes, count});
+            flushed_ += count;
             return;
         }
         while (count > 0) {
@@ -105,7 +109,11 @@ class PlainWriter {
     }
 
     void Flush() {
-        if (used_ > 0) sink_.Append({buffer_.get(), used_});
+        if (sink_.LeavesZerosUnwritten() && stretchCount_ <= kStretchesKept) {
+            AppendPagesWithData();
+        } else if (used_ > 0) {
+            sink_.Append({buffer_.get(), used_});
+        }
         if (stretchCount_ > kStretchesKept) {
             std::memset(buffer_.get(), 0, used_);
         } else {
@@ -113,10 +121,38 @@ class PlainWriter {
                 std::memset(buffer_.get() + stretches_[i].at, 0, stretches_[i].count);
         }
         stretchCount_ = 0;
+        flushed_ += used_;
         used_ = 0;
     }
 
   private:
+    // Hands the sink the pages of the block that hold copied bytes, and the
+    // rest as zeros. Pages are counted from the start of the file; stretches
+    // a page or less apart go in one piece, zeros between them and all.
+    void AppendPagesWithData() {
+        const auto pageStart = [this](std::size_t at) {
+            const std::uint64_t absolute = flushed_ + at;
+            const std::uint64_t page = absolute - absolute % kPage;
+            return page < flushed_ ? std::size_t{0} : static_cast<std::size_t>(page - flushed_);
+        };
+        const auto pageEnd = [this](std::size_t end) {
+            const std::uint64_t absolute = flushed_ + end;
+            const std::uint64_t page = absolute + (kPage - absolute % kPage) % kPage;
+            return static_cast<std::size_t>(std::min<std::uint64_t>(page - flushed_, used_));
+        };
+        std::size_t done = 0;
+        for (std::size_t i = 0; i < stretchCount_;) {
+            const std::size_t from = std::max(done, pageStart(stretches_[i].at));
+            std::size_t to = pageEnd(stretches_[i].at + stretches_[i].count);
+            for (++i; i < stretchCount_ && stretches_[i].at <= to + kPage; ++i)
+                to = std::max(to, pageEnd(stretches_[i].at + stretches_[i].count));
+            sink_.AppendZeros(from - done);
+            sink_.Append({buffer_.get() + from, to - from});
+            done = to;
+        }
+        sink_.AppendZeros(used_ - done);
+    }
+
     struct Stretch {
         std::size_t at;
         std::size_t count;
@@ -136,6 +172,7 @@ class PlainWriter {
     ByteSink& sink_;
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t used_ = 0;
+    std::uint64_t flushed_ = 0;  // bytes handed to the sink before the buffer's
     std::array<Stretch, kStretchesKept> stretches_{};
     std::size_t stretchCount_ = 0;
 };
@@ -246,25 +283,41 @@ void DecodeZeroRuns(ByteSource& table, ByteSource& packed, ByteSink& plain,
         produced = std::int64_t{record.start} + record.length;
     }
     out.Flush();
+    plain.Finish();
 }
 
 void UnpackFile(PackingState& state, const std::string& packedPath, const std::string& plainPath,
                 const std::string& tablePath, FileSet set) {
+    SetTable table(tablePath);
+    UnpackFile(state, packedPath, plainPath, table, set);
+    table.Close();
+}
+
+void UnpackFile(PackingState& state, const std::string& packedPath, const std::string& plainPath,
+                SetTable& table, FileSet set, ZeroBytes zeros) {
     RecordFile plain(plainPath);
     plain.Create(1);
     RecordFile packed(packedPath);
     packed.Open(1);
-    RecordFile table(tablePath);
-    table.Open(kZeroRunRecordSize);
 
-    FileByteSource tableSource(table);
     FileByteSource packedSource(packed);
-    FileByteSink plainSink(plain);
-    DecodeZeroRuns(tableSource, packedSource, plainSink, state.CurrentRun, state.RunIndex(set));
+    FileByteSink plainSink(plain, zeros);
+    DecodeZeroRuns(table.Source(), packedSource, plainSink, state.CurrentRun, state.RunIndex(set));
 
     plain.Close();
-    table.Close();
     packed.Close();
+}
+
+ByteSource& SetTable::Source() {
+    if (!source_) {
+        file_.Open(kZeroRunRecordSize);
+        source_.emplace(file_);
+    }
+    return *source_;
+}
+
+void SetTable::Close() {
+    if (file_.IsOpen()) file_.Close();
 }
 
 }  // namespace vartomel

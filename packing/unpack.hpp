@@ -17,11 +17,13 @@
 // A consistent table always gives back exactly the file that was packed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "packing/byte_stream.hpp"
 #include "packing/packing_state.hpp"
 #include "packing/zero_run_table.hpp"
+#include "platform/record_file.hpp"
 
 namespace vartomel {
 
@@ -30,11 +32,29 @@ namespace vartomel {
 void DecodeZeroRuns(ByteSource& table, ByteSource& packed, ByteSink& plain,
                     ZeroRunRecord& currentRun, std::int32_t& runIndex);
 
+// A set's zero-run table, shared by the unpacking of the set's files: it is
+// opened when the first of them needs it (it must exist) and read from then
+// on, and its size is taken then, once.
+class SetTable {
+  public:
+    explicit SetTable(std::string path) : file_(std::move(path)) {}
+    ByteSource& Source();
+    void Close();
+
+  private:
+    RecordFile file_;
+    std::optional<FileByteSource> source_;
+};
+
 // Unpacks packedPath into plainPath with the table of the given set and that
 // set's run index. The plain file is created (or emptied) first, then the
 // packed file and the table (which must exist) are opened; so a missing
 // packed file leaves an empty plain file behind.
 void UnpackFile(PackingState& state, const std::string& packedPath, const std::string& plainPath,
                 const std::string& tablePath, FileSet set);
+// The same with the set's table, for unpacking the files of a set in turn,
+// and the plain file's zeros written or left as holes.
+void UnpackFile(PackingState& state, const std::string& packedPath, const std::string& plainPath,
+                SetTable& table, FileSet set, ZeroBytes zeros = ZeroBytes::kWritten);
 
 }  // namespace vartomel

@@ -29,37 +29,6 @@ bool DirectoryOfExists(const std::string& path) {
     return sys::Stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-namespace {
-
-// Copies in the kernel from at on, without the bytes passing through this
-// process (the file system may share the blocks instead). Returns how far it
-// got: short of size when copy_file_range is not offered for these files or
-// stops for any reason, and the plain loop takes over from there.
-std::uint64_t CopyInKernel(const std::string& source, const std::string& destination,
-                           std::uint64_t size) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return 0;
-    const int out = ::open(destination.c_str(), O_WRONLY | O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        return 0;
-    }
-    loff_t from = 0;
-    loff_t to = 0;
-    while (static_cast<std::uint64_t>(from) < size) {
-        const ssize_t copied =
-            ::copy_file_range(in, &from, out, &to,
-                              static_cast<std::size_t>(size - static_cast<std::uint64_t>(from)), 0);
-        if (copied < 0 && errno == EINTR) continue;
-        if (copied <= 0) break;
-    }
-    ::close(in);
-    const bool closed = ::close(out) == 0;
-    return closed ? static_cast<std::uint64_t>(from) : 0;
-}
-
-}  // namespace
-
 void CopyFileBytes(const std::string& source, const std::string& destination) {
     constexpr std::uint64_t kBlock = 20000;
     RecordFile from(source);
@@ -67,7 +36,7 @@ void CopyFileBytes(const std::string& source, const std::string& destination) {
     from.Open(1);
     to.Create(1);
     const std::uint64_t size = from.SizeInBytes();
-    const std::uint64_t copied = CopyInKernel(source, destination, size);
+    const std::uint64_t copied = to.CopyInKernelFrom(from, size);
     if (copied < size) {
         // What the kernel did not copy goes through a buffer, and a failure
         // there is reported as any read or write of a record file is.

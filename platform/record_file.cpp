@@ -59,20 +59,25 @@ void RecordFile::OpenWith(int flags, const char* operation, std::uint32_t record
         fd_ = -1;
     }
     int fd = sys::Open(path_.c_str(), flags | O_CLOEXEC, 0644);
+    bool readOnly = (flags & O_ACCMODE) == O_RDONLY;
     if (fd < 0 && (flags & O_ACCMODE) == O_RDWR && (errno == EACCES || errno == EROFS) &&
         !(flags & O_CREAT)) {
         // A file we may only read (a world shipped read-only) can still be
         // read; a later write then fails with its own error.
         fd = sys::Open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        readOnly = true;
     }
     if (fd < 0) {
         const int err = errno;
+        if (err == EISDIR) Fail(operation, kAccessDenied, "is a directory");
         int number = RuntimeErrorFromErrno(err, kAccessDenied);
         if (err == ENOENT && !DirectoryOfExists(path_)) number = kPathNotFound;
         Fail(operation, number, std::strerror(err));
     }
+    // Opening a directory for writing fails (EISDIR above); opened only to
+    // be read, it has to be asked.
     struct stat info {};
-    if (sys::Fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (readOnly && sys::Fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         sys::Close(fd);
         Fail(operation, kAccessDenied, "is a directory");
     }
@@ -163,6 +168,28 @@ std::uint64_t RecordFile::SizeInBytes() const {
     struct stat info {};
     if (sys::Fstat(fd_, &info) != 0) Fail("size", kDiskReadError, std::strerror(errno));
     return static_cast<std::uint64_t>(info.st_size);
+}
+
+void RecordFile::SetSizeInBytes(std::uint64_t size) {
+    RequireOpen("write");
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
+        sys::Ftruncate(fd_, static_cast<off_t>(size)) != 0)
+        Fail("write", kDiskWriteError, std::strerror(errno));
+}
+
+std::uint64_t RecordFile::CopyInKernelFrom(const RecordFile& source, std::uint64_t size) {
+    RequireOpen("copy");
+    source.RequireOpen("copy");
+    loff_t from = 0;
+    loff_t to = 0;
+    while (static_cast<std::uint64_t>(from) < size) {
+        const ssize_t copied =
+            ::copy_file_range(source.fd_, &from, fd_, &to,
+                              static_cast<std::size_t>(size - static_cast<std::uint64_t>(from)), 0);
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied <= 0) break;
+    }
+    return static_cast<std::uint64_t>(from);
 }
 
 std::uint64_t RecordFile::SizeInRecords() const {

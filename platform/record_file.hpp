@@ -47,7 +47,17 @@ class RecordFile {
     void WriteBlock(std::span<const std::uint8_t> bytes);
 
     std::uint64_t SizeInBytes() const;
+    // Cuts the file or lengthens it to size bytes; new bytes are zeros (a
+    // hole, where the file system has them).
+    void SetSizeInBytes(std::uint64_t size);
     std::uint64_t SizeInRecords() const;
+
+    // Copies the first size bytes of source to the start of this file in
+    // the kernel, without the bytes passing through this process (the file
+    // system may share the blocks instead). Returns how far it got: short of
+    // size when the kernel offers no such copy for these files or stops for
+    // any reason, and the caller copies the rest itself. Positions stay.
+    std::uint64_t CopyInKernelFrom(const RecordFile& source, std::uint64_t size);
 
     // Forces what has been written to the disk.
     void Flush();

@@ -34,6 +34,14 @@ struct RowScroll {
     friend bool operator==(const RowScroll&, const RowScroll&) = default;
 };
 
+// A cell of the screen; column 0 says none.
+struct CellPlace {
+    int column = 0;  // 1..80
+    int row = 0;     // 1..50
+
+    friend bool operator==(const CellPlace&, const CellPlace&) = default;
+};
+
 // What a back end shows: the cells and, when it is visible, the cursor.
 struct ScreenImage {
     const ScreenCells& cells;
@@ -41,6 +49,9 @@ struct ScreenImage {
     int cursorRow;     // 1..50
     bool cursorVisible;
     RowScroll scroll = {};
+    // A cell that changes frame after frame (the clock's last digit), where
+    // a back end may keep a way back at hand; a hint like scroll.
+    CellPlace ticking = {};
 };
 
 }  // namespace vartomel

@@ -107,6 +107,10 @@ int Fsync(int fd) {
     return Retrying([&] { return ::fsync(fd); });
 }
 
+int Ftruncate(int fd, off_t size) {
+    return Retrying([&] { return ::ftruncate(fd, size); });
+}
+
 int Fstat(int fd, struct stat* info) {
     return Retrying([&] { return ::fstat(fd, info); });
 }

@@ -31,6 +31,7 @@ int Close(int fd);
 ssize_t Pread(int fd, void* buffer, std::size_t count, off_t offset);
 ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t offset);
 int Fsync(int fd);
+int Ftruncate(int fd, off_t size);
 int Fstat(int fd, struct stat* info);
 int Stat(const char* path, struct stat* info);
 int Rename(const char* from, const char* to);

@@ -164,7 +164,8 @@ void TerminalConsole::Draw(bool everything, RowScroll scroll) {
     if (everything) renderer_.Invalidate();
     noticeSize_.reset();
     out_.clear();
-    renderer_.Render(ScreenImage{image_, cursorColumn_, cursorRow_, cursorVisible_, scroll}, out_);
+    renderer_.Render(
+        ScreenImage{image_, cursorColumn_, cursorRow_, cursorVisible_, scroll, ticking_}, out_);
     Send(out_);
 }
 
@@ -173,6 +174,7 @@ void TerminalConsole::Present(const ScreenImage& image) {
     cursorColumn_ = image.cursorColumn;
     cursorRow_ = image.cursorRow;
     cursorVisible_ = image.cursorVisible;
+    ticking_ = image.ticking;
     haveImage_ = true;
     if (!active_) return;
     if (TooSmall()) {

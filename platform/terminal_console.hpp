@@ -87,6 +87,7 @@ class TerminalConsole final : public Console {
     int cursorColumn_ = 1;
     int cursorRow_ = 1;
     bool cursorVisible_ = false;
+    CellPlace ticking_{};
     bool haveImage_ = false;
 
     // The terminal size the notice was drawn for, while it is shown.

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/cp852.hpp"
@@ -154,8 +158,43 @@ TerminalControls TerminalControls::FromTerminfo(const char* type) {
     return c;
 }
 
+namespace {
+
+// Fills in the common form of a parameterised string: text with %i (both
+// parameters from 1), %p1%d, %p2%d and %%, without padding. Anything else
+// is left to terminfo's own interpreter (nullopt).
+std::optional<std::string> FilledSimply(const std::string& control, int first, int second) {
+    std::string out;
+    int increment = 0;
+    for (std::size_t i = 0; i < control.size(); ++i) {
+        const char c = control[i];
+        if (c == '$' && i + 1 < control.size() && control[i + 1] == '<') return std::nullopt;
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        const std::string_view rest = std::string_view(control).substr(i + 1);
+        if (rest.starts_with('%')) {
+            out += '%';
+            i += 1;
+        } else if (rest.starts_with('i')) {
+            increment = 1;
+            i += 1;
+        } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
+            out += std::to_string((rest[1] == '1' ? first : second) + increment);
+            i += 4;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string TerminalControls::With(const std::string& control, int first, int second) {
     if (control.empty()) return {};
+    if (auto filled = FilledSimply(control, first, second)) return *std::move(filled);
     const char* filled = tiparm(control.c_str(), first, second);
     return filled != nullptr ? WithoutPadding(filled) : std::string();
 }
@@ -189,6 +228,32 @@ GlyphTable MakeGlyphTable(bool checkWidth) {
 TerminalRenderer::TerminalRenderer(TerminalControls controls, ColourMode mode,
                                    const GlyphTable& glyphs)
     : controls_(std::move(controls)), mode_(mode), glyphs_(glyphs) {
+    // The colour strings, filled in once: setaf and setab take ANSI colour
+    // numbers, setf and setb PC ones.
+    const bool ansi = !controls_.foreground.empty();
+    for (int colour = 0; colour < 16; ++colour) {
+        const auto index = static_cast<std::size_t>(colour);
+        foregrounds_[index] =
+            ansi ? TerminalControls::With(controls_.foreground, colour)
+                 : TerminalControls::With(controls_.foregroundPc, CursesColour(colour));
+        backgrounds_[index] =
+            ansi ? TerminalControls::With(controls_.background, colour)
+                 : TerminalControls::With(controls_.backgroundPc, CursesColour(colour));
+    }
+    // Every cell of every frame is looked up: the looks of the 256
+    // attributes are worked out once.
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        const auto index = static_cast<std::size_t>(attribute);
+        const Pen pen = PenOf(static_cast<std::uint8_t>(attribute));
+        blankLooks_[index] = BlankLook(pen);
+        const bool invisible =
+            mode_ == ColourMode::kNone && (attribute & 0x0F) == ((attribute >> 4) & 0x07);
+        inkLooks_[index] = invisible ? blankLooks_[index]
+                                     : (static_cast<Look>(pen.foreground + 1) << 8) |
+                                           (static_cast<Look>(pen.background + 1) << 13) |
+                                           (pen.bold ? 1u << 18 : 0) | (pen.blink ? 1u << 19 : 0) |
+                                           (pen.reverse ? 1u << 20 : 0);
+    }
     Invalidate();
 }
 
@@ -219,6 +284,7 @@ void TerminalRenderer::SetTerminalRows(int rows) {
 
 void TerminalRenderer::Invalidate() {
     shownValid_ = false;
+    rowDrawn_.fill(false);
     penKnown_ = false;
     cursorColumn_ = cursorRow_ = 0;
     cursorVisible_ = -1;
@@ -254,13 +320,9 @@ TerminalRenderer::Pen TerminalRenderer::PenOf(std::uint8_t attribute) const {
 // 18 bold, 19 blink, 20 reverse, 21 blank. A blank keeps only its background
 // and reverse video, which is all of it that shows.
 TerminalRenderer::Look TerminalRenderer::LookOf(const ScreenCell& cell) const {
-    const Pen pen = PenOf(cell.attribute);
-    const bool invisible =
-        mode_ == ColourMode::kNone && (cell.attribute & 0x0F) == ((cell.attribute >> 4) & 0x07);
-    if (invisible || glyphs_[cell.character].blank) return BlankLook(pen);
-    return static_cast<Look>(cell.character) | (static_cast<Look>(pen.foreground + 1) << 8) |
-           (static_cast<Look>(pen.background + 1) << 13) | (pen.bold ? 1u << 18 : 0) |
-           (pen.blink ? 1u << 19 : 0) | (pen.reverse ? 1u << 20 : 0);
+    const Look ink = inkLooks_[cell.attribute];
+    if (IsBlank(ink) || glyphs_[cell.character].blank) return blankLooks_[cell.attribute];
+    return static_cast<Look>(cell.character) | ink;
 }
 
 TerminalRenderer::Look TerminalRenderer::BlankLook(const Pen& pen) const {
@@ -282,6 +344,10 @@ bool TerminalRenderer::IsBlank(Look look) {
     return (look & (1u << 21)) != 0;
 }
 
+// Rows of cells are compared and copied as bytes.
+static_assert(std::has_unique_object_representations_v<ScreenCell>);
+constexpr std::size_t kRowBytes = sizeof(ScreenCell) * kScreenColumns;
+
 void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
     attributesEnd_ = std::string::npos;
     if (!shownValid_) {
@@ -292,6 +358,12 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
 
     int firstColumn = 0, firstRow = 0;
     for (int row = 1; row <= kScreenRows; ++row) {
+        const auto rowStart = image.cells.begin() + (row - 1) * kScreenColumns;
+        const auto drawnStart = drawnCells_.begin() + (row - 1) * kScreenColumns;
+        bool& drawn = rowDrawn_[static_cast<std::size_t>(row - 1)];
+        if (drawn && std::memcmp(&*rowStart, &*drawnStart, kRowBytes) == 0) continue;
+        std::memcpy(&*drawnStart, &*rowStart, kRowBytes);
+        drawn = true;
         for (int column = 1; column <= kScreenColumns; ++column) {
             const auto index = static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
             const ScreenCell cell = image.cells[index];
@@ -305,14 +377,22 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
                 continue;
             }
             bool save = false;
+            const bool savedHere = column == savedColumn_ && row == savedRow_;
+            if (column == image.ticking.column && row == image.ticking.row) {
+                // The screen says this cell changes again and again; a
+                // cursor saved while it was shown or hidden otherwise than
+                // now may not be restored, and is saved anew.
+                save = !savedHere || savedVisible_ != cursorVisible_;
+            } else if (firstRow == 0) {
+                // The same cell changed first in the last frame too: a place
+                // that changes again and again, unless the screen names one.
+                save = image.ticking.column == 0 && column == lastFirstColumn_ &&
+                       row == lastFirstRow_ && !savedHere;
+            }
+            save = save && !controls_.saveCursor.empty() && !controls_.restoreCursor.empty();
             if (firstRow == 0) {
                 firstColumn = column;
                 firstRow = row;
-                // The same cell changed first in the last frame too: a place
-                // that changes again and again gets the saved cursor.
-                save = column == lastFirstColumn_ && row == lastFirstRow_ &&
-                       !(column == savedColumn_ && row == savedRow_) &&
-                       !controls_.saveCursor.empty() && !controls_.restoreCursor.empty();
             }
             // A cell near the saved cursor in the saved attributes: set them
             // first, so that the saved cursor can be restored to reach it.
@@ -348,6 +428,7 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
 void TerminalRenderer::ClearAll(const ScreenImage& image, std::string& out) {
     shown_.fill(kUnknown);
     shownValid_ = true;
+    rowDrawn_.fill(false);
     if (controls_.clearScreen.empty()) return;
     // The terminal's own background unless it erases in the current one;
     // set either way, so that a terminal that does so unannounced erases in
@@ -445,6 +526,12 @@ void TerminalRenderer::ShiftShown(int firstRow, int lastRow, int lines, Look era
               shown_.begin() + rowStart(firstRow));
     std::fill(shown_.begin() + rowStart(lastRow - lines + 1),
               shown_.begin() + rowStart(lastRow + 1), erased);
+    std::copy(drawnCells_.begin() + rowStart(firstRow + lines),
+              drawnCells_.begin() + rowStart(lastRow + 1),
+              drawnCells_.begin() + rowStart(firstRow));
+    const auto rows = rowDrawn_.begin();  // row r at r - 1
+    std::copy(rows + (firstRow + lines - 1), rows + lastRow, rows + (firstRow - 1));
+    std::fill(rows + (lastRow - lines), rows + lastRow, false);
 }
 
 // Sets the terminal's attributes for a cell drawn with wanted; for a blank
@@ -472,19 +559,10 @@ void TerminalRenderer::SetPen(Pen wanted, bool blank, std::string& out) {
     if (wanted.bold && !pen_.bold) AppendAttributes(controls_.bold, out);
     if (wanted.blink && !pen_.blink) AppendAttributes(controls_.blink, out);
     if (wanted.reverse && !pen_.reverse) AppendAttributes(controls_.reverse, out);
-    const bool ansi = !controls_.foreground.empty();
-    if (wanted.foreground != pen_.foreground && wanted.foreground != kDefaultColour) {
-        AppendAttributes(
-            ansi ? TerminalControls::With(controls_.foreground, wanted.foreground)
-                 : TerminalControls::With(controls_.foregroundPc, CursesColour(wanted.foreground)),
-            out);
-    }
-    if (wanted.background != pen_.background && wanted.background != kDefaultColour) {
-        AppendAttributes(
-            ansi ? TerminalControls::With(controls_.background, wanted.background)
-                 : TerminalControls::With(controls_.backgroundPc, CursesColour(wanted.background)),
-            out);
-    }
+    if (wanted.foreground != pen_.foreground && wanted.foreground != kDefaultColour)
+        AppendAttributes(foregrounds_[static_cast<std::size_t>(wanted.foreground & 15)], out);
+    if (wanted.background != pen_.background && wanted.background != kDefaultColour)
+        AppendAttributes(backgrounds_[static_cast<std::size_t>(wanted.background & 15)], out);
     pen_ = wanted;
 }
 

@@ -161,11 +161,24 @@ class TerminalRenderer {
     TerminalControls controls_;
     ColourMode mode_;
     GlyphTable glyphs_;
+    // The look of a character in each attribute (without the character),
+    // or its blank look where the character cannot show; and the look of a
+    // blank in each attribute.
+    std::array<Look, 256> inkLooks_{};
+    std::array<Look, 256> blankLooks_{};
+    // The strings that set each of the 16 colours.
+    std::array<std::string, 16> foregrounds_;
+    std::array<std::string, 16> backgrounds_;
     bool marginsOff_ = false;  // auto margins were turned off on entering
 
     // What the terminal shows and its state; each part may be unknown.
     std::array<Look, kScreenCells> shown_{};
     bool shownValid_ = false;
+    // The cells a row of shown_ was drawn from, where the row is known to
+    // show exactly them: a row whose cells are the same again is skipped
+    // without looking at its cells one by one.
+    ScreenCells drawnCells_{};
+    std::array<bool, kScreenRows> rowDrawn_{};
     Pen pen_;
     bool penKnown_ = false;
     int cursorColumn_ = 0;  // 1..80, 0 when unknown

@@ -25,6 +25,9 @@ void ShowClock(Display& display) {
         const int cell = firstCell + i;
         display.screen.PutCell(cell % kScreenColumns + 1, cell / kScreenColumns + 1, digits[i]);
     }
+    // The seconds' last digit changes every second.
+    const int last = firstCell + 7;
+    display.screen.NoteTickingCell(last % kScreenColumns + 1, last / kScreenColumns + 1);
 }
 
 std::uint8_t ReadKeyWithClock(Display& display) {

@@ -69,7 +69,13 @@ class TextScreen {
         scrolledMixed_ = false;
     }
 
-    ScreenImage Image() const { return {cells_, column_, row_, CursorVisible(), scrolled_}; }
+    // Notes a cell that will change again and again (the clock's seconds),
+    // which every later image passes on to the console as a hint.
+    void NoteTickingCell(int column, int row) { ticking_ = {column, row}; }
+
+    ScreenImage Image() const {
+        return {cells_, column_, row_, CursorVisible(), scrolled_, ticking_};
+    }
 
   private:
     static int Index(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
@@ -85,6 +91,7 @@ class TextScreen {
     int scrolls_ = 0;
     RowScroll scrolled_{};
     bool scrolledMixed_ = false;  // bands of different rows moved since the last image
+    CellPlace ticking_{};
 };
 
 }  // namespace vartomel

@@ -99,6 +99,22 @@ TEST_F(UnpackFileTest, RebuildsEveryPlainFileByteForByte) {
         {"zeros across plain block edges", Concat({Letters(63990), Repeat(0, 64020), Letters(1)}),
          63991},
         {"three blocks of records", RecordFileLike(150, 2000), 0},
+        // Bytes on both sides of page edges, pages apart and a page apart,
+        // within zeros that a text file leaves unwritten.
+        {"bytes pages apart",
+         Concat({{'a'},
+                 Repeat(0, 4094),
+                 {'b', 'c'},
+                 Repeat(0, 8191),
+                 {'d'},
+                 Repeat(0, 4096),
+                 {'e'},
+                 Repeat(0, 52000),
+                 Letters(3),
+                 Repeat(0, 20000),
+                 {'f'},
+                 Repeat(0, 9000)}),
+         9},
         {"three full packed blocks and a rest",
          Concat({Letters(192000), Repeat(0, 64000), Letters(17), {0}}), 192017},
         // A stretch of packed bytes after every zero: more stretches than the
@@ -117,12 +133,19 @@ TEST_F(UnpackFileTest, RebuildsEveryPlainFileByteForByte) {
         if (c.packedSize > 0) {
             EXPECT_EQ(nonZero.size(), c.packedSize);  // the case hits the edge it is named for
         }
-        state_.SaveRunIndex = -1;
-        Unpack("x");
-        EXPECT_EQ(dir_.Read("x.dta"), c.plain);
-        EXPECT_EQ(state_.SaveRunIndex, TableRecords() - 1);
-        EXPECT_TRUE(state_.CurrentRun.IsEnd());
-        EXPECT_EQ(state_.CurrentRun.start, static_cast<std::int32_t>(c.plain.size()));
+        // Zeros written, and zeros left as holes as a text file's are.
+        for (const ZeroBytes zeros : {ZeroBytes::kWritten, ZeroBytes::kLeftAsHoles}) {
+            SCOPED_TRACE(zeros == ZeroBytes::kWritten ? "written" : "holes");
+            state_.SaveRunIndex = -1;
+            SetTable table(dir_.File("t.cfg"));
+            UnpackFile(state_, dir_.File("x.kpf"), dir_.File("x.dta"), table, FileSet::kSave,
+                       zeros);
+            table.Close();
+            EXPECT_EQ(dir_.Read("x.dta"), c.plain);
+            EXPECT_EQ(state_.SaveRunIndex, TableRecords() - 1);
+            EXPECT_TRUE(state_.CurrentRun.IsEnd());
+            EXPECT_EQ(state_.CurrentRun.start, static_cast<std::int32_t>(c.plain.size()));
+        }
     }
 }
 

@@ -9,12 +9,19 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+#undef columns
+#undef lines
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp852.hpp"
@@ -156,7 +163,11 @@ struct Model {
         scroll = scroll.lines == 0 ? RowScroll{4, 42, 1}
                                    : RowScroll{4, 42, std::min(scroll.lines + 1, 39)};
     }
-    ScreenImage Image() const { return {cells, cursorColumn, cursorRow, cursorVisible, scroll}; }
+    CellPlace ticking{};
+
+    ScreenImage Image() const {
+        return {cells, cursorColumn, cursorRow, cursorVisible, scroll, ticking};
+    }
 };
 
 // A screen shaped like the game's: framed panels in grey, a black message
@@ -380,22 +391,31 @@ TEST_F(SmallUpdates, ATypedCharacterCostsItsOwnBytesWhenTheCursorIsThere) {
 }
 
 TEST_F(SmallUpdates, AClockSecondSendsTheJumpTheChangedDigitsAndTheWayBack) {
-    std::vector<std::string> sent;
-    for (const char* clock : {"00:00:01", "00:00:02", "00:00:03", "00:00:04", "00:00:10"}) {
-        model_.Write(71, 2, clock, 0x70);
-        sent.push_back(Show());
+    // Without a hint the place is saved at the second second that changes
+    // it first, and restored to from the third on; named as the ticking
+    // cell, it is saved at the first and restored to from the second on.
+    for (const CellPlace ticking : {CellPlace{}, CellPlace{78, 2}}) {
+        SCOPED_TRACE(ticking.column);
+        SetUp();
+        model_.ticking = ticking;
+        std::vector<std::string> sent;
+        for (const char* clock : {"00:00:01", "00:00:02", "00:00:03", "00:00:04", "00:00:10"}) {
+            model_.Write(71, 2, clock, 0x70);
+            sent.push_back(Show());
+        }
+        const std::size_t firstRestored = ticking.column == 0 ? 2 : 1;
+        for (std::size_t second = 0; second < firstRestored; ++second)
+            EXPECT_EQ(sent[second].find("\0338"), std::string::npos) << second;
+        EXPECT_EQ(sent[firstRestored - 1].find("\0337"), sent[firstRestored - 1].size() - 10);
+        EXPECT_EQ(sent[firstRestored], "\0338" + std::to_string(firstRestored + 1) + "\033[43;3H");
+        EXPECT_EQ(sent[3],
+                  "\0338"
+                  "4\033[43;3H");
+        EXPECT_EQ(sent[4],
+                  "\0338\b"
+                  "10\033[43;3H");
+        EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
     }
-    // From the third second on the place is saved, and restored to.
-    EXPECT_EQ(sent[2],
-              "\0338"
-              "3\033[43;3H");
-    EXPECT_EQ(sent[3],
-              "\0338"
-              "4\033[43;3H");
-    EXPECT_EQ(sent[4],
-              "\0338\b"
-              "10\033[43;3H");
-    EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
 }
 
 TEST_F(SmallUpdates, AScrolledLineCostsItsTextAndAFewBytes) {
@@ -414,6 +434,27 @@ TEST_F(SmallUpdates, AScrolledLineCostsItsTextAndAFewBytes) {
         }
     }
     EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
+}
+
+// The renderer fills the simple parameterised strings itself; they must come
+// out as terminfo's own interpreter fills them.
+TEST(TerminalControlsTest, ParametersAreFilledAsTerminfoFillsThem) {
+    for (const char* type : {"xterm-256color", "xterm", "vt100", "linux", "screen", "ansi"}) {
+        const TerminalControls c = TerminalControls::FromTerminfo(type);
+        for (const std::string* control :
+             {&c.cursorAddress, &c.columnAddress, &c.rowAddress, &c.cursorLeftBy, &c.cursorRightBy,
+              &c.cursorUpBy, &c.cursorDownBy, &c.scrollRegion, &c.scrollUpBy, &c.deleteLines,
+              &c.insertLines, &c.foreground, &c.background}) {
+            if (control->empty() || control->find("$<") != std::string::npos) continue;
+            for (const auto& [first, second] : {std::pair{0, 0}, {9, 9}, {49, 79}, {7, 15}}) {
+                const char* expected = tiparm(control->c_str(), first, second);
+                ASSERT_NE(expected, nullptr);
+                EXPECT_EQ(TerminalControls::With(*control, first, second), expected)
+                    << type << " " << ::testing::PrintToString(*control) << " " << first << ","
+                    << second;
+            }
+        }
+    }
 }
 
 TEST(TerminalControlsTest, AnUnknownTerminalTypeIsNamed) {
