@@ -163,9 +163,12 @@ TEST_F(UnpackFileTest, FilesOfOneTableUnpackInOrderWithOneIndex) {
     }
     state_.SaveRunIndex = -1;
     state_.WorldRunIndex = 12345;
+    // One table for the whole set, as at start.
+    SetTable table(dir_.File("t.cfg"));
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].first);
-        Unpack(files[i].first, FileSet::kSave);
+        UnpackFile(state_, dir_.File(files[i].first + ".kpf"), dir_.File(files[i].first + ".dta"),
+                   table, FileSet::kSave);
         EXPECT_EQ(dir_.Read(files[i].first + ".dta"), files[i].second);
         EXPECT_EQ(state_.SaveRunIndex, endRecords[i]);
     }
