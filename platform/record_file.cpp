@@ -172,8 +172,9 @@ std::uint64_t RecordFile::SizeInBytes() const {
 
 void RecordFile::SetSizeInBytes(std::uint64_t size) {
     RequireOpen("write");
-    if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
-        sys::Ftruncate(fd_, static_cast<off_t>(size)) != 0)
+    if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        Fail("write", kDiskWriteError, "size beyond what a file can hold");
+    if (sys::Ftruncate(fd_, static_cast<off_t>(size)) != 0)
         Fail("write", kDiskWriteError, std::strerror(errno));
 }
 
