@@ -21,7 +21,8 @@ constexpr std::size_t kSaveFiles = kSaveSet.size();
 
 // A packed set whose table holds a record that reaches further than this
 // is not played: the game would write that many zeros for it, which is
-// right and only slow. A saved position of the fixed world is some 50 kB.
+// right and only slow. The largest saved file of the fixed world, its
+// locations, is 42 kB.
 constexpr std::int64_t kMostPlainBytes = std::int64_t{256} << 10;
 
 struct CompiledFixedWorld {
