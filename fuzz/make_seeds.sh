@@ -2,14 +2,17 @@
 # Writes the seed corpus of one fuzz target into OUT (emptied first), from
 # the worlds of the repository: the scenario worlds (tests/scenarios), the
 # demo world (worlds/demo) and the example of docs/world-format.md.
-#   fuzz/make_seeds.sh TARGET OUT VARTOMEL_WORLD
-# VARTOMEL_WORLD is the world tool, which builds the worlds the play targets
-# start from. The seeds are made afresh at every run from what the
-# repository holds, so that they follow the format as it changes.
+#   fuzz/make_seeds.sh TARGET OUT BIN
+# BIN is the folder of the fuzz build's programs: the world tool, which
+# builds the worlds the play targets start from, and save_set_seeds, which
+# plays the save-set target's world and keeps the positions it saves. The
+# seeds are made afresh at every run from what the repository holds, so
+# that they follow the format as it changes.
 set -euo pipefail
 target="$1"
 out="$2"
-world_tool="$3"
+bin="$3"
+world_tool="$bin/vartomel-world"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 rm -rf "$out"
 mkdir -p "$out"
@@ -102,6 +105,22 @@ case "$target" in
             seed "scenario-$name" "$folder/world" "$folder/keys.txt" $cut
         done
         seed demo "$root/worlds/demo" "$root/worlds/demo/walkthrough.txt"
+        ;;
+    save_set)
+        # Saved positions of the target's world, the demo, each in both forms
+        # of the input (see save_set.hpp): its walkthrough played up to each
+        # of its commands and saved there (the last command walks out of the
+        # world), and the save the save-and-load scenario's keys make; and
+        # the empty input, a game without a saved position.
+        scratch="$(mktemp -d)"
+        trap 'rm -rf "$scratch"' EXIT
+        : >"$out/no-saved-position"
+        mapfile -t commands < <(grep -Ev '^[[:space:]]*(#|$)' "$root/worlds/demo/walkthrough.txt")
+        for ((k = 0; k < ${#commands[@]}; k++)); do
+            { printf '%s\n' "${commands[@]:0:k}"; echo save; } >"$scratch/keys.txt"
+            "$bin/save_set_seeds" "$scratch/keys.txt" "$out/demo-saved-after-$k-commands"
+        done
+        "$bin/save_set_seeds" "$root/tests/scenarios/save-and-load/keys.txt" "$out/save-and-load-keys"
         ;;
     *)
         echo "make_seeds.sh: no seeds for $target" >&2

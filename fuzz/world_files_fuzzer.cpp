@@ -9,8 +9,6 @@
 // very same files, byte for byte, as decompile promises for every world.
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "authoring/source_reader.hpp"
@@ -25,11 +23,7 @@
 namespace {
 
 using namespace vartomel;
-
-[[noreturn]] void Finding(const char* what, const std::string& detail = {}) {
-    std::fprintf(stderr, "finding: %s\n%s\n", what, detail.c_str());
-    std::abort();
-}
+using fuzz::Finding;
 
 }  // namespace
 

@@ -41,30 +41,35 @@ constexpr std::size_t kMostItemsAtAPlace = 8;
 constexpr std::size_t kMostCarriedTried = 3;
 constexpr std::size_t kMostCreatures = 3;
 
-[[noreturn]] void Finding(const std::string& what, const std::string& detail = {}) {
+}  // namespace
+
+void Finding(const std::string& what, const std::string& detail) {
     std::fprintf(stderr, "finding: %s\n%s\n", what.c_str(), detail.c_str());
     std::abort();
 }
 
 // ---- the input ----
 
-}  // namespace
-
-WorldInput SplitWorldInput(const std::uint8_t* data, std::size_t size) {
-    WorldInput split;
+std::string_view SplitFiles(const std::uint8_t* data, std::size_t size,
+                            std::span<std::string_view> parts) {
     const char* bytes = reinterpret_cast<const char*>(data);
-    std::size_t at = std::min<std::size_t>(size, 4 * 13);
-    for (std::size_t k = 0; k < 13; ++k) {
+    std::size_t at = std::min<std::size_t>(size, 4 * parts.size());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
         std::uint32_t length = 0;
         for (std::size_t b = 0; b < 4; ++b) {
             const std::size_t i = 4 * k + b;
             if (i < size) length |= std::uint32_t{data[i]} << (8 * b);
         }
         const std::size_t n = std::min<std::size_t>(length, size - at);
-        split.files[k] = std::string_view(bytes + at, n);
+        parts[k] = std::string_view(bytes + at, n);
         at += n;
     }
-    split.rest = std::string_view(bytes + at, size - at);
+    return std::string_view(bytes + at, size - at);
+}
+
+WorldInput SplitWorldInput(const std::uint8_t* data, std::size_t size) {
+    WorldInput split;
+    split.rest = SplitFiles(data, size, split.files);
     return split;
 }
 
@@ -115,32 +120,42 @@ void WriteScratchFile(const std::string& path, std::string_view bytes) {
     if (!out) Finding("cannot write", path);
 }
 
+// ---- the files as the game finds them at start ----
+
+void WritePackedSet(const std::string& dir, std::span<const DataFile> members,
+                    std::span<const std::string_view> files, DataFile table) {
+    std::vector<std::uint8_t> records, packed;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        ZeroRunEncoder encoder(std::string(NameOf(members[k])));
+        packed.clear();
+        encoder.Feed(
+            std::span(reinterpret_cast<const std::uint8_t*>(files[k].data()), files[k].size()),
+            packed, records);
+        encoder.Finish(records);
+        WriteScratchFile(
+            dir + PackedName(members[k]),
+            std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
+    }
+    WriteScratchFile(
+        PathIn(dir, table),
+        std::string_view(reinterpret_cast<const char*>(records.data()), records.size()));
+}
+
 namespace {
 
 constexpr std::string_view kLogo = "FUZZ\r\n\r\nvartomel\r\n";
 constexpr std::string_view kHelp = "S, J, V, Z\r\nSEB, PRO, POU, POL\r\n";
 
-// The world as the game finds it at start: the packed world set with its
-// table, packed here in memory by the encoder the game packs with, the logo
-// and the help. The game unpacks the plain files itself.
+}  // namespace
+
+// The game unpacks the plain files itself.
 void WriteWorld(const std::string& dir, const std::string_view (&files)[13]) {
-    std::vector<std::uint8_t> table, packed;
-    for (std::size_t k = 0; k < 13; ++k) {
-        ZeroRunEncoder encoder(std::string(NameOf(kWorldSet[k])));
-        packed.clear();
-        encoder.Feed(
-            std::span(reinterpret_cast<const std::uint8_t*>(files[k].data()), files[k].size()),
-            packed, table);
-        encoder.Finish(table);
-        WriteScratchFile(
-            dir + PackedName(kWorldSet[k]),
-            std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
-    }
-    WriteScratchFile(PathIn(dir, DataFile::kWorldRunTable),
-                     std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
+    WritePackedSet(dir, kWorldSet, files, DataFile::kWorldRunTable);
     WriteScratchFile(PathIn(dir, DataFile::kLogo), kLogo);
     WriteScratchFile(PathIn(dir, DataFile::kHelp), kHelp);
 }
+
+namespace {
 
 // ---- the fixed script ----
 
@@ -333,9 +348,14 @@ class EveryCommand {
 
 // ---- the rules of a run ----
 
-bool NamesAWorldFile(const std::string& message) {
-    for (const DataFileEntry& entry : kDataFiles)
+// A data file by its name, or a packed file of a set by its packed name.
+bool NamesADataFile(const std::string& message) {
+    for (const DataFileEntry& entry : kDataFiles) {
         if (message.find(entry.name) != std::string::npos) return true;
+        if (entry.set != FileSet::kUnpacked &&
+            message.find(PackedName(entry.file)) != std::string::npos)
+            return true;
+    }
     return false;
 }
 
@@ -343,8 +363,14 @@ void RequireClearEnd(const HeadlessResult& result) {
     if (result.errorNumber == 0) return;
     if (result.errorNumber != kDiskReadError && result.errorNumber != kRangeCheckError)
         Finding("a runtime error other than 100 or 201", result.error);
-    if (!NamesAWorldFile(result.error) || result.error.find("record") == std::string::npos)
+    if (!NamesADataFile(result.error) || result.error.find("record") == std::string::npos)
         Finding("a runtime error that names no file and record", result.error);
+}
+
+// Replaying one input with VARTOMEL_FUZZ_SHOW set shows what was played.
+bool Show() {
+    static const bool show = std::getenv("VARTOMEL_FUZZ_SHOW") != nullptr;
+    return show;
 }
 
 }  // namespace
@@ -353,13 +379,8 @@ std::string EveryCommandScript(const std::string_view (&files)[13]) {
     return EveryCommand(files).Script();
 }
 
-void PlayFuzzedWorld(const std::uint8_t* data, std::size_t size, ScriptSource source) {
-    const WorldInput input = SplitWorldInput(data, size);
-    const std::string text =
-        source == ScriptSource::kInput ? std::string(input.rest) : EveryCommandScript(input.files);
-    // Replaying one input with VARTOMEL_FUZZ_SHOW set shows what was played.
-    static const bool show = std::getenv("VARTOMEL_FUZZ_SHOW") != nullptr;
-    if (show) std::fprintf(stderr, "---- script\n%s", text.c_str());
+std::optional<std::vector<ScriptLine>> ReadScript(const std::string& text, ScriptSource source) {
+    if (Show()) std::fprintf(stderr, "---- script\n%s", text.c_str());
     std::vector<ScriptLine> script;
     try {
         script = ParseKeyScript(text);
@@ -367,17 +388,29 @@ void PlayFuzzedWorld(const std::uint8_t* data, std::size_t size, ScriptSource so
         // The fixed script is always readable; one from the input may not be.
         if (source == ScriptSource::kEveryCommand)
             Finding("the fixed script is unreadable", error.what());
-        return;
+        return std::nullopt;
     }
     if (script.size() > kMostScriptLines) script.resize(kMostScriptLines);
+    return script;
+}
 
-    const std::string& dir = EmptyScratchFolder();
-    WriteWorld(dir, input.files);
+void PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script) {
     const HeadlessResult result = PlayHeadlessIn(dir, script, kMostWaits);
-    if (show)
+    if (Show())
         std::fprintf(stderr, "---- transcript\n%s---- error %d: %s\n", result.transcript.c_str(),
                      result.errorNumber, result.error.c_str());
     RequireClearEnd(result);
+}
+
+void PlayFuzzedWorld(const std::uint8_t* data, std::size_t size, ScriptSource source) {
+    const WorldInput input = SplitWorldInput(data, size);
+    const auto script = ReadScript(
+        source == ScriptSource::kInput ? std::string(input.rest) : EveryCommandScript(input.files),
+        source);
+    if (!script) return;
+    const std::string& dir = EmptyScratchFolder();
+    WriteWorld(dir, input.files);
+    PlayChecked(dir, *script);
 }
 
 }  // namespace vartomel::fuzz

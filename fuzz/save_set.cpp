@@ -1,0 +1,153 @@
+#include "fuzz/save_set.hpp"
+
+#include <algorithm>
+#include <span>
+
+#include "authoring/source_messages.hpp"
+#include "authoring/source_reader.hpp"
+#include "authoring/world_compiler.hpp"
+#include "authoring/world_files.hpp"
+#include "fuzz/world_play.hpp"
+#include "packing/byte_stream.hpp"
+#include "packing/unpack.hpp"
+#include "packing/zero_run_table.hpp"
+#include "platform/runtime_error.hpp"
+
+namespace vartomel::fuzz {
+
+namespace {
+
+constexpr std::size_t kSaveFiles = kSaveSet.size();
+
+// A packed set whose table holds a record that reaches further than this
+// is not played: the game would write that many zeros for it, which is
+// right and only slow. The largest saved file of the fixed world, its
+// locations, is 42 kB.
+constexpr std::int64_t kMostPlainBytes = std::int64_t{256} << 10;
+
+struct CompiledFixedWorld {
+    std::string bytes[13];
+    std::string_view files[13];
+};
+
+CompiledFixedWorld CompileFixedWorld() {
+    MessageLog log;
+    CompiledWorld compiled;
+    try {
+        compiled = CompileWorld(ReadWorldSource(VARTOMEL_FUZZ_FIXED_WORLD, log), log);
+    } catch (const SourceStop&) {
+    }
+    if (log.HasErrors()) Finding("the fixed world does not build", log.Report());
+    CompiledFixedWorld world;
+    for (std::size_t k = 0; k < 13; ++k) {
+        const auto bytes = WorldFileBytes(compiled.files, kWorldSet[k]);
+        world.bytes[k].assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        world.files[k] = world.bytes[k];
+    }
+    return world;
+}
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+bool ReachesTooFar(std::string_view table) {
+    for (std::size_t at = 0; at + kZeroRunRecordSize <= table.size(); at += kZeroRunRecordSize) {
+        const ZeroRunRecord record =
+            LoadZeroRun(Bytes(table).subspan(at).first<kZeroRunRecordSize>());
+        if (std::int64_t{record.start} + std::max(record.length, 0) > kMostPlainBytes) return true;
+    }
+    return false;
+}
+
+// The position of the fixed world that the save set holds: the world's
+// files with the saved ones in place of the base files they are copies of.
+template <typename Text>
+void PutSavedInPlace(std::string_view (&world)[13], const std::array<Text, kSaveFiles>& saved) {
+    for (std::size_t k = 0; k < kSaveFiles; ++k) {
+        const DataFile base = EntryOf(EntryOf(kSaveSet[k]).copyOf).copyOf;
+        const auto at = std::find(kWorldSet.begin(), kWorldSet.end(), base);
+        world[at - kWorldSet.begin()] = saved[k];
+    }
+}
+
+}  // namespace
+
+const std::string_view (&FixedWorld())[13] {
+    static const CompiledFixedWorld world = CompileFixedWorld();
+    return world.files;
+}
+
+SaveSetInput SplitSaveSetInput(const std::uint8_t* data, std::size_t size) {
+    SaveSetInput input;
+    if (size == 0) return input;
+    if (data[0] % 2 == 1) {
+        input.form = SaveSetForm::kPlain;
+        SplitFiles(data + 1, size - 1, input.files);
+    } else {
+        input.form = SaveSetForm::kPacked;
+        std::string_view parts[kSaveFiles + 1];
+        SplitFiles(data + 1, size - 1, parts);
+        std::copy_n(parts, kSaveFiles, input.files.begin());
+        input.table = parts[kSaveFiles];
+    }
+    return input;
+}
+
+std::string SaveSetInputBytes(SaveSetForm form, const std::array<std::string, kSaveFiles>& files,
+                              std::string_view table) {
+    if (form == SaveSetForm::kNone) return {};
+    std::vector<std::string_view> parts(files.begin(), files.end());
+    if (form == SaveSetForm::kPacked) parts.push_back(table);
+    std::string input(1, form == SaveSetForm::kPlain ? '\1' : '\0');
+    for (const std::string_view part : parts)
+        for (int b = 0; b < 4; ++b) input += static_cast<char>((part.size() >> (8 * b)) & 0xFF);
+    for (const std::string_view part : parts) input += part;
+    return input;
+}
+
+std::optional<std::array<std::string, kSaveFiles>> DecodeSaveSet(
+    const std::array<std::string_view, kSaveFiles>& packed, std::string_view table) {
+    MemoryByteSource tableSource(std::string(NameOf(DataFile::kSaveRunTable)), Bytes(table));
+    std::array<std::string, kSaveFiles> plain;
+    ZeroRunRecord current;
+    std::int32_t runIndex = -1;
+    try {
+        for (std::size_t k = 0; k < kSaveFiles; ++k) {
+            MemoryByteSource packedSource(PackedName(kSaveSet[k]), Bytes(packed[k]));
+            MemoryByteSink sink;
+            DecodeZeroRuns(tableSource, packedSource, sink, current, runIndex);
+            plain[k].assign(sink.Bytes().begin(), sink.Bytes().end());
+        }
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+    return plain;
+}
+
+void PlaySaveSet(const std::uint8_t* data, std::size_t size) {
+    const SaveSetInput input = SplitSaveSetInput(data, size);
+    if (input.form == SaveSetForm::kPacked && ReachesTooFar(input.table)) return;
+
+    std::string_view position[13];
+    std::copy_n(FixedWorld(), 13, position);
+    std::optional<std::array<std::string, kSaveFiles>> decoded;
+    if (input.form == SaveSetForm::kPlain) PutSavedInPlace(position, input.files);
+    if (input.form == SaveSetForm::kPacked && (decoded = DecodeSaveSet(input.files, input.table)))
+        PutSavedInPlace(position, *decoded);
+    const auto script =
+        ReadScript("load\n" + EveryCommandScript(position), ScriptSource::kEveryCommand);
+
+    const std::string& dir = EmptyScratchFolder();
+    WriteWorld(dir, FixedWorld());
+    if (input.form == SaveSetForm::kPlain)
+        WritePackedSet(dir, kSaveSet, input.files, DataFile::kSaveRunTable);
+    if (input.form == SaveSetForm::kPacked) {
+        for (std::size_t k = 0; k < kSaveFiles; ++k)
+            WriteScratchFile(dir + PackedName(kSaveSet[k]), input.files[k]);
+        WriteScratchFile(PathIn(dir, DataFile::kSaveRunTable), input.table);
+    }
+    PlayChecked(dir, *script);
+}
+
+}  // namespace vartomel::fuzz
