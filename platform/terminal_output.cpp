@@ -437,7 +437,8 @@ void TerminalRenderer::ClearAll(const ScreenImage& image, std::string& out) {
     if (controls_.backColourErase && mode_ != ColourMode::kNone) {
         std::array<int, 16> count{};
         for (const ScreenCell& cell : image.cells)
-            ++count[static_cast<std::size_t>(PenOf(cell.attribute).background & 15)];
+            ++count[static_cast<std::size_t>(PenOfLook(blankLooks_[cell.attribute]).background &
+                                             15)];
         pen.background =
             static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
     }
