@@ -43,9 +43,13 @@ void ExamineCreature(Game& game, std::size_t nameNumber) {
     World& world = game.world;
     game.ResolvedItem = static_cast<ItemNumber>(nameNumber);
     const NameString name = world.CurrentLocation.creatureNames[nameNumber - 1];
-    // A world whose creature file lacks the creature shows nothing.
+    // A name the location lists for a creature that its file does not hold
+    // here (a transformation can leave one behind) is answered as any name
+    // that is not found.
     if (const auto record = FindCreature(world, name.View(), world.hero.location.Get()))
         ShowCreatureText(world, game.display, static_cast<int>(*record));
+    else
+        ShowNotFound(game, texts::kNothingHere, texts::kNothingHerePrompt);
 }
 
 void Reveal(Game& game, ItemNumber item) {
