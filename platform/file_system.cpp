@@ -126,10 +126,11 @@ void CopyFileBytes(const std::string& source, const std::string& destination) {
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
-    // rename() itself moves a symlink rather than following it; the checks
-    // keep a link from ever taking a data file's place.
+    // rename() follows no symlink: one at `to` is replaced, its target left
+    // alone, which a replacement past its commit point relies on. One at
+    // `from` (no temporary this program wrote) would take a data file's
+    // place, so it is refused.
     RequireRegularOrAbsent(from, "rename");
-    RequireRegularOrAbsent(to, "rename");
     if (sys::Rename(from.c_str(), to.c_str()) != 0) {
         const int err = errno;
         throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "rename", from,

@@ -42,8 +42,8 @@ bool DirectoryOfExists(const std::string& path);
 void CopyFileBytes(const std::string& source, const std::string& destination);
 
 // Renames a file, replacing the destination at once; a failure is a runtime
-// error. The file must be a regular one, and the destination one too or
-// absent: a symlink at either name is refused as the opening refuses it.
+// error. The file must be a regular one: a symlink at `from` is refused as
+// the opening refuses it. A symlink at `to` is replaced, never followed.
 void RenameFile(const std::string& from, const std::string& to);
 
 // Forces a directory's entries (renames, new files) to the disk. File systems
