@@ -42,16 +42,16 @@ set(CPACK_PACKAGE_NAME vartomel)
 set(CPACK_PACKAGE_VENDOR "the vartomel authors")
 set(CPACK_PACKAGE_CONTACT "vartomel maintainers <vartomel@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-adventure engine for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A text-adventure engine: the game vartomel plays a world on an 80x50\n"
-    "terminal screen of framed panels, or in lines of text for a screen reader,\n"
-    "with short Czech commands; vartomel-world compiles, checks and plays\n"
-    "worlds written as YAML sources. A demo world comes with it.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_DESCRIPTION "A text-adventure engine: the game, vartomel, plays a world on an 80x50
+terminal screen of framed panels, or in lines of text for a screen reader,
+with short Czech commands. vartomel-world compiles, checks and plays
+worlds written as YAML sources. A demo world comes with it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Debian's games section is for packages with their game in /usr/games; the
+# game is installed beside its tool in the usual bin folder.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
