@@ -69,6 +69,9 @@ KeyEvent LineConsole::AnswerAnyKey() {
 KeyEvent LineConsole::StartCommand() {
     if (world_ != nullptr) WriteLine(SightLine());
     Write("> ");
+    // A command kept from a wait for any key was typed before this prompt,
+    // so it is written after it even where a terminal echoed it.
+    const bool held = heldCommand_.has_value();
     std::optional<std::string> line = std::move(heldCommand_);
     heldCommand_.reset();
     if (!line) line = NextLine();
@@ -77,7 +80,7 @@ KeyEvent LineConsole::StartCommand() {
         Write("\n");
         return Quit();
     }
-    if (!inputIsTerminal_) Write(*line + "\n");
+    if (held || !inputIsTerminal_) Write(*line + "\n");
     for (const char byte : Utf8ToCp852(*line)) {
         const auto character = static_cast<std::uint8_t>(byte);
         if (character >= 32 && character != 127) pending_.push_back(KeyPress{character, 0});

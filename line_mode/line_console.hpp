@@ -14,8 +14,10 @@
 // character is # is a comment and passed over, so a walkthrough can be piped
 // in; blanks at the end of a line are dropped. When the input is no
 // terminal, the command read is written after the prompt, as a terminal
-// echoes it. The end of the input, a closed output, and SIGINT, SIGTERM or
-// SIGHUP end the game as END does.
+// echoes it; a kept command always is. (The game hides the cursor after a
+// save or a load too, so the wait that follows them counts as one for any
+// key, as it does for the headless player.) The end of the input, a closed output, and SIGINT,
+// SIGTERM or SIGHUP end the game as END does.
 
 #include <deque>
 #include <optional>

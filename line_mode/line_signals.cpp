@@ -39,13 +39,22 @@ LineModeSignals::LineModeSignals() {
 }
 
 LineModeSignals::~LineModeSignals() {
+    // A signal still pending (it came as the game was ending anyway) is let
+    // in while the handler that notes it is there, so it ends nothing else.
+    sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
     for (int i = 0; i < 3; ++i) sigaction(kEnding[i], &previous_[i], nullptr);
     sigaction(SIGPIPE, &previous_[3], nullptr);
-    sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 bool LineModeSignals::QuitRequested() const {
-    return quitSignalled != 0;
+    if (quitSignalled != 0) return true;
+    // A wait that finds input ready returns without letting in a signal
+    // that came just before it, which then stays pending.
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return false;
+    for (const int signal : kEnding)
+        if (sigismember(&pending, signal) == 1) return true;
+    return false;
 }
 
 bool LineModeSignals::WaitReadable(int fd) const {
@@ -53,7 +62,7 @@ bool LineModeSignals::WaitReadable(int fd) const {
         if (QuitRequested()) return false;
         pollfd wanted{fd, POLLIN, 0};
         const int ready = ppoll(&wanted, 1, nullptr, &waitMask_);
-        if (ready > 0) return true;
+        if (ready > 0) return !QuitRequested();
         if (ready < 0 && errno != EINTR) return false;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -137,6 +138,27 @@ TEST_F(LineMode, TheEndOfTheInputEndsAsEndAndTheSaveIsKept) {
     EXPECT_NE(second.output.find("Můžež jít na: J V | Vidíš tyto věci: - | Inventář: Nůž, Lampa"),
               std::string::npos)
         << second.output;
+}
+
+// SIGINT (Ctrl-C), SIGTERM and SIGHUP while the game waits end it as END
+// does: the closing lines, exit code 0, the plain files deleted and the save
+// set packed.
+TEST_F(LineMode, AnEndingSignalEndsAsEnd) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        RunningProgram game(
+            {.program = VARTOMEL_BINARY, .arguments = {"--plain", world_.Path().string()}});
+        game.Write("s\nsave\n");
+        // The game waits for the next key after the message.
+        ASSERT_TRUE(game.WaitForOutput("> save\n[CPU] Pozice byla úspěšně uložena\n"))
+            << game.Finish().output;
+        game.Signal(signal);
+        const ProgramResult result = game.Finish();
+        EXPECT_EQ(result.exitCode, 0) << signal << " ended by " << result.signal << result.errors;
+        EXPECT_EQ(LinesOf(result.output).back(), kClosingLast) << signal;
+        EXPECT_TRUE(PlainFilesLeft().empty()) << signal;
+        EXPECT_TRUE(std::filesystem::exists(world_.Path() / "save.kpf")) << signal;
+        std::filesystem::remove(world_.Path() / "save.kpf");
+    }
 }
 
 // HELP prints the help text as lines, as the help frame shows it; an empty
