@@ -161,6 +161,33 @@ TEST_F(LineMode, AnEndingSignalEndsAsEnd) {
     }
 }
 
+// A world source's closing lines are built into the world and shown after
+// its game instead of the engine's.
+TEST_F(LineMode, AWorldsOwnClosingLinesEndItsGame) {
+    std::ofstream(scratch_.File("world.yaml"), std::ios::binary)
+        << "intro: Start.\n"
+           "ending: Konec.\n"
+           "closing: |\n"
+           "  Díky, že jsi hrál.\n"
+           "\n"
+           "  Svět napsal autor.\n"
+           "locations:\n"
+           "  here: {description: Tady.}\n";
+    TempDir built;
+    const ProgramResult build =
+        RunProgram({.program = VARTOMEL_WORLD_BINARY,
+                    .arguments = {"build", scratch_.Path().string(), "-o", built.Path().string()}});
+    ASSERT_EQ(build.exitCode, 0) << build.errors;
+    const ProgramResult result = RunProgram({.program = VARTOMEL_BINARY,
+                                             .arguments = {"--plain", built.Path().string()},
+                                             .input = "end\n"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.output.find("> end\nDíky, že jsi hrál.\n\nSvět napsal autor.\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(LinesOf(result.output).back(), "Svět napsal autor.");
+}
+
 // HELP prints the help text as lines, as the help frame shows it; an empty
 // line (Enter) leaves it.
 TEST_F(LineMode, HelpPrintsTheHelpText) {
