@@ -16,6 +16,14 @@ namespace {
 
 constexpr std::uint8_t kEscape = 27;
 
+// The line as typed becomes the upper-cased line and its two words.
+void TakeCommandLine(Game& game) {
+    SetColours(game.display.screen, colour::kWhite, colour::kBlack);
+    game.CommandLine = UpperCaseAscii(game.CommandLine);
+    game.Verb = FirstWord(game.CommandLine);
+    game.ObjectName = SecondWord(game.CommandLine);
+}
+
 void ReadCommandLine(Game& game) {
     TextScreen& screen = game.display.screen;
     if (game.RepeatRequested) {
@@ -35,10 +43,7 @@ void ReadCommandLine(Game& game) {
         game.CommandLine = EditLine(game.display, std::string_view(&first, 1), colour::kMagenta,
                                     colour::kLightGrey);
     }
-    SetColours(screen, colour::kWhite, colour::kBlack);
-    game.CommandLine = UpperCaseAscii(game.CommandLine);
-    game.Verb = FirstWord(game.CommandLine);
-    game.ObjectName = SecondWord(game.CommandLine);
+    TakeCommandLine(game);
 }
 
 void ShowRefusal(Display& display) {
@@ -101,16 +106,14 @@ bool IsPlainKnownVerb(const std::string& verb) {
     return false;
 }
 
-}  // namespace
-
-void DispatchCommand(Game& game) {
+void ClearActionFlags(Game& game) {
     game.TakeFlag = false;
     game.ExamineFlag = false;
     game.DropFlag = false;
     game.UseFlag = false;
+}
 
-    ReadCommandLine(game);
-
+void RunVerbRules(Game& game) {
     // Every rule is tried, whatever matched before it; each reads Verb as it
     // is at that moment, after the handlers before it have run.
     for (const VerbRule& rule : kVerbRules) {
@@ -123,8 +126,22 @@ void DispatchCommand(Game& game) {
     if (!IsPlainKnownVerb(game.Verb) && !game.TakeFlag && !game.ExamineFlag && !game.UseFlag &&
         !game.DropFlag)
         ShowRefusal(game.display);
+}
 
+}  // namespace
+
+void DispatchCommand(Game& game) {
+    ClearActionFlags(game);
+    ReadCommandLine(game);
+    RunVerbRules(game);
     game.RepeatRequested = false;
+}
+
+void RunCommandLine(Game& game, std::string_view line) {
+    ClearActionFlags(game);
+    game.CommandLine = std::string(line);
+    TakeCommandLine(game);
+    RunVerbRules(game);
 }
 
 }  // namespace vartomel

@@ -1,0 +1,305 @@
+// The solver on small worlds whose answers are known: the shortest way out,
+// a dead end, an unwinnable world, content nothing reaches, a budget too
+// small; that the same position reached two ways behaves the same; and that
+// the winning line of play is one the headless player plays to the ending.
+
+#include "solver/solver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "authoring/headless_player.hpp"
+#include "authoring/source_file.hpp"
+#include "authoring/source_reader.hpp"
+#include "authoring/world_compiler.hpp"
+#include "platform/cp852.hpp"
+#include "solver/player_commands.hpp"
+#include "solver/solve_verb.hpp"
+#include "solver/solver_game.hpp"
+#include "tests/authoring/source_folder.hpp"
+
+namespace vartomel {
+namespace {
+
+using testing::ReadText;
+using testing::RunTool;
+using testing::SourceFolder;
+using testing::TempDir;
+
+// The candle is needed in the dark cave before the way out. Four commands.
+constexpr const char* kCandleWorld = R"(intro: Jsi u vchodu.
+ending: Venku.
+locations:
+  entrance:
+    description: Vchod.
+    exits: {east: corridor}
+    items: [candle]
+  corridor:
+    description: Chodba.
+    exits: {west: entrance, east: cave}
+  cave:
+    description: Jeskyně.
+    exits: {west: corridor, south: out}
+    dangers:
+      - {needs: candle, death: Ve tmě jsi spadl do propasti.}
+items:
+  candle:
+    name: Svíčka
+    take: Vzal jsi svíčku.
+    staged_use: [Svíčka hoří.]
+)";
+
+// The bridge can be crossed one way only: without the candle the game is lost.
+constexpr const char* kBridgeWorld = R"(intro: Jsi na břehu.
+ending: Venku.
+locations:
+  shore:
+    description: Břeh.
+    exits: {east: bridge}
+    items: [candle]
+  bridge:
+    description: Most se za tebou zřítil.
+    exits: {east: cave}
+  cave:
+    description: Jeskyně.
+    exits: {west: bridge, south: out}
+    dangers:
+      - {needs: candle, death: Ve tmě jsi spadl do propasti.}
+items:
+  candle:
+    name: Svíčka
+    take: Vzal jsi svíčku.
+    staged_use: [Svíčka hoří.]
+)";
+
+// The key that the gate needs lies nowhere.
+constexpr const char* kLockedWorld = R"(intro: Jsi v síni.
+ending: Venku.
+locations:
+  hall:
+    description: Síň.
+    exits: {north: gate}
+    items: [stone]
+  gate:
+    description: Brána.
+    exits: {south: hall, north: out}
+    dangers:
+      - {needs: key, death: Strážný tě probodl.}
+items:
+  stone: {name: Kámen, take: Vzal jsi kámen.}
+  key: {name: Klíč}
+)";
+
+// An attic no exit leads to, and a book whose special use text no place shows.
+constexpr const char* kAtticWorld = R"(intro: Jsi v pokoji.
+ending: Venku.
+locations:
+  room:
+    description: Pokoj.
+    exits: {south: out}
+    items: [book]
+  attic:
+    description: Půda.
+items:
+  book:
+    name: Kniha
+    take: Vzal jsi knihu.
+    examine: Stará kniha.
+    special_use: Čteš si.
+    staged_use: [Tady se číst nedá.]
+)";
+
+// Six stones to carry about four rooms and no way out: far more positions
+// than a small budget.
+constexpr const char* kQuarryWorld = R"(intro: Lom.
+locations:
+  a: {description: A, exits: {east: b}, items: [s1, s2, s3, s4, s5, s6]}
+  b: {description: B, exits: {west: a, east: c}}
+  c: {description: C, exits: {west: b, east: d}}
+  d: {description: D, exits: {west: c}}
+items:
+  s1: {name: Jedna}
+  s2: {name: Dva}
+  s3: {name: Tři}
+  s4: {name: Čtyři}
+  s5: {name: Pět}
+  s6: {name: Šest}
+)";
+
+CompiledWorld Compiled(const char* yaml) {
+    MessageLog log;
+    CompiledWorld compiled = CompileWorld(ReadWorldYaml(SourceFile("world.yaml", yaml), log), log);
+    EXPECT_FALSE(log.HasErrors()) << log.Report();
+    return compiled;
+}
+
+SolveResult Solved(const char* yaml, SolveOptions options = {}) {
+    const CompiledWorld compiled = Compiled(yaml);
+    options.verifyStates = true;
+    return Solve(compiled.files,
+                 {compiled.locationIds, compiled.itemIds, compiled.creatureIds, compiled.templates},
+                 options);
+}
+
+TEST(Solver, FindsTheShortestWayOutAndTheDeaths) {
+    const SolveResult result = Solved(kCandleWorld);
+    EXPECT_TRUE(result.winnable);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.winning, (CommandList{"seb svíčka", "v", "v", "j"}));
+    EXPECT_TRUE(result.deadEnds.empty());
+    ASSERT_EQ(result.deaths.size(), 1u);
+    EXPECT_EQ(result.deaths[0].location, "corridor");
+    EXPECT_EQ(result.deaths[0].command, "v");
+    EXPECT_EQ(result.deaths[0].commands, (CommandList{"v", "v"}));
+    EXPECT_TRUE(result.unreachable.Empty()) << result.unreachable.texts.size();
+    EXPECT_TRUE(result.failures.empty());
+}
+
+TEST(Solver, FindsTheDeadEndOfAOneWayBridge) {
+    const SolveResult result = Solved(kBridgeWorld);
+    EXPECT_TRUE(result.winnable);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.winning, (CommandList{"seb svíčka", "v", "v", "j"}));
+    ASSERT_EQ(result.deadEnds.size(), 1u);
+    EXPECT_EQ(result.deadEnds[0].location, "shore");
+    EXPECT_EQ(result.deadEnds[0].command, "v");
+    EXPECT_EQ(result.deadEnds[0].commands, (CommandList{"v"}));
+    EXPECT_EQ(result.deadEnds[0].states, 1u);
+}
+
+TEST(Solver, ReportsAWorldThatCannotBeWon) {
+    const SolveResult result = Solved(kLockedWorld);
+    EXPECT_FALSE(result.winnable);
+    EXPECT_TRUE(result.complete);
+    EXPECT_TRUE(result.winning.empty());
+    // Lost from the start: no command is to blame.
+    EXPECT_TRUE(result.deadEnds.empty());
+    EXPECT_EQ(result.unreachable.items, (std::vector<std::string>{"key"}));
+    EXPECT_NE(std::ranges::find(result.unreachable.texts, "ending"),
+              result.unreachable.texts.end());
+}
+
+TEST(Solver, ListsWhatNoLineOfPlayReachesOrShows) {
+    const SolveResult result = Solved(kAtticWorld);
+    EXPECT_TRUE(result.winnable);
+    EXPECT_EQ(result.winning, (CommandList{"j"}));
+    EXPECT_EQ(result.unreachable.locations, (std::vector<std::string>{"attic"}));
+    EXPECT_EQ(result.unreachable.texts, (std::vector<std::string>{"item book: special use text"}));
+    EXPECT_TRUE(result.unreachable.items.empty());
+}
+
+TEST(Solver, StopsAtTheBudget) {
+    SolveOptions options;
+    options.maxStates = 200;
+    const SolveResult result = Solved(kQuarryWorld, options);
+    EXPECT_FALSE(result.complete);
+    EXPECT_FALSE(result.winnable);
+    EXPECT_LE(result.states, 200u);
+    EXPECT_GT(result.states, 100u);
+    // Not explored is not lost.
+    EXPECT_TRUE(result.deadEnds.empty());
+}
+
+// Everything one command shows, as messages, and how it ended.
+class Messages final : public MessageSink {
+  public:
+    void Message(std::span<const std::string> lines) override {
+        for (const std::string& line : lines) text += line + "\n";
+        text += "--\n";
+    }
+    std::string text;
+};
+
+struct Played {
+    std::string messages;
+    CommandEnd end;
+    std::vector<std::uint8_t> position;
+};
+
+Played Play(const WorldFiles& world, const std::vector<std::string>& commands,
+            const std::string& last) {
+    Messages messages;
+    SolverGame game(world, &messages);
+    for (const std::string& command : commands) game.Run(Utf8ToCp852(command));
+    messages.text.clear();
+    const CommandOutcome outcome = game.Run(last);
+    return {messages.text, outcome.end, game.PositionBytes()};
+}
+
+TEST(Solver, APositionReachedTwoWaysBehavesTheSameForEveryCommand) {
+    // The candle taken at once, or after a walk there and back; with an
+    // examination in between, whose only trace is the message shown.
+    const CompiledWorld compiled = Compiled(kCandleWorld);
+    const std::vector<std::string> first = {"seb svíčka", "v"};
+    const std::vector<std::string> second = {"v", "pro svíčka", "z", "o", "seb svíčka", "v"};
+    Messages ignored;
+    SolverGame a(compiled.files, &ignored), b(compiled.files, &ignored);
+    for (const std::string& command : first) a.Run(Utf8ToCp852(command));
+    for (const std::string& command : second) b.Run(Utf8ToCp852(command));
+    ASSERT_EQ(a.PositionBytes(), b.PositionBytes());
+
+    std::vector<std::string> commands = CommandsAt(a.GameState());
+    commands.push_back("o");
+    ASSERT_GE(commands.size(), 8u);
+    for (const std::string& command : commands) {
+        const Played one = Play(compiled.files, first, command);
+        const Played two = Play(compiled.files, second, command);
+        EXPECT_EQ(one.messages, two.messages) << Cp852ToUtf8(command);
+        EXPECT_EQ(one.end, two.end) << Cp852ToUtf8(command);
+        EXPECT_TRUE(one.position == two.position) << Cp852ToUtf8(command);
+    }
+}
+
+TEST(SolveVerb, TheWinningKeyScriptPlaysToTheEnding) {
+    for (const char* yaml : {kCandleWorld, kBridgeWorld, kAtticWorld}) {
+        const SourceFolder source(yaml);
+        const TempDir out;
+        const std::string built = out.File("built"), keys = out.File("keys.txt");
+        ASSERT_EQ(RunTool({"build", source.Source().string(), "-o", built}).code, 0);
+        std::ostringstream report, err;
+        const std::vector<std::string> arguments = {built, "--keys", keys};
+        const int code = RunSolveVerb(arguments, report, err);
+        EXPECT_LE(code, 1) << report.str() << err.str();
+        const HeadlessResult played = PlayHeadless(built, ReadText(keys));
+        EXPECT_TRUE(played.endingReached) << ReadText(keys) << played.transcript;
+    }
+}
+
+TEST(SolveVerb, ExitCodesAndJson) {
+    struct Case {
+        const char* yaml;
+        int code;
+        const char* inJson;
+    };
+    const Case cases[] = {
+        {kCandleWorld, 0, R"("winnable":true,"complete":true)"},
+        {kBridgeWorld, 1, R"("dead_ends":[{"location":"shore","command":"v","commands":["v"])"},
+        {kAtticWorld, 1, R"("locations":["attic"])"},
+        {kLockedWorld, 2, R"("winnable":false,"complete":true)"},
+    };
+    for (const Case& c : cases) {
+        const SourceFolder source(c.yaml);
+        std::ostringstream out, err;
+        const std::vector<std::string> arguments = {source.Source().string(), "--json"};
+        EXPECT_EQ(RunSolveVerb(arguments, out, err), c.code) << out.str() << err.str();
+        EXPECT_NE(out.str().find(c.inJson), std::string::npos) << out.str();
+    }
+    const SourceFolder quarry(kQuarryWorld);
+    std::ostringstream out, err;
+    const std::vector<std::string> cut = {quarry.Source().string(), "--max-states", "50"};
+    EXPECT_EQ(RunSolveVerb(cut, out, err), 2);
+    EXPECT_NE(out.str().find("search cut by the budget"), std::string::npos) << out.str();
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{},
+                                                  {quarry.Source().string(), "--max-states", "0"},
+                                                  {quarry.Source().string(), "--seconds"},
+                                                  {quarry.Source().string(), "--frob"}}) {
+        std::ostringstream o, e;
+        EXPECT_EQ(RunSolveVerb(wrong, o, e), 2);
+        EXPECT_NE(e.str().find("usage: vartomel-world solve"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace vartomel
