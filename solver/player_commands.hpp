@@ -7,6 +7,13 @@
 // dispatcher would take for something else (a game command such as SAVE, a
 // name of one or two letters, a line a key script reads as keys or a
 // comment) is left out. No line comes twice.
+//
+// Commands that cannot change anything are left out: a move where the
+// location has no exit, and, when no typed name fits two items
+// (solver/item_order.hpp), a name typed with a verb that cannot find its
+// item: a name is then taken only from the location, used only when carried
+// or fixed here, dropped only when carried, and a creature's name is only
+// examined.
 
 #include <string>
 #include <vector>
@@ -15,6 +22,6 @@
 
 namespace vartomel {
 
-std::vector<std::string> CommandsAt(const Game& game);
+std::vector<std::string> CommandsAt(const Game& game, bool namesAreUnique);
 
 }  // namespace vartomel

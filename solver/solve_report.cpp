@@ -116,6 +116,7 @@ void WriteSolveJson(const SolveResult& result, std::ostream& out) {
         << ",\"complete\":" << (result.complete ? "true" : "false")
         << ",\"states\":" << result.states << ",\"commands_run\":" << result.commandsRun
         << ",\"seconds\":" << seconds << ",\"memory_bytes\":" << result.memoryBytes
+        << ",\"item_order_ignored\":" << (result.itemOrderIgnored ? "true" : "false")
         << ",\"winning\":" << JsonList(result.winning) << ",\"dead_ends\":[";
     for (std::size_t i = 0; i < result.deadEnds.size(); ++i) {
         const DeadEnd& dead = result.deadEnds[i];

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/cp852.hpp"
+#include "solver/item_order.hpp"
 #include "solver/player_commands.hpp"
 #include "solver/reach.hpp"
 #include "solver/solver_game.hpp"
@@ -54,7 +55,8 @@ class Search {
           game_(world, &texts_),
           records_(world.locations.size()),
           table_(kFirstRecordPart + records_),
-          fileRecords_(records_, kNone) {}
+          fileRecords_(records_, kNone),
+          orderMatters_(ItemOrderMatters(world.items, world.creatures)) {}
 
     SolveResult Run();
 
@@ -85,6 +87,8 @@ class Search {
     // What the working files hold now, as part numbers (kNone: unknown).
     std::vector<std::uint32_t> fileRecords_;
     std::uint32_t fileCreatures_ = kNone;
+    // Lists are kept sorted when their order cannot matter (solver/item_order.hpp).
+    bool orderMatters_;
 
     // For every position: how it was first reached.
     std::vector<std::uint32_t> parent_, viaLine_;
@@ -123,7 +127,11 @@ void Search::Restore(std::uint32_t state) {
 }
 
 std::vector<std::uint32_t> Search::Capture(std::span<const std::uint32_t> before) {
-    const World& world = G().world;
+    World& world = G().world;
+    if (!orderMatters_) {
+        SortItems(world.hero.carried);
+        SortItems(world.CurrentLocation.items);
+    }
     std::vector<std::uint32_t> row(before.begin(), before.end());
     const auto keep = [&](std::size_t slot, PartPool& pool, std::span<const std::uint8_t> bytes) {
         if (before.empty() || !Same(pool.Bytes(before[slot]), bytes))
@@ -138,10 +146,13 @@ std::vector<std::uint32_t> Search::Capture(std::span<const std::uint32_t> before
         if (file.size() != records_ * sizeof(LocationRecord))
             throw std::runtime_error("the working location file changed its size");
         for (std::size_t r = 0; r < records_; ++r) {
-            const std::span<const std::uint8_t> record(file.data() + r * sizeof(LocationRecord),
-                                                       sizeof(LocationRecord));
-            keep(kFirstRecordPart + r, locations_, record);
-            fileRecords_[r] = row[kFirstRecordPart + r];
+            LocationRecord record;
+            std::memcpy(static_cast<void*>(&record), file.data() + r * sizeof(LocationRecord),
+                        sizeof record);
+            const bool sorted = !orderMatters_ && SortItems(record.items);
+            keep(kFirstRecordPart + r, locations_, BytesOf(record));
+            // A record sorted here no longer is what the file holds.
+            fileRecords_[r] = sorted ? kNone : row[kFirstRecordPart + r];
         }
         const std::vector<std::uint8_t> creatures = game_.FileBytes(DataFile::kWorkingCreatures);
         keep(kCreaturesPart, creatureFiles_, creatures);
@@ -160,9 +171,11 @@ void Search::Verify(std::span<const std::uint32_t> row) {
     const int here = G().world.hero.location.Get();
     for (std::size_t r = 0; r < records_; ++r) {
         if (static_cast<int>(r) == here - 1) continue;
-        const std::span<const std::uint8_t> record(file.data() + r * sizeof(LocationRecord),
-                                                   sizeof(LocationRecord));
-        if (!Same(record, locations_.Bytes(row[kFirstRecordPart + r])))
+        LocationRecord record;
+        std::memcpy(static_cast<void*>(&record), file.data() + r * sizeof(LocationRecord),
+                    sizeof record);
+        if (!orderMatters_) SortItems(record.items);
+        if (!Same(BytesOf(record), locations_.Bytes(row[kFirstRecordPart + r])))
             throw std::logic_error("solver: location record " + std::to_string(r) +
                                    " changed unseen");
     }
@@ -226,7 +239,7 @@ SolveResult Search::Run() {
             break;
         }
         Restore(next);
-        const std::vector<std::string> commands = CommandsAt(G());
+        const std::vector<std::string> commands = CommandsAt(G(), !orderMatters_);
         if (table_.Count() + commands.size() > options_.maxStates) {
             cut = true;
             break;
@@ -278,6 +291,7 @@ SolveResult Search::Run() {
     const std::uint32_t explored = next;
 
     result.complete = !cut;
+    result.itemOrderIgnored = !orderMatters_;
     result.states = table_.Count();
     result.winnable = winningFrom != kNone;
     if (result.winnable) result.winning = PathTo(winningFrom, winningLine);

@@ -65,6 +65,9 @@ struct SolveResult {
     std::size_t commandsRun = 0;
     double seconds = 0;
     std::size_t memoryBytes = 0;
+    // Positions that differed only in the order of items in a list were
+    // taken as one (no typed name fits two items; solver/item_order.hpp).
+    bool itemOrderIgnored = false;
     // The shortest line of play that reaches the ending; empty when none.
     CommandList winning;
     std::vector<DeadEnd> deadEnds;

@@ -169,10 +169,9 @@ CommandOutcome SolverGame::Run(std::string_view line) {
 }
 
 bool SolverGame::TransformedLocations() const {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&parts_->game->world.SpareLocationA);
-    for (std::size_t i = 0; i < sizeof(LocationRecord); ++i)
-        if (bytes[i] != kUntouched) return true;
-    return false;
+    static const std::vector<std::uint8_t> untouched(sizeof(LocationRecord), kUntouched);
+    return std::memcmp(&parts_->game->world.SpareLocationA, untouched.data(), untouched.size()) !=
+           0;
 }
 
 std::vector<std::uint8_t> SolverGame::PositionBytes() {

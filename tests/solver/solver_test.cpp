@@ -240,9 +240,10 @@ TEST(Solver, APositionReachedTwoWaysBehavesTheSameForEveryCommand) {
     for (const std::string& command : second) b.Run(Utf8ToCp852(command));
     ASSERT_EQ(a.PositionBytes(), b.PositionBytes());
 
-    std::vector<std::string> commands = CommandsAt(a.GameState());
-    commands.push_back("o");
-    ASSERT_GE(commands.size(), 8u);
+    // Every command the solver could try here, the moves without an exit too.
+    std::vector<std::string> commands = {"s", "j", "o"};
+    for (const std::string& command : CommandsAt(a.GameState(), false)) commands.push_back(command);
+    ASSERT_EQ(commands.size(), 9u);
     for (const std::string& command : commands) {
         const Played one = Play(compiled.files, first, command);
         const Played two = Play(compiled.files, second, command);
