@@ -92,6 +92,8 @@ int RunSolveVerb(std::span<const std::string> arguments, std::ostream& out, std:
         } else if (argument == "--keys" && hasValue && keysPath.empty() &&
                    !arguments[i + 1].empty()) {
             keysPath = arguments[++i];
+        } else if (argument == "--stop-at-win") {
+            options.stopAtWin = true;
         } else if (argument == "--json") {
             json = true;
         } else if (!argument.empty() && argument[0] != '-' && world.empty()) {

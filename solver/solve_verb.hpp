@@ -10,10 +10,10 @@ namespace vartomel {
 
 inline constexpr const char* kSolveUsage =
     "usage: vartomel-world solve SOURCE|DIR [--max-states N] [--seconds S] [--jobs J] [--json]\n"
-    "                            [--keys FILE]\n";
+    "                            [--keys FILE] [--stop-at-win]\n";
 inline constexpr const char* kSolveHelp =
     "usage: vartomel-world solve SOURCE|DIR [--max-states N] [--seconds S] [--jobs J] [--json]\n"
-    "                            [--keys FILE]\n"
+    "                            [--keys FILE] [--stop-at-win]\n"
     "\n"
     "Plays every line of play of the world (a source folder, or a world built in\n"
     "DIR) from a new game with the game itself, breadth first: the four moves,\n"
@@ -26,6 +26,7 @@ inline constexpr const char* kSolveHelp =
     "  --max-states N  stop before holding more than N positions (200000)\n"
     "  --seconds S     stop after S seconds (60)\n"
     "  --jobs J        accepted; the search runs on one core\n"
+    "  --stop-at-win   stop at the first (shortest) way to the ending\n"
     "  --json          print one JSON object instead of the text\n"
     "  --keys FILE     write the winning commands as a key script for play\n"
     "\n"

@@ -1,6 +1,7 @@
 #include "solver/solver.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -26,7 +27,7 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t kEndingEdge = kNone;
 constexpr std::uint32_t kFatalEdge = kNone - 1;
 
-// A row of part numbers: the hero, the item table, the creature file, the
+// A row of part numbers: the hero, the item stages, the creature file, the
 // location in memory, then every record of the location file.
 constexpr std::size_t kHeroPart = 0, kItemsPart = 1, kCreaturesPart = 2, kCurrentPart = 3,
                       kFirstRecordPart = 4;
@@ -39,6 +40,16 @@ std::span<const std::uint8_t> BytesOf(const Record& record) {
 template <typename Record>
 void SetFrom(Record& record, std::span<const std::uint8_t> bytes) {
     std::memcpy(&record, bytes.data(), sizeof record);
+}
+
+// Of the item table only the stage counters change in play (the staged texts
+// count them down); the rest stays as the new game read it.
+constexpr std::size_t kStagesAt = offsetof(ItemTable, examineStage);
+constexpr std::size_t kStagesSize = sizeof(ItemTable) - kStagesAt;
+static_assert(offsetof(ItemTable, useStage) + sizeof(ItemTable::useStage) == sizeof(ItemTable));
+
+std::span<const std::uint8_t> StagesOf(const ItemTable& table) {
+    return BytesOf(table).subspan(kStagesAt, kStagesSize);
 }
 
 bool Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
@@ -82,7 +93,9 @@ class Search {
     TextCatalogue texts_;
     SolverGame game_;
     std::size_t records_;
-    PartPool heroes_, itemTables_, creatureFiles_, locations_;
+    PartPool heroes_, itemStages_, creatureFiles_, locations_;
+    // The item table as the new game read it, but for its stage counters.
+    ItemTable firstItems_{};
     StateTable table_;
     // What the working files hold now, as part numbers (kNone: unknown).
     std::vector<std::uint32_t> fileRecords_;
@@ -112,7 +125,8 @@ void Search::Restore(std::uint32_t state) {
     const std::span<const std::uint32_t> row = table_.Row(state);
     World& world = G().world;
     SetFrom(world.hero, heroes_.Bytes(row[kHeroPart]));
-    SetFrom(world.items, itemTables_.Bytes(row[kItemsPart]));
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&world.items) + kStagesAt,
+                itemStages_.Bytes(row[kItemsPart]).data(), kStagesSize);
     SetFrom(world.CurrentLocation, locations_.Bytes(row[kCurrentPart]));
     if (fileCreatures_ != row[kCreaturesPart]) {
         game_.WriteWhole(DataFile::kWorkingCreatures, creatureFiles_.Bytes(row[kCreaturesPart]));
@@ -139,7 +153,7 @@ std::vector<std::uint32_t> Search::Capture(std::span<const std::uint32_t> before
     };
     if (before.empty()) row.assign(table_.Width(), kNone);
     keep(kHeroPart, heroes_, BytesOf(world.hero));
-    keep(kItemsPart, itemTables_, BytesOf(world.items));
+    keep(kItemsPart, itemStages_, StagesOf(world.items));
     keep(kCurrentPart, locations_, BytesOf(world.CurrentLocation));
     if (before.empty() || game_.TransformedLocations()) {
         const std::vector<std::uint8_t> file = game_.FileBytes(DataFile::kWorkingLocations);
@@ -179,6 +193,9 @@ void Search::Verify(std::span<const std::uint32_t> row) {
             throw std::logic_error("solver: location record " + std::to_string(r) +
                                    " changed unseen");
     }
+    const auto fixedPart = [](const ItemTable& table) { return BytesOf(table).first(kStagesAt); };
+    if (!Same(fixedPart(G().world.items), fixedPart(firstItems_)))
+        throw std::logic_error("solver: the item table changed beyond its stage counters");
     if (!Same(game_.FileBytes(DataFile::kWorkingCreatures),
               creatureFiles_.Bytes(row[kCreaturesPart])))
         throw std::logic_error("solver: the creature file changed unseen");
@@ -224,6 +241,7 @@ SolveResult Search::Run() {
     };
     SolveResult result;
 
+    firstItems_ = G().world.items;
     const std::vector<std::uint32_t> first = Capture({});
     table_.Insert(first);
     parent_.push_back(kNone);
@@ -234,7 +252,7 @@ SolveResult Search::Run() {
     std::uint32_t winningFrom = kNone, winningLine = kNone;
     std::uint32_t next = 0;
     for (; next < table_.Count(); ++next) {
-        if (elapsed() > options_.seconds) {
+        if (elapsed() > options_.seconds || (options_.stopAtWin && winningFrom != kNone)) {
             cut = true;
             break;
         }
@@ -332,7 +350,7 @@ SolveResult Search::Run() {
     result.unreachable =
         UnreachableFrom(world_, names_, reached_, heroes_, locations_, creatureFiles_);
     result.unreachable.texts = texts_.Unshown();
-    result.memoryBytes = heroes_.ByteCount() + itemTables_.ByteCount() +
+    result.memoryBytes = heroes_.ByteCount() + itemStages_.ByteCount() +
                          creatureFiles_.ByteCount() + locations_.ByteCount() +
                          table_.Count() * (table_.Width() + 3) * sizeof(std::uint32_t) +
                          edges_.size() * sizeof(std::uint32_t);

@@ -22,6 +22,9 @@ struct SolveOptions {
     // The search stops, cut, before it would hold more positions than this.
     std::size_t maxStates = 200'000;
     double seconds = 60;
+    // Stops at the first way to the ending found: the shortest one, but no
+    // dead ends or unreachable content are told then.
+    bool stopAtWin = false;
     // Checks after every command that the position was read right, by reading
     // the working files whole (for tests; slow).
     bool verifyStates = false;
