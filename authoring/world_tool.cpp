@@ -33,6 +33,7 @@ constexpr const char* kUsage =
     "       vartomel-world check SOURCE|DIR [--strict]\n"
     "       vartomel-world decompile DIR -o SOURCE\n"
     "       vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]\n"
+    "       vartomel-world solve SOURCE|DIR [--json] [--keys FILE] [--max-states N]\n"
     "       vartomel-world --help | VERB --help\n";
 
 constexpr const char* kOverview =
@@ -47,6 +48,7 @@ constexpr const char* kOverview =
     "  check SOURCE|DIR          check a source or a world against every rule\n"
     "  decompile DIR -o SOURCE   write a world back as a source folder\n"
     "  play DIR --keys SCRIPT    play a built world from a key script, no terminal\n"
+    "  solve SOURCE|DIR          search every line of play: the way out, the dead ends\n"
     "  pack DIR                  pack the 13 plain world files of DIR\n"
     "  unpack DIR                unpack them again; the packed files stay\n"
     "  demo DIR                  write a tiny built-in sample world into DIR\n"

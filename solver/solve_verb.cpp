@@ -1,5 +1,6 @@
 #include "solver/solve_verb.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,10 @@ int RunSolveVerb(std::span<const std::string> arguments, std::ostream& out, std:
     std::string world, keysPath;
     SolveOptions options;
     bool json = false;
+    if (std::ranges::find(arguments, "--help") != arguments.end()) {
+        out << kSolveHelp;
+        return kSolvedClean;
+    }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

@@ -154,7 +154,20 @@ std::vector<std::uint32_t> Search::Capture(std::span<const std::uint32_t> before
     if (before.empty()) row.assign(table_.Width(), kNone);
     keep(kHeroPart, heroes_, BytesOf(world.hero));
     keep(kItemsPart, itemStages_, StagesOf(world.items));
-    keep(kCurrentPart, locations_, BytesOf(world.CurrentLocation));
+    // After a move the location in memory is most often the record it was
+    // read from.
+    const int arrived = world.hero.location.Get();
+    if (!before.empty() && arrived >= 1 && static_cast<std::size_t>(arrived) <= records_) {
+        const std::uint32_t record =
+            before[kFirstRecordPart + static_cast<std::size_t>(arrived) - 1];
+        if (record != before[kCurrentPart] &&
+            Same(locations_.Bytes(record), BytesOf(world.CurrentLocation)))
+            row[kCurrentPart] = record;
+        else
+            keep(kCurrentPart, locations_, BytesOf(world.CurrentLocation));
+    } else {
+        keep(kCurrentPart, locations_, BytesOf(world.CurrentLocation));
+    }
     if (before.empty() || game_.TransformedLocations()) {
         const std::vector<std::uint8_t> file = game_.FileBytes(DataFile::kWorkingLocations);
         if (file.size() != records_ * sizeof(LocationRecord))

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "authoring/headless_player.hpp"
 #include "authoring/source_file.hpp"
 #include "authoring/source_reader.hpp"
 #include "authoring/world_compiler.hpp"
@@ -263,8 +262,8 @@ TEST(SolveVerb, TheWinningKeyScriptPlaysToTheEnding) {
         const std::vector<std::string> arguments = {built, "--keys", keys};
         const int code = RunSolveVerb(arguments, report, err);
         EXPECT_LE(code, 1) << report.str() << err.str();
-        const HeadlessResult played = PlayHeadless(built, ReadText(keys));
-        EXPECT_TRUE(played.endingReached) << ReadText(keys) << played.transcript;
+        const auto played = RunTool({"play", built, "--keys", keys, "--expect-ending"});
+        EXPECT_EQ(played.code, 0) << ReadText(keys) << played.out << played.err;
     }
 }
 
