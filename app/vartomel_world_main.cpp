@@ -4,6 +4,7 @@
 //   vartomel-world decompile DIR -o SOURCE     writes a world back as a source
 //   vartomel-world pack|unpack|demo DIR        packs, unpacks, writes the demo
 //   vartomel-world solve SOURCE|DIR ...        plays every line of play (solver/solve_verb.hpp)
+//   vartomel-world check SOURCE|DIR --solve    the check and then the solver
 // A usage error exits with 2; a runtime error prints its message and exits
 // with its number.
 
@@ -19,10 +20,12 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return vartomel::RunReportingFailures("vartomel-world", [&] {
-        const int code =
-            !arguments.empty() && arguments[0] == "solve"
-                ? vartomel::RunSolveVerb(std::span(arguments).subspan(1), std::cout, std::cerr)
-                : vartomel::RunWorldTool(arguments, std::cout, std::cerr);
+        const std::string verb = arguments.empty() ? std::string() : arguments[0];
+        const auto rest = std::span(arguments).subspan(arguments.empty() ? 0 : 1);
+        const int code = verb == "solve" ? vartomel::RunSolveVerb(rest, std::cout, std::cerr)
+                         : verb == "check" && vartomel::ChecksWithSolve(rest)
+                             ? vartomel::RunCheckWithSolve(rest, std::cout, std::cerr)
+                             : vartomel::RunWorldTool(arguments, std::cout, std::cerr);
         std::cout.flush();
         return code;
     });

@@ -10,6 +10,7 @@
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_decompiler.hpp"
 #include "authoring/world_folder.hpp"
+#include "authoring/world_tool.hpp"
 #include "solver/solve_report.hpp"
 #include "solver/solver.hpp"
 
@@ -132,6 +133,72 @@ int RunSolveVerb(std::span<const std::string> arguments, std::ostream& out, std:
     if (!result.winnable) return kNotSolved;
     const bool clean = result.complete && result.deadEnds.empty() && result.unreachable.Empty();
     return clean ? kSolvedClean : kSolvedWithFindings;
+}
+
+bool ChecksWithSolve(std::span<const std::string> arguments) {
+    return std::ranges::find(arguments, "--solve") != arguments.end();
+}
+
+int RunCheckWithSolve(std::span<const std::string> arguments, std::ostream& out,
+                      std::ostream& err) {
+    std::vector<std::string> check = {"check"};
+    bool strict = false;
+    std::string world;
+    for (const std::string& argument : arguments) {
+        if (argument == "--solve") continue;
+        if (argument == "--strict")
+            strict = true;
+        else if (!argument.empty() && argument[0] != '-')
+            world = argument;
+        check.push_back(argument);
+    }
+    const int checked = RunWorldTool(check, out, err);
+    if (checked != kToolDone && checked != kToolWarnings) return checked;
+
+    const std::optional<LoadedWorld> loaded = LoadWorld(world, err);
+    if (!loaded) return kToolErrors;
+    SolveOptions options;
+    options.maxStates = 20'000;
+    options.seconds = 10;
+    const SolveResult result = Solve(loaded->files, loaded->names, options);
+    std::vector<std::string> warnings;
+    if (!result.winnable)
+        warnings.push_back(result.complete ? "the ending cannot be reached"
+                                           : "no way to the ending found within the budget");
+    for (const DeadEnd& dead : result.deadEnds) {
+        std::string line = "dead end: after \"" + dead.command + "\" in " + dead.location +
+                           " the game can no longer be won (";
+        for (std::size_t i = 0; i < dead.commands.size(); ++i)
+            line += (i ? ", " : "") + dead.commands[i];
+        warnings.push_back(line + ")");
+    }
+    const UnreachableContent& missing = result.unreachable;
+    // What a cut search did not reach may lie beyond the budget: only a
+    // complete search tells.
+    const auto never = [&](const char* kind, const std::vector<std::string>& names) {
+        if (!result.complete) return;
+        for (const std::string& name : names)
+            warnings.push_back(
+                std::string(kind == std::string("text") ? "never shown: " : "never reached: ") +
+                kind + " " + name);
+    };
+    never("location", missing.locations);
+    never("item", missing.items);
+    never("creature", missing.creatures);
+    never("text", missing.texts);
+    never("trigger", missing.triggers);
+    never("reveal", missing.reveals);
+    never("danger", missing.dangers);
+    for (const FatalCommand& failure : result.failures)
+        warnings.push_back("\"" + failure.command + "\" in " + failure.location +
+                           " ends the game with " + failure.error);
+    for (const std::string& warning : warnings)
+        out << world << ": warning: solve: " << warning << "\n";
+    out << "solve: " << result.states << " positions"
+        << (result.complete ? ", search complete" : ", search cut by the budget") << ", "
+        << warnings.size() << (warnings.size() == 1 ? " warning\n" : " warnings\n");
+    if (strict && !warnings.empty()) return kToolWarnings;
+    return checked;
 }
 
 }  // namespace vartomel

@@ -37,4 +37,11 @@ inline constexpr const char* kSolveHelp =
 
 int RunSolveVerb(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
 
+// vartomel-world check SOURCE|DIR --solve [--strict]: the check, then, for a
+// world without errors, the solver within a small budget, whose findings are
+// told as warnings (with --strict they make the exit code 1).
+int RunCheckWithSolve(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+// Whether the arguments after "check" ask for the solver.
+bool ChecksWithSolve(std::span<const std::string> arguments);
+
 }  // namespace vartomel

@@ -301,5 +301,24 @@ TEST(SolveVerb, ExitCodesAndJson) {
     }
 }
 
+TEST(SolveVerb, CheckWithSolveTellsTheFindingsAsWarnings) {
+    const SourceFolder bridge(kBridgeWorld), candle(kCandleWorld);
+    const std::string folder = bridge.Source().string();
+    std::ostringstream out, err;
+    const std::vector<std::string> lenient = {folder, "--solve"};
+    EXPECT_EQ(RunCheckWithSolve(lenient, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find(folder + ": warning: solve: dead end: after \"v\" in shore the game "
+                                      "can no longer be won (v)\n"),
+              std::string::npos)
+        << out.str();
+    const std::vector<std::string> strict = {folder, "--solve", "--strict"};
+    EXPECT_EQ(RunCheckWithSolve(strict, out, err), 1);
+    const std::vector<std::string> clean = {candle.Source().string(), "--strict", "--solve"};
+    std::ostringstream cleanOut;
+    EXPECT_EQ(RunCheckWithSolve(clean, cleanOut, err), 0) << cleanOut.str();
+    EXPECT_NE(cleanOut.str().find("positions, search complete, 0 warnings"), std::string::npos)
+        << cleanOut.str();
+}
+
 }  // namespace
 }  // namespace vartomel
