@@ -1,5 +1,6 @@
 #include "solver/solve_report.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vartomel {
@@ -52,6 +53,7 @@ void WriteFatal(std::ostream& out, const std::vector<FatalCommand>& list, const 
     for (const FatalCommand& fatal : list) {
         out << "  " << Quoted(fatal.command) << " in " << fatal.location;
         if (!fatal.error.empty()) out << ": " << fatal.error;
+        if (!fatal.text.empty()) out << ": " << fatal.text;
         out << "\n    after: " << Joined(fatal.commands) << "\n";
     }
 }
@@ -64,6 +66,7 @@ std::string FatalJson(const std::vector<FatalCommand>& list) {
                ",\"command\":" + JsonString(fatal.command) +
                ",\"commands\":" + JsonList(fatal.commands);
         if (!fatal.error.empty()) out += ",\"error\":" + JsonString(fatal.error);
+        if (!fatal.text.empty()) out += ",\"text\":" + JsonString(fatal.text);
         out += "}";
     }
     return out + "]";
@@ -136,7 +139,11 @@ void WriteSolveJson(const SolveResult& result, std::ostream& out) {
 }
 
 std::string WinningKeyScript(const SolveResult& result, const std::string& world) {
-    std::string script = "# The shortest way to the ending of " + world + ", found by\n" +
+    // The name stays on its comment line whatever it holds.
+    std::string name = world;
+    std::ranges::replace_if(
+        name, [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+    std::string script = "# The shortest way to the ending of " + name + ", found by\n" +
                          "# vartomel-world solve: " + std::to_string(result.winning.size()) +
                          " commands.\n";
     for (const std::string& command : result.winning) script += command + "\n";

@@ -311,7 +311,8 @@ SolveResult Search::Run() {
             auto& found = outcome.end == CommandEnd::kDeath ? deaths_ : failures_;
             const std::pair<std::string, std::string> key{LocationOf(next), Cp852ToUtf8(line)};
             if (!found.contains(key))
-                found[key] = {key.first, key.second, PathTo(next, lineId), outcome.error};
+                found[key] = {key.first, key.second, PathTo(next, lineId), outcome.error,
+                              Cp852ToUtf8(outcome.lastMessage)};
             if (outcome.end == CommandEnd::kDeath) NoteDeath(before);
         }
         // The commands after a position that stayed the same, the hero's

@@ -50,6 +50,7 @@ struct FatalCommand {
     std::string command;
     CommandList commands;
     std::string error;  // the runtime error, for a failure
+    std::string text;   // the first line of the death text, for a death
 };
 
 struct UnreachableContent {

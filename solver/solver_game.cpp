@@ -55,6 +55,7 @@ class MessageCutter final : public TranscriptObserver {
         }
         if (line.size() == MessagePanel::kLineWidth &&
             line.find_first_not_of('-') == std::string_view::npos) {
+            if (!lines_.empty()) lastFirstLine_ = lines_.front();
             sink_->Message(lines_);
             lines_.clear();
             afterSeparator_ = true;
@@ -66,12 +67,15 @@ class MessageCutter final : public TranscriptObserver {
     void Reset() {
         lines_.clear();
         afterSeparator_ = false;
+        lastFirstLine_.clear();
     }
+    const std::string& LastFirstLine() const { return lastFirstLine_; }
 
   private:
     MessageSink* sink_;
     std::vector<std::string> lines_;
     bool afterSeparator_ = false;
+    std::string lastFirstLine_;
 };
 
 GameHandlers StoppingAtDeath() {
@@ -155,6 +159,7 @@ CommandOutcome SolverGame::Run(std::string_view line) {
         if (game.WorldEnded) outcome.end = CommandEnd::kEnding;
     } catch (const HeroDied&) {
         outcome.end = CommandEnd::kDeath;
+        outcome.lastMessage = p.cutter.LastFirstLine();
     } catch (const QuitRequested&) {
         outcome.end = CommandEnd::kError;
         outcome.error = "the command kept waiting for keys";

@@ -34,6 +34,9 @@ struct CommandOutcome {
     CommandEnd end = CommandEnd::kGoesOn;
     // The runtime error's message, for kError.
     std::string error;
+    // The first line of the last message shown (code page 852): for a death,
+    // the death text.
+    std::string lastMessage;
 };
 
 // Told every message the game shows: the lines of one message (code page

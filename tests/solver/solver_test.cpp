@@ -152,6 +152,7 @@ TEST(Solver, FindsTheShortestWayOutAndTheDeaths) {
     EXPECT_EQ(result.deaths[0].location, "corridor");
     EXPECT_EQ(result.deaths[0].command, "v");
     EXPECT_EQ(result.deaths[0].commands, (CommandList{"v", "v"}));
+    EXPECT_EQ(result.deaths[0].text, "Ve tmě jsi spadl do propasti.");
     EXPECT_TRUE(result.unreachable.Empty()) << result.unreachable.texts.size();
     EXPECT_TRUE(result.failures.empty());
 }
