@@ -77,7 +77,8 @@ std::string FatalJson(const std::vector<FatalCommand>& list) {
 void WriteSolveText(const SolveResult& result, const std::string& world, std::ostream& out) {
     out << "solve: " << world << "\n";
     if (result.winnable) {
-        out << "winnable in " << result.winning.size() << " commands:\n";
+        out << "winnable in " << result.winning.size()
+            << (result.winning.size() == 1 ? " command:\n" : " commands:\n");
         for (const std::string& command : result.winning) out << "  " << command << "\n";
     } else {
         out << "not winnable" << (result.complete ? "" : " within the budget") << "\n";

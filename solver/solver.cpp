@@ -26,6 +26,9 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 // Where an edge that ends the game leads.
 constexpr std::uint32_t kEndingEdge = kNone;
 constexpr std::uint32_t kFatalEdge = kNone - 1;
+// The rows of a world of very many locations are wide: however many
+// positions --max-states allows, their rows stay within this.
+constexpr std::size_t kMostRowBytes = std::size_t{1} << 30;
 
 // A row of part numbers: the hero, the item stages, the creature file, the
 // location in memory, then every record of the location file.
@@ -271,7 +274,8 @@ SolveResult Search::Run() {
         }
         Restore(next);
         const std::vector<std::string> commands = CommandsAt(G(), !orderMatters_);
-        if (table_.Count() + commands.size() > options_.maxStates) {
+        if (table_.Count() + commands.size() > options_.maxStates ||
+            table_.Count() * table_.Width() * sizeof(std::uint32_t) > kMostRowBytes) {
             cut = true;
             break;
         }
