@@ -21,6 +21,7 @@ namespace {
 constexpr int kSolvedClean = 0;
 constexpr int kSolvedWithFindings = 1;
 constexpr int kNotSolved = 2;
+constexpr std::size_t kMostJobs = 256;
 
 struct LoadedWorld {
     WorldFiles files;
@@ -92,8 +93,9 @@ int RunSolveVerb(std::span<const std::string> arguments, std::ostream& out, std:
         } else if (argument == "--seconds" && hasValue &&
                    ParseNumber(arguments[i + 1], options.seconds) && options.seconds > 0) {
             ++i;
-        } else if (int jobs = 0; argument == "--jobs" && hasValue &&
-                                 ParseNumber(arguments[i + 1], jobs) && jobs > 0) {
+        } else if (argument == "--jobs" && hasValue &&
+                   ParseNumber(arguments[i + 1], options.jobs) && options.jobs > 0 &&
+                   options.jobs <= kMostJobs) {
             ++i;
         } else if (argument == "--keys" && hasValue && keysPath.empty() &&
                    !arguments[i + 1].empty()) {

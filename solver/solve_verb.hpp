@@ -25,7 +25,7 @@ inline constexpr const char* kSolveHelp =
     "\n"
     "  --max-states N  stop before holding more than N positions (200000)\n"
     "  --seconds S     stop after S seconds (60)\n"
-    "  --jobs J        accepted; the search runs on one core\n"
+    "  --jobs J        run J games side by side, on J threads (1)\n"
     "  --stop-at-win   stop at the first (shortest) way to the ending\n"
     "  --json          print one JSON object instead of the text\n"
     "  --keys FILE     write the winning commands as a key script for play\n"

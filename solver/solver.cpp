@@ -2,62 +2,30 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstring>
-#include <limits>
 #include <map>
-#include <set>
-#include <stdexcept>
+#include <memory>
+#include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/cp852.hpp"
 #include "solver/item_order.hpp"
-#include "solver/player_commands.hpp"
 #include "solver/reach.hpp"
-#include "solver/solver_game.hpp"
-#include "solver/state_store.hpp"
-#include "solver/text_catalogue.hpp"
+#include "solver/record_bytes.hpp"
+#include "solver/search_worker.hpp"
 
 namespace vartomel {
 
 namespace {
 
-constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kNone = kNoPart;
 // Where an edge that ends the game leads.
 constexpr std::uint32_t kEndingEdge = kNone;
 constexpr std::uint32_t kFatalEdge = kNone - 1;
 // The rows of a world of very many locations are wide: however many
 // positions --max-states allows, their rows stay within this.
 constexpr std::size_t kMostRowBytes = std::size_t{1} << 30;
-
-// A row of part numbers: the hero, the item stages, the creature file, the
-// location in memory, then every record of the location file.
-constexpr std::size_t kHeroPart = 0, kItemsPart = 1, kCreaturesPart = 2, kCurrentPart = 3,
-                      kFirstRecordPart = 4;
-
-template <typename Record>
-std::span<const std::uint8_t> BytesOf(const Record& record) {
-    return {reinterpret_cast<const std::uint8_t*>(&record), sizeof record};
-}
-
-template <typename Record>
-void SetFrom(Record& record, std::span<const std::uint8_t> bytes) {
-    std::memcpy(&record, bytes.data(), sizeof record);
-}
-
-// Of the item table only the stage counters change in play (the staged texts
-// count them down); the rest stays as the new game read it.
-constexpr std::size_t kStagesAt = offsetof(ItemTable, examineStage);
-constexpr std::size_t kStagesSize = sizeof(ItemTable) - kStagesAt;
-static_assert(offsetof(ItemTable, useStage) + sizeof(ItemTable::useStage) == sizeof(ItemTable));
-
-std::span<const std::uint8_t> StagesOf(const ItemTable& table) {
-    return BytesOf(table).subspan(kStagesAt, kStagesSize);
-}
-
-bool Same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
-}
+// Positions each worker expands between two merges.
+constexpr std::size_t kBatchPerWorker = 64;
 
 class Search {
   public:
@@ -65,26 +33,21 @@ class Search {
         : world_(world),
           names_(names),
           options_(options),
-          texts_(world, names),
-          game_(world, &texts_),
           records_(world.locations.size()),
           table_(kFirstRecordPart + records_),
-          fileRecords_(records_, kNone),
-          orderMatters_(ItemOrderMatters(world.items, world.creatures)) {}
+          orderMatters_(ItemOrderMatters(world.items, world.creatures)) {
+        for (std::size_t j = 0; j < std::max<std::size_t>(options.jobs, 1); ++j)
+            workers_.push_back(std::make_unique<SearchWorker>(world, names, pools_, orderMatters_,
+                                                              options.verifyStates));
+    }
 
     SolveResult Run();
 
   private:
-    Game& G() { return game_.GameState(); }
-    std::vector<std::uint32_t> Capture(std::span<const std::uint32_t> before);
-    void Restore(std::uint32_t state);
-    void ForgetFiles() {
-        std::ranges::fill(fileRecords_, kNone);
-        fileCreatures_ = kNone;
-    }
-    void Verify(std::span<const std::uint32_t> row);
+    // Pools the new parts of a step; its row is then whole.
+    void Pool(Step& step);
     void NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after);
-    void NoteDeath(std::span<const std::uint32_t> before);
+    std::vector<std::vector<Step>> ExpandBatch(std::uint32_t from, std::uint32_t to);
     CommandList PathTo(std::uint32_t state, std::uint32_t lastLine = kNone) const;
     std::string LocationOf(std::uint32_t state) const;
     std::uint32_t LineId(const std::string& line);
@@ -93,18 +56,12 @@ class Search {
     const WorldFiles& world_;
     const WorldNames& names_;
     const SolveOptions& options_;
-    TextCatalogue texts_;
-    SolverGame game_;
     std::size_t records_;
-    PartPool heroes_, itemStages_, creatureFiles_, locations_;
-    // The item table as the new game read it, but for its stage counters.
-    ItemTable firstItems_{};
+    PartPools pools_;
     StateTable table_;
-    // What the working files hold now, as part numbers (kNone: unknown).
-    std::vector<std::uint32_t> fileRecords_;
-    std::uint32_t fileCreatures_ = kNone;
     // Lists are kept sorted when their order cannot matter (solver/item_order.hpp).
     bool orderMatters_;
+    std::vector<std::unique_ptr<SearchWorker>> workers_;
 
     // For every position: how it was first reached.
     std::vector<std::uint32_t> parent_, viaLine_;
@@ -124,97 +81,11 @@ std::uint32_t Search::LineId(const std::string& line) {
     return it->second;
 }
 
-void Search::Restore(std::uint32_t state) {
-    const std::span<const std::uint32_t> row = table_.Row(state);
-    World& world = G().world;
-    SetFrom(world.hero, heroes_.Bytes(row[kHeroPart]));
-    std::memcpy(reinterpret_cast<std::uint8_t*>(&world.items) + kStagesAt,
-                itemStages_.Bytes(row[kItemsPart]).data(), kStagesSize);
-    SetFrom(world.CurrentLocation, locations_.Bytes(row[kCurrentPart]));
-    if (fileCreatures_ != row[kCreaturesPart]) {
-        game_.WriteWhole(DataFile::kWorkingCreatures, creatureFiles_.Bytes(row[kCreaturesPart]));
-        fileCreatures_ = row[kCreaturesPart];
-    }
-    for (std::size_t r = 0; r < records_; ++r) {
-        const std::uint32_t part = row[kFirstRecordPart + r];
-        if (fileRecords_[r] == part) continue;
-        game_.WriteRecord(DataFile::kWorkingLocations, r, locations_.Bytes(part));
-        fileRecords_[r] = part;
-    }
-}
-
-std::vector<std::uint32_t> Search::Capture(std::span<const std::uint32_t> before) {
-    World& world = G().world;
-    if (!orderMatters_) {
-        SortItems(world.hero.carried);
-        SortItems(world.CurrentLocation.items);
-    }
-    std::vector<std::uint32_t> row(before.begin(), before.end());
-    const auto keep = [&](std::size_t slot, PartPool& pool, std::span<const std::uint8_t> bytes) {
-        if (before.empty() || !Same(pool.Bytes(before[slot]), bytes))
-            row[slot] = pool.Intern(bytes);
-    };
-    if (before.empty()) row.assign(table_.Width(), kNone);
-    keep(kHeroPart, heroes_, BytesOf(world.hero));
-    keep(kItemsPart, itemStages_, StagesOf(world.items));
-    // After a move the location in memory is most often the record it was
-    // read from.
-    const int arrived = world.hero.location.Get();
-    if (!before.empty() && arrived >= 1 && static_cast<std::size_t>(arrived) <= records_) {
-        const std::uint32_t record =
-            before[kFirstRecordPart + static_cast<std::size_t>(arrived) - 1];
-        if (record != before[kCurrentPart] &&
-            Same(locations_.Bytes(record), BytesOf(world.CurrentLocation)))
-            row[kCurrentPart] = record;
-        else
-            keep(kCurrentPart, locations_, BytesOf(world.CurrentLocation));
-    } else {
-        keep(kCurrentPart, locations_, BytesOf(world.CurrentLocation));
-    }
-    if (before.empty() || game_.TransformedLocations()) {
-        const std::vector<std::uint8_t> file = game_.FileBytes(DataFile::kWorkingLocations);
-        if (file.size() != records_ * sizeof(LocationRecord))
-            throw std::runtime_error("the working location file changed its size");
-        for (std::size_t r = 0; r < records_; ++r) {
-            LocationRecord record;
-            std::memcpy(static_cast<void*>(&record), file.data() + r * sizeof(LocationRecord),
-                        sizeof record);
-            const bool sorted = !orderMatters_ && SortItems(record.items);
-            keep(kFirstRecordPart + r, locations_, BytesOf(record));
-            // A record sorted here no longer is what the file holds.
-            fileRecords_[r] = sorted ? kNone : row[kFirstRecordPart + r];
-        }
-        const std::vector<std::uint8_t> creatures = game_.FileBytes(DataFile::kWorkingCreatures);
-        keep(kCreaturesPart, creatureFiles_, creatures);
-        fileCreatures_ = row[kCreaturesPart];
-    }
-    // The location in memory is what its record will hold once written back.
-    const int here = world.hero.location.Get();
-    if (here >= 1 && static_cast<std::size_t>(here) <= records_)
-        row[kFirstRecordPart + static_cast<std::size_t>(here) - 1] = row[kCurrentPart];
-    if (options_.verifyStates) Verify(row);
-    return row;
-}
-
-void Search::Verify(std::span<const std::uint32_t> row) {
-    const std::vector<std::uint8_t> file = game_.FileBytes(DataFile::kWorkingLocations);
-    const int here = G().world.hero.location.Get();
-    for (std::size_t r = 0; r < records_; ++r) {
-        if (static_cast<int>(r) == here - 1) continue;
-        LocationRecord record;
-        std::memcpy(static_cast<void*>(&record), file.data() + r * sizeof(LocationRecord),
-                    sizeof record);
-        if (!orderMatters_) SortItems(record.items);
-        if (!Same(BytesOf(record), locations_.Bytes(row[kFirstRecordPart + r])))
-            throw std::logic_error("solver: location record " + std::to_string(r) +
-                                   " changed unseen");
-    }
-    const auto fixedPart = [](const ItemTable& table) { return BytesOf(table).first(kStagesAt); };
-    if (!Same(fixedPart(G().world.items), fixedPart(firstItems_)))
-        throw std::logic_error("solver: the item table changed beyond its stage counters");
-    if (!Same(game_.FileBytes(DataFile::kWorkingCreatures),
-              creatureFiles_.Bytes(row[kCreaturesPart])))
-        throw std::logic_error("solver: the creature file changed unseen");
+void Search::Pool(Step& step) {
+    for (const NewPart& part : step.newParts)
+        step.row[part.slot] = pools_.Of(part.slot).Intern(part.bytes);
+    if (step.overlay != kNoPart) step.row[step.overlay] = step.row[kCurrentPart];
+    step.newParts.clear();
 }
 
 void Search::NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after) {
@@ -223,17 +94,28 @@ void Search::NoteSeen(std::span<const std::uint32_t> before, std::span<const std
     reached_.creatures.emplace(after[kCreaturesPart], after[kCurrentPart]);
     // The record of the place arrived at as it was before the arrival: a
     // danger met on the way in is gone from the place in memory.
-    const int here = G().world.hero.location.Get();
+    HeroRecord hero;
+    SetFrom(hero, pools_.heroes.Bytes(after[kHeroPart]));
+    const int here = hero.location.Get();
     if (!before.empty() && here >= 1 && static_cast<std::size_t>(here) <= records_)
         reached_.places.insert(before[kFirstRecordPart + static_cast<std::size_t>(here) - 1]);
 }
 
-void Search::NoteDeath(std::span<const std::uint32_t> before) {
-    const World& world = G().world;
-    std::vector<std::uint32_t> after(before.begin(), before.end());
-    after[kHeroPart] = heroes_.Intern(BytesOf(world.hero));
-    after[kCurrentPart] = locations_.Intern(BytesOf(world.CurrentLocation));
-    NoteSeen(before, after);
+std::vector<std::vector<Step>> Search::ExpandBatch(std::uint32_t from, std::uint32_t to) {
+    std::vector<std::vector<Step>> steps(to - from);
+    const auto work = [&](std::size_t worker) {
+        for (std::uint32_t s = from + static_cast<std::uint32_t>(worker); s < to;
+             s += static_cast<std::uint32_t>(workers_.size()))
+            steps[s - from] = workers_[worker]->Expand(table_.Row(s));
+    };
+    if (workers_.size() == 1) {
+        work(0);
+        return steps;
+    }
+    std::vector<std::jthread> threads;
+    for (std::size_t w = 1; w < workers_.size(); ++w) threads.emplace_back(work, w);
+    work(0);
+    return steps;
 }
 
 CommandList Search::PathTo(std::uint32_t state, std::uint32_t lastLine) const {
@@ -246,7 +128,7 @@ CommandList Search::PathTo(std::uint32_t state, std::uint32_t lastLine) const {
 
 std::string Search::LocationOf(std::uint32_t state) const {
     LocationRecord here;
-    SetFrom(here, locations_.Bytes(table_.Row(state)[kCurrentPart]));
+    SetFrom(here, pools_.locations.Bytes(table_.Row(state)[kCurrentPart]));
     return names_.Location(here.number.Get());
 }
 
@@ -257,76 +139,80 @@ SolveResult Search::Run() {
     };
     SolveResult result;
 
-    firstItems_ = G().world.items;
-    const std::vector<std::uint32_t> first = Capture({});
-    table_.Insert(first);
+    Step first = workers_[0]->First();
+    Pool(first);
+    table_.Insert(first.row);
     parent_.push_back(kNone);
     viaLine_.push_back(kNone);
-    NoteSeen({}, first);
+    NoteSeen({}, first.row);
 
+    // Positions are expanded in batches, each worker on its own share; the
+    // steps are then taken in the order of the positions and of their
+    // commands, so that positions are numbered as one worker alone would
+    // number them, breadth first.
     bool cut = false;
     std::uint32_t winningFrom = kNone, winningLine = kNone;
     std::uint32_t next = 0;
-    for (; next < table_.Count(); ++next) {
-        if (elapsed() > options_.seconds || (options_.stopAtWin && winningFrom != kNone)) {
+    while (next < table_.Count() && !cut) {
+        if (elapsed() > options_.seconds) {
             cut = true;
             break;
         }
-        Restore(next);
-        const std::vector<std::string> commands = CommandsAt(G(), !orderMatters_);
-        if (table_.Count() + commands.size() > options_.maxStates ||
-            table_.Count() * table_.Width() * sizeof(std::uint32_t) > kMostRowBytes) {
-            cut = true;
-            break;
-        }
-        edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
-        const std::vector<std::uint32_t> before(table_.Row(next).begin(), table_.Row(next).end());
-        bool restored = true;
-        for (const std::string& line : commands) {
-            if (!restored) Restore(next);
-            restored = false;
-            const std::uint32_t lineId = LineId(line);
-            const CommandOutcome outcome = game_.Run(line);
-            ++result.commandsRun;
-            if (outcome.end == CommandEnd::kGoesOn) {
-                const std::vector<std::uint32_t> after = Capture(before);
-                NoteSeen(before, after);
-                const auto [state, added] = table_.Insert(after);
-                if (added) {
-                    parent_.push_back(next);
-                    viaLine_.push_back(lineId);
-                }
-                if (state != next)
-                    edges_.push_back(state);
-                else
-                    restored = true;
-                continue;
+        const auto to = static_cast<std::uint32_t>(
+            std::min<std::size_t>(table_.Count(), next + kBatchPerWorker * workers_.size()));
+        std::vector<std::vector<Step>> batch = ExpandBatch(next, to);
+        for (std::vector<Step>& steps : batch) {
+            if ((options_.stopAtWin && winningFrom != kNone) ||
+                table_.Count() + steps.size() > options_.maxStates ||
+                table_.Count() * table_.Width() * sizeof(std::uint32_t) > kMostRowBytes) {
+                cut = true;
+                break;
             }
-            if (game_.TransformedLocations() || outcome.end == CommandEnd::kError) ForgetFiles();
-            if (outcome.end == CommandEnd::kEnding) {
-                edges_.push_back(kEndingEdge);
-                if (winningFrom == kNone) {
-                    winningFrom = next;
-                    winningLine = lineId;
+            edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
+            const std::vector<std::uint32_t> before(table_.Row(next).begin(),
+                                                    table_.Row(next).end());
+            for (Step& step : steps) {
+                const std::uint32_t lineId = LineId(step.line);
+                ++result.commandsRun;
+                if (step.outcome.end == CommandEnd::kGoesOn) {
+                    Pool(step);
+                    NoteSeen(before, step.row);
+                    const auto [state, added] = table_.Insert(step.row);
+                    if (added) {
+                        parent_.push_back(next);
+                        viaLine_.push_back(lineId);
+                    }
+                    if (state != next) edges_.push_back(state);
+                    continue;
                 }
-                continue;
+                if (step.outcome.end == CommandEnd::kEnding) {
+                    edges_.push_back(kEndingEdge);
+                    if (winningFrom == kNone) {
+                        winningFrom = next;
+                        winningLine = lineId;
+                    }
+                    continue;
+                }
+                edges_.push_back(kFatalEdge);
+                const bool death = step.outcome.end == CommandEnd::kDeath;
+                auto& found = death ? deaths_ : failures_;
+                const std::pair<std::string, std::string> key{LocationOf(next),
+                                                              Cp852ToUtf8(step.line)};
+                if (!found.contains(key))
+                    found[key] = {key.first, key.second, PathTo(next, lineId), step.outcome.error,
+                                  Cp852ToUtf8(step.outcome.lastMessage)};
+                if (death) {
+                    Pool(step);
+                    NoteSeen(before, step.row);
+                }
             }
-            edges_.push_back(kFatalEdge);
-            auto& found = outcome.end == CommandEnd::kDeath ? deaths_ : failures_;
-            const std::pair<std::string, std::string> key{LocationOf(next), Cp852ToUtf8(line)};
-            if (!found.contains(key))
-                found[key] = {key.first, key.second, PathTo(next, lineId), outcome.error,
-                              Cp852ToUtf8(outcome.lastMessage)};
-            if (outcome.end == CommandEnd::kDeath) NoteDeath(before);
+            ++next;
         }
-        // The commands after a position that stayed the same, the hero's
-        // location and the item table put back: a same-state command needs
-        // no restore, anything else does.
     }
     edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
     const std::uint32_t explored = next;
 
-    result.complete = !cut;
+    result.complete = !cut && next >= table_.Count();
     result.itemOrderIgnored = !orderMatters_;
     result.states = table_.Count();
     result.winnable = winningFrom != kNone;
@@ -365,11 +251,13 @@ SolveResult Search::Run() {
 
     for (auto& [key, death] : deaths_) result.deaths.push_back(std::move(death));
     for (auto& [key, failure] : failures_) result.failures.push_back(std::move(failure));
-    result.unreachable =
-        UnreachableFrom(world_, names_, reached_, heroes_, locations_, creatureFiles_);
-    result.unreachable.texts = texts_.Unshown();
-    result.memoryBytes = heroes_.ByteCount() + itemStages_.ByteCount() +
-                         creatureFiles_.ByteCount() + locations_.ByteCount() +
+    result.unreachable = UnreachableFrom(world_, names_, reached_, pools_.heroes, pools_.locations,
+                                         pools_.creatureFiles);
+    TextCatalogue& texts = workers_[0]->Texts();
+    for (std::size_t w = 1; w < workers_.size(); ++w) texts.TakeShown(workers_[w]->Texts());
+    result.unreachable.texts = texts.Unshown();
+    result.memoryBytes = pools_.heroes.ByteCount() + pools_.stages.ByteCount() +
+                         pools_.creatureFiles.ByteCount() + pools_.locations.ByteCount() +
                          table_.Count() * (table_.Width() + 3) * sizeof(std::uint32_t) +
                          edges_.size() * sizeof(std::uint32_t);
     result.seconds = elapsed();

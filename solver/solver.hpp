@@ -22,6 +22,9 @@ struct SolveOptions {
     // The search stops, cut, before it would hold more positions than this.
     std::size_t maxStates = 200'000;
     double seconds = 60;
+    // Games run side by side, each on a thread of its own; the result is the
+    // same for any number.
+    std::size_t jobs = 1;
     // Stops at the first way to the ending found: the shortest one, but no
     // dead ends or unreachable content are told then.
     bool stopAtWin = false;

@@ -109,6 +109,11 @@ void TextCatalogue::Message(std::span<const std::string> lines) {
     for (auto it = from; it != to; ++it) shown_[it->second] = true;
 }
 
+void TextCatalogue::TakeShown(const TextCatalogue& other) {
+    for (std::size_t i = 0; i < shown_.size() && i < other.shown_.size(); ++i)
+        if (other.shown_[i]) shown_[i] = true;
+}
+
 std::vector<std::string> TextCatalogue::Unshown() const {
     std::vector<std::string> unshown;
     for (std::size_t i = 0; i < labels_.size(); ++i)

@@ -23,6 +23,8 @@ class TextCatalogue final : public MessageSink {
     void Message(std::span<const std::string> lines) override;
     // The names of the texts never shown, in the order of the files.
     std::vector<std::string> Unshown() const;
+    // Counts as shown what another catalogue of the same world saw shown.
+    void TakeShown(const TextCatalogue& other);
     std::size_t Count() const { return labels_.size(); }
 
   private:

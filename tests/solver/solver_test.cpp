@@ -202,6 +202,28 @@ TEST(Solver, StopsAtTheBudget) {
     EXPECT_TRUE(result.deadEnds.empty());
 }
 
+TEST(Solver, GamesSideBySideFindWhatOneFinds) {
+    SolveOptions cut;
+    cut.maxStates = 300;
+    for (const auto& [yaml, budget] :
+         {std::pair{kBridgeWorld, SolveOptions{}}, std::pair{kAtticWorld, SolveOptions{}},
+          std::pair{kQuarryWorld, cut}}) {
+        SolveOptions three = budget;
+        three.jobs = 3;
+        const SolveResult one = Solved(yaml, budget), many = Solved(yaml, three);
+        EXPECT_EQ(many.states, one.states);
+        EXPECT_EQ(many.complete, one.complete);
+        EXPECT_EQ(many.winning, one.winning);
+        EXPECT_EQ(many.commandsRun, one.commandsRun);
+        ASSERT_EQ(many.deadEnds.size(), one.deadEnds.size());
+        for (std::size_t i = 0; i < one.deadEnds.size(); ++i)
+            EXPECT_EQ(many.deadEnds[i].commands, one.deadEnds[i].commands);
+        EXPECT_EQ(many.unreachable.texts, one.unreachable.texts);
+        EXPECT_EQ(many.unreachable.locations, one.unreachable.locations);
+        EXPECT_EQ(many.deaths.size(), one.deaths.size());
+    }
+}
+
 // Everything one command shows, as messages, and how it ended.
 class Messages final : public MessageSink {
   public:
