@@ -15,11 +15,6 @@ Record Read(std::span<const std::uint8_t> bytes) {
     return record;
 }
 
-// What an entry holds, as the report tells entries apart: its kind and its
-// words (a reveal's countdown left out: it counts down in play).
-using EntryKey = std::tuple<int, int, int, int>;
-enum EntryKind { kExamineReveal, kUseReveal, kExamineTrigger, kUseTrigger, kTakeTrigger, kDanger };
-
 template <typename Visit>
 void ForEachEntry(const LocationRecord& place, bool stopAtEmpty, Visit visit) {
     const auto walk = [&](const auto& list, int kind, auto key) {
@@ -123,7 +118,11 @@ UnreachableContent UnreachableFrom(const WorldFiles& world, const WorldNames& na
             missing.creatures.push_back(names.Creature(c));
     for (std::size_t l = 0; l < world.locations.size(); ++l) {
         ForEachEntry(world.locations[l], false, [&](int kind, std::size_t k, EntryKey key) {
-            if (entries.contains(key)) return;
+            const bool trigger =
+                kind == kExamineTrigger || kind == kUseTrigger || kind == kTakeTrigger;
+            if (trigger && reached.firingKnown ? reached.fired.contains(key)
+                                               : entries.contains(key))
+                return;
             const std::string name = names.Location(static_cast<int>(l + 1)) + ": " +
                                      EntryName(kind) + " " + std::to_string(k + 1);
             auto& list = kind == kDanger                                ? missing.dangers

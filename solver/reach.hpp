@@ -9,11 +9,12 @@
 // creature when it is in the place the hero stands in and the place names
 // it; a trigger, reveal or danger entry
 // when a place the hero stands in holds it (up to the first empty entry of
-// its list, as the game reads the lists), entries being told apart by what
-// they hold.
+// its list, as the game reads the lists), or, for a trigger, when it fires;
+// entries are told apart by what they hold.
 
 #include <cstdint>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -24,10 +25,20 @@
 
 namespace vartomel {
 
+// What an entry holds, as the report tells entries apart: its kind and its
+// words (a reveal's countdown left out: it counts down in play).
+using EntryKey = std::tuple<int, int, int, int>;
+enum EntryKind { kExamineReveal, kUseReveal, kExamineTrigger, kUseTrigger, kTakeTrigger, kDanger };
+
 struct ReachedParts {
     std::unordered_set<std::uint32_t> heroes, places;
     // (creature file, place) pairs.
     std::set<std::pair<std::uint32_t, std::uint32_t>> creatures;
+    // The trigger entries seen to fire, when the search can tell which fired
+    // (every typed name fits one item): a trigger is then reached when it
+    // fires, not when the hero stands where it is.
+    bool firingKnown = false;
+    std::set<EntryKey> fired;
 };
 
 // Everything but the texts, which the game's messages tell.

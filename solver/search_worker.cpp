@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "screen/toolkit.hpp"
 #include "solver/item_order.hpp"
 #include "solver/player_commands.hpp"
 #include "solver/record_bytes.hpp"
@@ -137,6 +138,65 @@ void SearchWorker::Verify(const Step& step) {
         throw std::logic_error("solver: the creature file changed unseen");
 }
 
+// A command that rebuilt a location fired the entries of the trigger list
+// its verb walks, in the place it was typed in, that name its item: the
+// item typed (which names, when every typed name fits one item, tell), the
+// item bound to the verb typed, or for a move the item that the danger of
+// the place arrived at uses on the way in.
+std::vector<EntryKey> SearchWorker::Fired(const std::string& line,
+                                          std::span<const std::uint32_t> row) const {
+    LocationRecord here;
+    SetFrom(here, pools_.locations.Bytes(row[kCurrentPart]));
+    HeroRecord hero;
+    SetFrom(hero, pools_.heroes.Bytes(row[kHeroPart]));
+    const ItemTable& items = firstItems_;
+    const auto named = [&](std::string_view name) -> std::int16_t {
+        for (const std::span<const Int16LE> list :
+             {std::span<const Int16LE>(here.items), std::span<const Int16LE>(hero.carried)})
+            for (const Int16LE& item : list) {
+                if (item.Get() == 0) break;
+                if (item.Get() <= kItemCount &&
+                    LowerCaseAscii(ItemName(items, item.Get()).View()) == name)
+                    return item.Get();
+            }
+        return 0;
+    };
+    int kind = kUseTrigger;
+    std::int16_t item = 0;
+    const TriggerEntry* list = here.useTriggers;
+    LocationRecord arrived;
+    static constexpr std::string_view kMoves = "sjvz";
+    if (line.size() == 1 && kMoves.find(line[0]) != std::string_view::npos) {
+        const int exit = here.exits[kMoves.find(line[0])].Get();
+        if (exit < 1 || static_cast<std::size_t>(exit) > records_) return {};
+        SetFrom(arrived,
+                pools_.locations.Bytes(row[kFirstRecordPart + static_cast<std::size_t>(exit) - 1]));
+        item = arrived.dangers[0].requiredItem.Get();
+        list = arrived.useTriggers;
+    } else if (line.starts_with("seb ") || line.starts_with("pro ") || line.starts_with("pou ")) {
+        item = named(std::string_view(line).substr(4));
+        if (line[1] == 'e') {
+            kind = kTakeTrigger;
+            list = here.takeTriggers;
+        } else if (line[1] == 'r') {
+            kind = kExamineTrigger;
+            list = here.examineTriggers;
+        }
+    } else {
+        for (std::size_t k = 0; k < std::size(here.localVerbs) && !here.localVerbs[k].Empty(); ++k)
+            if (LowerCaseAscii(here.localVerbs[k].View()) == line) {
+                item = here.localVerbItems[k].Get();
+                break;
+            }
+    }
+    std::vector<EntryKey> fired;
+    if (item == 0) return fired;
+    for (std::size_t i = 0; i < kTriggerEntries && !IsEmptyEntry(list[i]); ++i)
+        if (list[i].item.Get() == item)
+            fired.emplace_back(kind, item, list[i].target.Get(), list[i].templateLocation.Get());
+    return fired;
+}
+
 Step SearchWorker::First() {
     Step step;
     Capture({}, step);
@@ -155,6 +215,7 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
         step.line = commands[i];
         step.outcome = game_.Run(step.line);
         const bool transformed = game_.TransformedLocations();
+        if (transformed && !orderMatters_) step.fired = Fired(step.line, row);
         if (step.outcome.end == CommandEnd::kGoesOn) {
             Capture(row, step);
             // A command that changed nothing leaves the game as the position has it.

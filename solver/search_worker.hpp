@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "authoring/world_files.hpp"
+#include "solver/reach.hpp"
 #include "solver/solver_game.hpp"
 #include "solver/state_store.hpp"
 #include "solver/text_catalogue.hpp"
@@ -53,6 +54,8 @@ struct Step {
     std::vector<std::uint32_t> row;
     std::vector<NewPart> newParts;
     std::size_t overlay = kNoPart;
+    // The trigger entries the command fired, when names tell (orderMatters false).
+    std::vector<EntryKey> fired;
 };
 
 class SearchWorker {
@@ -72,6 +75,7 @@ class SearchWorker {
     void Capture(std::span<const std::uint32_t> before, Step& step);
     void Verify(const Step& step);
     void ForgetFiles();
+    std::vector<EntryKey> Fired(const std::string& line, std::span<const std::uint32_t> row) const;
 
     TextCatalogue texts_;
     SolverGame game_;

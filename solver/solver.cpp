@@ -139,6 +139,7 @@ SolveResult Search::Run() {
     };
     SolveResult result;
 
+    reached_.firingKnown = !orderMatters_;
     Step first = workers_[0]->First();
     Pool(first);
     table_.Insert(first.row);
@@ -173,6 +174,7 @@ SolveResult Search::Run() {
                                                     table_.Row(next).end());
             for (Step& step : steps) {
                 const std::uint32_t lineId = LineId(step.line);
+                reached_.fired.insert(step.fired.begin(), step.fired.end());
                 ++result.commandsRun;
                 if (step.outcome.end == CommandEnd::kGoesOn) {
                     Pool(step);

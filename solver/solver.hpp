@@ -6,8 +6,9 @@
 // creatures); each verb of the location. A death and the ending end a line
 // of play. Two positions are the same when the working location and creature
 // files (with the location in memory laid over its record), the hero and the
-// item table in memory are the same: nothing else a command leaves behind
-// changes what a later command does (docs/solver.md).
+// item table in memory (of which only the stage counters change) are the
+// same: nothing else a command leaves behind changes what a later command
+// does (docs/solver.md).
 
 #include <cstddef>
 #include <string>

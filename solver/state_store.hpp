@@ -1,6 +1,6 @@
 #pragma once
 // The positions the solver has seen, each stored once. A position is made of
-// parts (the hero, the item table, the creature file, the location in
+// parts (the hero, the item stages, the creature file, the location in
 // memory, and every record of the location file); each distinct part's bytes
 // are kept once in a pool and a position is the list of its parts' numbers,
 // so two positions that differ in one location share everything else.

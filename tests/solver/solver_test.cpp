@@ -110,6 +110,29 @@ items:
     staged_use: [Tady se číst nedá.]
 )";
 
+// A lever whose use rebuilds the hall, and a take trigger for a ghost that
+// lies nowhere: it never fires, though the hero stands where it is.
+constexpr const char* kLeverWorld = R"(intro: Síň.
+ending: Venku.
+locations:
+  hall:
+    description: Síň.
+    exits: {south: out}
+    items: [lever]
+    usable: [lever]
+    use_triggers:
+      - {item: lever, target: hall, template: hall_lit}
+    take_triggers:
+      - {item: ghost, target: hall, template: hall_lit}
+  hall_lit:
+    template: true
+    description: Síň svítí.
+    exits: {south: out}
+items:
+  lever: {name: Páka, takeable: false, special_use: Cvak.}
+  ghost: {name: Duch}
+)";
+
 // Six stones to carry about four rooms and no way out: far more positions
 // than a small budget.
 constexpr const char* kQuarryWorld = R"(intro: Lom.
@@ -188,6 +211,13 @@ TEST(Solver, ListsWhatNoLineOfPlayReachesOrShows) {
     EXPECT_EQ(result.unreachable.locations, (std::vector<std::string>{"attic"}));
     EXPECT_EQ(result.unreachable.texts, (std::vector<std::string>{"item book: special use text"}));
     EXPECT_TRUE(result.unreachable.items.empty());
+}
+
+TEST(Solver, ATriggerCountsWhenItFires) {
+    const SolveResult result = Solved(kLeverWorld);
+    EXPECT_EQ(result.unreachable.triggers, (std::vector<std::string>{"hall: take_triggers 1"}));
+    EXPECT_EQ(result.unreachable.items, (std::vector<std::string>{"ghost"}));
+    EXPECT_EQ(result.states, 2u);
 }
 
 TEST(Solver, StopsAtTheBudget) {
