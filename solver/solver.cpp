@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <exception>
 #include <map>
 #include <memory>
 #include <thread>
@@ -103,18 +104,24 @@ void Search::NoteSeen(std::span<const std::uint32_t> before, std::span<const std
 
 std::vector<std::vector<Step>> Search::ExpandBatch(std::uint32_t from, std::uint32_t to) {
     std::vector<std::vector<Step>> steps(to - from);
+    // A failure on a worker's thread is thrown again here, after all have ended.
+    std::vector<std::exception_ptr> failures(workers_.size());
     const auto work = [&](std::size_t worker) {
-        for (std::uint32_t s = from + static_cast<std::uint32_t>(worker); s < to;
-             s += static_cast<std::uint32_t>(workers_.size()))
-            steps[s - from] = workers_[worker]->Expand(table_.Row(s));
+        try {
+            for (std::uint32_t s = from + static_cast<std::uint32_t>(worker); s < to;
+                 s += static_cast<std::uint32_t>(workers_.size()))
+                steps[s - from] = workers_[worker]->Expand(table_.Row(s));
+        } catch (...) {
+            failures[worker] = std::current_exception();
+        }
     };
-    if (workers_.size() == 1) {
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t w = 1; w < workers_.size(); ++w) threads.emplace_back(work, w);
         work(0);
-        return steps;
     }
-    std::vector<std::jthread> threads;
-    for (std::size_t w = 1; w < workers_.size(); ++w) threads.emplace_back(work, w);
-    work(0);
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
     return steps;
 }
 
