@@ -306,7 +306,7 @@ TEST(Solver, APositionReachedTwoWaysBehavesTheSameForEveryCommand) {
 }
 
 TEST(SolveVerb, TheWinningKeyScriptPlaysToTheEnding) {
-    for (const char* yaml : {kCandleWorld, kBridgeWorld, kAtticWorld}) {
+    for (const char* yaml : {kCandleWorld, kBridgeWorld, kAtticWorld, kLeverWorld}) {
         const SourceFolder source(yaml);
         const TempDir out;
         const std::string built = out.File("built"), keys = out.File("keys.txt");
