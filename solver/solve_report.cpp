@@ -107,8 +107,10 @@ void WriteSolveText(const SolveResult& result, const std::string& world, std::os
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", result.seconds);
     out << "positions: " << result.states << ", "
-        << (result.complete ? "search complete" : "search cut by the budget") << ", "
-        << result.commandsRun << " commands in " << seconds << " s, about "
+        << (result.complete       ? "search complete"
+            : result.stoppedAtWin ? "search stopped at the way to the ending"
+                                  : "search cut by the budget")
+        << ", " << result.commandsRun << " commands in " << seconds << " s, about "
         << (result.memoryBytes + 1023) / 1024 << " KiB\n";
 }
 
@@ -118,6 +120,7 @@ void WriteSolveJson(const SolveResult& result, std::ostream& out) {
     std::snprintf(seconds, sizeof seconds, "%.3f", result.seconds);
     out << "{\"winnable\":" << (result.winnable ? "true" : "false")
         << ",\"complete\":" << (result.complete ? "true" : "false")
+        << ",\"stopped_at_win\":" << (result.stoppedAtWin ? "true" : "false")
         << ",\"states\":" << result.states << ",\"commands_run\":" << result.commandsRun
         << ",\"seconds\":" << seconds << ",\"memory_bytes\":" << result.memoryBytes
         << ",\"item_order_ignored\":" << (result.itemOrderIgnored ? "true" : "false")

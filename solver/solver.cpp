@@ -170,8 +170,12 @@ SolveResult Search::Run() {
             std::min<std::size_t>(table_.Count(), next + kBatchPerWorker * workers_.size()));
         std::vector<std::vector<Step>> batch = ExpandBatch(next, to);
         for (std::vector<Step>& steps : batch) {
-            if ((options_.stopAtWin && winningFrom != kNone) ||
-                table_.Count() + steps.size() > options_.maxStates ||
+            if (options_.stopAtWin && winningFrom != kNone) {
+                result.stoppedAtWin = true;
+                cut = true;
+                break;
+            }
+            if (table_.Count() + steps.size() > options_.maxStates ||
                 table_.Count() * table_.Width() * sizeof(std::uint32_t) > kMostRowBytes) {
                 cut = true;
                 break;

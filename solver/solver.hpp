@@ -69,6 +69,8 @@ struct SolveResult {
     bool winnable = false;
     // Every position was explored: nothing was cut by the budget.
     bool complete = false;
+    // The search stopped at its first way to the ending (stopAtWin).
+    bool stoppedAtWin = false;
     std::size_t states = 0;
     std::size_t commandsRun = 0;
     double seconds = 0;
