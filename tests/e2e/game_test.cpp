@@ -413,9 +413,9 @@ TEST_F(CommandsInTerminal, LineEditorTakesTheTerminalsEditingKeys) {
 
 // --- Leaving the game -----------------------------------------------------
 
-// How the player leaves: a command typed at the prompt, Ctrl-C, a signal
-// sent from elsewhere, or closing the terminal window.
-enum class Leave { kEnter, kCtrlC, kSignal, kCloseTerminal };
+// How the player leaves: a command typed at the prompt, Ctrl-C or Ctrl-\ , a
+// signal sent from elsewhere, or closing the terminal window.
+enum class Leave { kEnter, kCtrlC, kCtrlBackslash, kSignal, kCloseTerminal };
 
 struct LeaveCase {
     const char* name;
@@ -448,6 +448,9 @@ TEST_P(LeavingTheGame, RestoresTheTerminalAndPrintsTheClosingLines) {
         case Leave::kCtrlC:
             term->PressCtrlC();
             break;
+        case Leave::kCtrlBackslash:
+            term->SendBytes("\x1c");
+            break;
         case Leave::kSignal:
             term->Signal(c.signal);
             break;
@@ -475,6 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"SigtermAtThePrompt", "", Leave::kSignal, SIGTERM},
                       LeaveCase{"SigtermWhileTyping", "seb", Leave::kSignal, SIGTERM},
                       LeaveCase{"SighupAtThePrompt", "", Leave::kSignal, SIGHUP},
+                      LeaveCase{"CtrlBackslashWhileTyping", "seb", Leave::kCtrlBackslash},
+                      LeaveCase{"SigquitAtThePrompt", "", Leave::kSignal, SIGQUIT},
                       LeaveCase{"TerminalClosedAtThePrompt", "", Leave::kCloseTerminal}),
     [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });
 
