@@ -142,6 +142,10 @@ TerminalControls TerminalControls::FromTerminfo(const char* type) {
     c.keypadOff = StringOf("rmkx");
     c.autoMarginsOff = StringOf("rmam");
     c.autoMarginsOn = StringOf("smam");
+    // Only where the description says the terminal has it: a terminal
+    // without it might show the request.
+    c.pasteOn = StringOf("BE");
+    c.pasteOff = StringOf("BD");
     c.autoMargins = FlagOf("am");
     c.lateWrap = FlagOf("xenl");
     c.backColourErase = FlagOf("bce");
@@ -262,7 +266,8 @@ std::string TerminalRenderer::EnterBytes() {
     // With the margins off, writing the last column never wraps, so neither
     // the bottom-right cell nor the bottom row of a scroll region can scroll.
     marginsOff_ = !controls_.autoMarginsOff.empty();
-    return controls_.enterScreen + controls_.keypadOn + controls_.autoMarginsOff;
+    return controls_.enterScreen + controls_.keypadOn + controls_.autoMarginsOff +
+           controls_.pasteOn;
 }
 
 std::string TerminalRenderer::LeaveBytes() const {
@@ -271,6 +276,7 @@ std::string TerminalRenderer::LeaveBytes() const {
     if (regionSet_) out += TerminalControls::With(controls_.scrollRegion, 0, terminalRows_ - 1);
     out += controls_.attributesOff;
     if (marginsOff_) out += controls_.autoMarginsOn;
+    out += controls_.pasteOff;
     out += controls_.cursorNormal + controls_.keypadOff + controls_.leaveScreen;
     // Leaving the full-screen mode may bring back a cursor state saved
     // before the game hid it.

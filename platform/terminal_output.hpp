@@ -71,6 +71,8 @@ struct TerminalControls {
     std::string keypadOff;         // rmkx
     std::string autoMarginsOff;    // rmam
     std::string autoMarginsOn;     // smam
+    std::string pasteOn;           // BE (extended): bracketed paste on, DECSET 2004
+    std::string pasteOff;          // BD
     bool autoMargins = false;      // am: writing the last column moves to the next row
     bool lateWrap = false;         // xenl: ... only with the next character
     bool backColourErase = false;  // bce: erased cells take the current background
@@ -108,10 +110,11 @@ class TerminalRenderer {
     TerminalRenderer(TerminalControls controls, ColourMode mode, const GlyphTable& glyphs);
 
     // What makes the terminal ready: its full-screen mode, keypad keys, auto
-    // margins off where it can. Everything after it is drawn anew.
+    // margins off and bracketed paste on where it can. Everything after it is drawn anew.
     std::string EnterBytes();
     // What gives the terminal back as it was: scroll region, attributes,
-    // margins, keypad, the normal screen and a visible cursor.
+    // margins, bracketed paste, keypad, the normal screen and a visible
+    // cursor.
     std::string LeaveBytes() const;
 
     // Appends to out the bytes that turn what the terminal shows into image.

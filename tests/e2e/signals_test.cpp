@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/game_in_terminal.hpp"
 #include "tests/support/pty_terminal.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/terminal_world.hpp"
@@ -24,30 +25,6 @@ namespace vartomel::testing {
 namespace {
 
 using Key = PtyTerminal::Key;
-using std::chrono::milliseconds;
-
-const std::string kStatusLine =
-    "F1-Help F2-Save F3-Load F4-Poslední přík. Šipky-pos. před. PgUp,PgDw-pos. inv. ";
-const std::string kWaitingText = "Čekám na rozkazy.";
-const std::string kRefusal = "Sorry, ale tohle nechápu. Zmáčkni klávesu.";
-
-bool Settle(PtyTerminal& term) {
-    return term.WaitQuiet(milliseconds(150));
-}
-
-bool PassIntro(PtyTerminal& term) {
-    if (!term.WaitForText(1, 50, kLogoPrompt) || !Settle(term)) return false;
-    term.Press(Key::kEnter);
-    if (!term.WaitForText(19, 2, kIntroPrompt) || !Settle(term)) return false;
-    term.Press(Key::kEnter);
-    return true;
-}
-
-bool WaitForMainScreen(PtyTerminal& term) {
-    return term.WaitForText(1, 50, kStatusLine) && term.WaitForText(19, 2, kWaitingText) &&
-           Settle(term);
-}
-
 // The game's own modes: keys one by one, unechoed, a carriage return kept.
 bool InGameModes(const PtyTerminal& term) {
     const auto modes = term.Modes();

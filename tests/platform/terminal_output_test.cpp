@@ -457,6 +457,27 @@ TEST(TerminalControlsTest, ParametersAreFilledAsTerminfoFillsThem) {
     }
 }
 
+// Bracketed paste is asked for only of a terminal whose description has it,
+// and turned off again on leaving.
+TEST(TerminalControlsTest, BracketedPasteOnlyWhereTheDescriptionHasIt) {
+    const struct {
+        const char* type;
+        bool paste;
+    } cases[] = {{"xterm-256color", true},
+                 {"tmux-256color", true},
+                 {"screen", false},
+                 {"linux", false},
+                 {"vt100", false}};
+    for (const auto& c : cases) {
+        const TerminalControls controls = TerminalControls::FromTerminfo(c.type);
+        TerminalRenderer renderer(controls, ColourModeOf(controls), MakeGlyphTable(false));
+        const std::string enter = renderer.EnterBytes();
+        const std::string leave = renderer.LeaveBytes();
+        EXPECT_EQ(enter.find("\033[?2004h") != std::string::npos, c.paste) << c.type;
+        EXPECT_EQ(leave.find("\033[?2004l") != std::string::npos, c.paste) << c.type;
+    }
+}
+
 TEST(TerminalControlsTest, AnUnknownTerminalTypeIsNamed) {
     try {
         TerminalControls::FromTerminfo("vartomel-no-such-terminal");

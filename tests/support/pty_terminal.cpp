@@ -320,6 +320,15 @@ void PtyTerminal::Press(Key key) {
     FlushInput();
 }
 
+void PtyTerminal::Paste(std::string_view utf8) {
+    vterm_keyboard_start_paste(vterm_);
+    for (char32_t c : DecodeUtf8(utf8)) {
+        vterm_keyboard_unichar(vterm_, static_cast<std::uint32_t>(c), VTERM_MOD_NONE);
+    }
+    vterm_keyboard_end_paste(vterm_);
+    FlushInput();
+}
+
 void PtyTerminal::PressCtrlC() {
     SendBytes("\x03");
 }

@@ -136,6 +136,9 @@ class PtyTerminal {
     void Type(std::string_view utf8);
     void Press(Key key);
     void PressCtrlC();
+    // Pastes the text as the terminal does: between the bracketed paste
+    // markers when the program has asked for them, else as typed.
+    void Paste(std::string_view utf8);
     void SendBytes(std::string_view bytes);
 
     // Reads what the program writes until the predicate holds; false when
