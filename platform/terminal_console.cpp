@@ -150,7 +150,7 @@ void TerminalConsole::ReadSize() {
         columns_ = controls_.width > 0 ? controls_.width : kScreenColumns;
         rows_ = controls_.height > 0 ? controls_.height : kScreenRows;
     }
-    renderer_.SetTerminalRows(rows_);
+    renderer_.SetTerminalSize(columns_, rows_);
     NoteRestore();
 }
 

@@ -10,8 +10,10 @@
 // every other signal that ends the process gives the terminal back first.
 // Only one may exist at a time.
 //
-// The game screen occupies the top-left 80x50 cells; a smaller terminal shows
-// a notice instead and the game waits, ignoring keys, until it is enlarged.
+// The game screen occupies 80x50 cells, in the middle of a larger terminal
+// with the cells around it cleared in the screen's black; a smaller terminal
+// shows a notice instead and the game waits, ignoring keys, until it is
+// enlarged.
 //
 // This file reads keys, writes each frame in one write() and handles the
 // terminal's events. How the PC colours are shown is in terminal_colours,
