@@ -156,7 +156,8 @@ TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) 
     w.h.console.Key(' ').Key('\r').Type("save\r").Type("end\r");
     EXPECT_EQ(Run(), 0);
     std::vector<std::string> expected = FilesAfterARun();
-    for (const char* name : {"datasave.cfg", "save.kpf", "saveg.kpf", "preds.kpf", "hlems.kpf"})
+    for (const char* name :
+         {"datasave.cfg", "datasave.wld", "save.kpf", "saveg.kpf", "preds.kpf", "hlems.kpf"})
         expected.push_back(name);
     EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
 
@@ -227,19 +228,26 @@ TEST_F(PackedRun, ASecondGameInTheSameDirectoryIsRefusedAndTouchesNoFile) {
 
 TEST_F(PackedRun, AReplacementOfTheSaveSetThatACrashCutShortIsFinishedBeforeUnpacking) {
     // A packed save, then a later one cut short after its commit marker was written.
-    auto packSave = [&](const std::vector<unsigned char>& plain) {
-        for (std::string_view stem : testing::kSaveFileStems)
-            w.dir.Write(std::string(stem) + ".dta", plain);
+    // Each plain save file as large as the world's file it saves, marked.
+    auto plainSave = [&](DataFile saved, const std::string& mark) {
+        const DataFile base = EntryOf(EntryOf(saved).copyOf).copyOf;
+        std::vector<unsigned char> plain(WorldFileBytes(w.files, base).size(), 0);
+        std::copy_n(mark.begin(), std::min(mark.size(), plain.size()), plain.begin());
+        return plain;
+    };
+    auto packSave = [&](const std::string& mark) {
+        for (const DataFile saved : kSaveSet)
+            w.dir.Write(std::string(NameOf(saved)), plainSave(saved, mark));
         PackingState state;
         PackSaveSet(state, w.dir.Dir());
     };
-    std::vector<std::string> packed = {"datasave.cfg"};
+    std::vector<std::string> packed = {"datasave.cfg", "datasave.wld"};
     for (std::string_view stem : testing::kSaveFileStems)
         packed.push_back(std::string(stem) + ".kpf");
-    packSave({'n', 'e', 'w', 0, 0, 0, 0});
+    packSave("new");
     std::map<std::string, std::vector<unsigned char>> next;
     for (const std::string& name : packed) next[name] = w.dir.Read(name);
-    packSave({'o', 'l', 'd', 0, 0, 0});
+    packSave("old");
     for (const auto& [name, bytes] : next) w.dir.Write(name + ".tmp", bytes);
     w.dir.Write("datasave.cfg.commit", {});
     // And plain save files of the killed run, which do not count.
@@ -255,7 +263,7 @@ TEST_F(PackedRun, AReplacementOfTheSaveSetThatACrashCutShortIsFinishedBeforeUnpa
     w.game().handlers = &peek;
     w.h.console.Key(' ').Key('\r').Type("end\r");
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(unpacked, (std::vector<unsigned char>{'n', 'e', 'w', 0, 0, 0, 0}));
+    EXPECT_EQ(unpacked, plainSave(DataFile::kSavedLocations, "new"));
     std::vector<std::string> expected = FilesAfterARun();
     expected.insert(expected.end(), packed.begin(), packed.end());
     EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
