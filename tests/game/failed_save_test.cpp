@@ -190,8 +190,8 @@ TEST(FailedSave, AFullDiskAtAnyCallOfTheSaveLosesNothingAndTheGameGoesOn) {
     EXPECT_GT(notSaved, static_cast<int>(saveCalls) / 2);
     EXPECT_TRUE(firstFatal == 0 || firstFatal > lastNotSaved);
     std::cout << "[ failures ] " << saveCalls << " calls of a save: " << notSaved
-              << " failed and kept the previous save, " << savedAnyway << " did no harm, "
-              << fatal << " came after the commit point\n";
+              << " failed and kept the previous save, " << savedAnyway << " did no harm, " << fatal
+              << " came after the commit point\n";
 }
 
 TEST(FailedSave, AFullDiskWhilePackingAtExitKeepsTheSaveAndEndsNormally) {
@@ -204,8 +204,7 @@ TEST(FailedSave, AFullDiskWhilePackingAtExitKeepsTheSaveAndEndsNormally) {
         handlers.savePosition = [&](Game& game) {
             SavePosition(game);
             afterSave.clear();
-            for (const std::string& name : PackedSaveSetNames())
-                afterSave[name] = w.dir.Read(name);
+            for (const std::string& name : PackedSaveSetNames()) afterSave[name] = w.dir.Read(name);
             if (failAt == 0) {
                 fault_injection::ResetCount();
             } else {
