@@ -3,13 +3,21 @@
 // in turn through the fault-injection hook (platform/system_calls.hpp),
 // and the previous save must stay on disk byte for byte, the game must go
 // on as it was, a load must bring back the previous save, and a second
-// save must succeed.
+// save must succeed. The same on a real full disk, a small tmpfs, where
+// the system lets a test mount one.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -70,7 +78,10 @@ Files Directory(const testing::TempDir& dir) {
 // A game in a packed world that has saved on the meadow and gone on into
 // the cave, where the hero took the lamp and the bat flew off.
 struct SavedGame {
-    SavedGame() : w(TwoPlaces()) {
+    // beforeWriting gets the game's folder, empty, before anything is written there.
+    explicit SavedGame(const std::function<void(const std::string&)>& beforeWriting = {})
+        : w(TwoPlaces()) {
+        if (beforeWriting) beforeWriting(w.dir.Dir());
         w.Prepare();
         PackingState packing;
         struct Silent final : FileSetReport {
@@ -251,6 +262,83 @@ TEST(FailedSave, AFullDiskWhilePackingAtExitKeepsTheSaveAndEndsNormally) {
         if (::testing::Test::HasFailure()) break;
     }
     EXPECT_GT(reported, 10);
+}
+
+// Fills the file system that holds dir: a file grows until it cannot.
+void FillTheDisk(const std::string& dir) {
+    const int fd = ::open((dir + "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> block(4096, 'x');
+    for (std::size_t size = block.size(); size > 0; size /= 2)
+        while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+        }
+    ::close(fd);
+}
+
+// Mounts a small tmpfs of its own on dir, in a mount namespace of this
+// process (a user namespace first when not root); false where the system
+// does not allow it.
+bool MountSmallDisk(const std::string& dir) {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        auto put = [](const char* file, const std::string& text) {
+            std::ofstream out(file);
+            out << text;
+            return static_cast<bool>(out.flush());
+        };
+        if (!put("/proc/self/setgroups", "deny") ||
+            !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m") == 0;
+}
+
+TEST(FailedSave, OnAFullTmpfsASaveFailsTheGameGoesOnAndASaveAfterRoomIsMadeSucceeds) {
+    // In a child, whose mount namespace goes with it; its exit code is the
+    // verdict: 0 passed, 1 failed (what failed on stderr), 77 not possible here.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool mounted = false;
+        int failures = 0;
+        auto check = [&](bool ok, const char* what) {
+            if (!ok) {
+                std::cerr << "full tmpfs: " << what << "\n";
+                ++failures;
+            }
+        };
+        {
+            SavedGame g([&](const std::string& dir) { mounted = MountSmallDisk(dir); });
+            if (!mounted) ::_exit(77);
+            FillTheDisk(g.w.dir.Dir());
+            const Files before = Directory(g.w.dir);
+            const Position here = g.Now();
+            g.Press(scan::kF2);
+            check(g.LastPrompt() == "prompt: " + kNotSaved, "the save did not fail as it should");
+            check(Directory(g.w.dir) == before, "the directory changed");
+            check(g.Now() == here, "the game changed");
+            g.Press(scan::kF3);
+            check(g.Now() == g.previous, "a load did not bring back the previous save");
+            g.GoOn();
+            std::filesystem::remove(g.w.dir.File("filler"));
+            g.Press(scan::kF2);
+            check(g.LastPrompt() == "prompt: " + texts::kPositionSaved.str(),
+                  "the save after room was made failed");
+            g.Press(scan::kF3);
+            check(g.Now() == here, "a load did not bring back the new save");
+        }
+        ::_exit(failures == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs of its own can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 #else
