@@ -216,8 +216,8 @@ bool NamesThePackedSet(const RuntimeError& error, const std::string& dataDir) {
 
 // Why the save set in dataDir cannot be loaded in this world, or nothing;
 // unpacked into its plain files when it can.
-std::string UnpackCheckedSaveSet(PackingState& state, const std::string& dataDir,
-                                 FileSetReport& report) {
+std::string CheckAndUnpackSaveSet(PackingState& state, const std::string& dataDir,
+                                  FileSetReport& report) {
     for (const DataFile file : kSaveSet)
         if (!FileExists(dataDir + PackedName(file))) return PackedName(file) + " is missing";
     const std::string tablePath = PathIn(dataDir, DataFile::kSaveRunTable);
@@ -238,15 +238,21 @@ std::string UnpackCheckedSaveSet(PackingState& state, const std::string& dataDir
         return problem;
 
     state.SaveRunIndex = -1;
+    UnpackSet(state, dataDir, kSaveSet, FileSet::kSave, report);
+    return {};
+}
+
+std::string UnpackCheckedSaveSet(PackingState& state, const std::string& dataDir,
+                                 FileSetReport& report) {
     try {
-        UnpackSet(state, dataDir, kSaveSet, FileSet::kSave, report);
+        return CheckAndUnpackSaveSet(state, dataDir, report);
     } catch (const RuntimeError& error) {
-        // Reading the set failed: it is damaged. Writing its plain files
-        // failed: the disk is, and that ends the run.
+        // Reading the set failed: it is damaged. Reading the world or
+        // writing the plain save files failed: the disk is, and that ends
+        // the run.
         if (!NamesThePackedSet(error, dataDir)) throw;
         return error.what();
     }
-    return {};
 }
 
 }  // namespace
