@@ -6,8 +6,8 @@ namespace vartomel {
 
 void LookAround(Game& game) {
     World& world = game.world;
-    FillMessageLines(world.messages, world.CurrentLocation.description, CutMode::kWrapped);
-    ShowMessageLines(world.messages, game.display);
+    FillMessageLines(game.messages, world.CurrentLocation.description, CutMode::kWrapped);
+    ShowMessageLines(game.messages, game.display);
 }
 
 }  // namespace vartomel

@@ -7,7 +7,7 @@
 namespace vartomel {
 
 void ShowNotFound(Game& game, std::string_view shortText, std::string_view longText) {
-    ShowSingleLine(game.world.messages, game.display, shortText);
+    ShowSingleLine(game.messages, game.display, shortText);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, longText);
 }

@@ -26,7 +26,7 @@ void TakeItem(Game& game, ItemNumber item) {
     }
     if (!IsEmptyTriggerList(here.takeTriggers))
         FireTriggers(game, item, here.takeTriggers, ShowTakeText);
-    if (game.DefaultTextPending) ShowTakeText(world, game.display, item);
+    if (game.DefaultTextPending) ShowTakeText(world, game.messages, game.display, item);
     if (TakeKills(world.items, item)) {
         PauseMore(game);
         ShowDeath(game, item);

@@ -9,11 +9,11 @@ namespace vartomel {
 
 namespace {
 
-void ShowRecord(World& world, Display& display, RecordFile& file, std::int64_t record,
+void ShowRecord(MessagePanel& messages, Display& display, RecordFile& file, std::int64_t record,
                 TextBlock& buffer, const std::string& what) {
     ReadRecordAt(file, record, buffer, what);
-    FillMessageLines(world.messages, buffer, CutMode::kPlain);
-    ShowMessageLines(world.messages, display);
+    FillMessageLines(messages, buffer, CutMode::kPlain);
+    ShowMessageLines(messages, display);
 }
 
 std::string Of(const char* text, int number) {
@@ -32,63 +32,65 @@ std::int64_t StagedRecord(std::uint8_t& stage, ItemNumber item, int groupSize) {
     return first;
 }
 
-void ShowTakeText(World& world, Display& display, ItemNumber item) {
-    ShowRecord(world, display, world.files[DataFile::kTakeTexts], item - 1LL, world.takeText,
+void ShowTakeText(World& world, MessagePanel& messages, Display& display, ItemNumber item) {
+    ShowRecord(messages, display, world.files[DataFile::kTakeTexts], item - 1LL, world.takeText,
                Of("take text of item", item));
 }
 
-void ShowExamineText(World& world, Display& display, ItemNumber item) {
-    ShowRecord(world, display, world.files[DataFile::kExamineTexts], item - 1LL, world.examineText,
-               Of("examine text of item", item));
+void ShowExamineText(World& world, MessagePanel& messages, Display& display, ItemNumber item) {
+    ShowRecord(messages, display, world.files[DataFile::kExamineTexts], item - 1LL,
+               world.examineText, Of("examine text of item", item));
 }
 
-void ShowStagedExamineText(World& world, Display& display, ItemNumber item) {
+void ShowStagedExamineText(World& world, MessagePanel& messages, Display& display,
+                           ItemNumber item) {
     const std::int64_t record = StagedRecord(ExamineStage(world.items, item), item, 3);
-    ShowRecord(world, display, world.files[DataFile::kStagedExamineTexts], record,
+    ShowRecord(messages, display, world.files[DataFile::kStagedExamineTexts], record,
                world.examineText, Of("staged examine text of item", item));
 }
 
-void ShowSpecialUseText(World& world, Display& display, ItemNumber item) {
-    ShowRecord(world, display, world.files[DataFile::kSpecialUseTexts], item - 1LL,
+void ShowSpecialUseText(World& world, MessagePanel& messages, Display& display, ItemNumber item) {
+    ShowRecord(messages, display, world.files[DataFile::kSpecialUseTexts], item - 1LL,
                world.specialUseText, Of("special use text of item", item));
 }
 
-void ShowStagedUseText(World& world, Display& display, ItemNumber item) {
+void ShowStagedUseText(World& world, MessagePanel& messages, Display& display, ItemNumber item) {
     const std::int64_t record = StagedRecord(UseStage(world.items, item), item, 5);
-    ShowRecord(world, display, world.files[DataFile::kStagedUseTexts], record, world.stagedUseText,
-               Of("staged use text of item", item));
+    ShowRecord(messages, display, world.files[DataFile::kStagedUseTexts], record,
+               world.stagedUseText, Of("staged use text of item", item));
 }
 
-void ShowDangerText(World& world, Display& display, int k) {
+void ShowDangerText(World& world, MessagePanel& messages, Display& display, int k) {
     if (k < 1 || k > 100)
         throw RuntimeError(kRangeCheckError, "index",
                            world.files[DataFile::kWorkingLocations].Path(),
                            "danger entry " + std::to_string(k) + " is outside 1..100");
     const int text = world.CurrentLocation.dangers[k - 1].deathText.Get();
-    ShowRecord(world, display, world.files[DataFile::kDangerTexts], text - 1LL, world.dangerText,
+    ShowRecord(messages, display, world.files[DataFile::kDangerTexts], text - 1LL, world.dangerText,
                Of("death text", text) + " of location " +
                    std::to_string(world.CurrentLocation.number.Get()) + ", field dangers");
 }
 
-void ShowRefusalText(World& world, Display& display, int refusalText, std::string_view of) {
+void ShowRefusalText(World& world, MessagePanel& messages, Display& display, int refusalText,
+                     std::string_view of) {
     RecordFile& file = world.files[DataFile::kRefusalTexts];
     world.files.Open(DataFile::kRefusalTexts);
     ReadRecordAt(file, refusalText - 1LL, world.refusalText,
                  Of("refusal text", refusalText) + std::string(of));
     file.Close();
-    FillMessageLines(world.messages, world.refusalText, CutMode::kPlain);
-    ShowMessageLines(world.messages, display);
+    FillMessageLines(messages, world.refusalText, CutMode::kPlain);
+    ShowMessageLines(messages, display);
 }
 
-void ShowRefusalText(World& world, Display& display, int refusalText) {
-    ShowRefusalText(world, display, refusalText, {});
+void ShowRefusalText(World& world, MessagePanel& messages, Display& display, int refusalText) {
+    ShowRefusalText(world, messages, display, refusalText, {});
 }
 
-void ShowCreatureText(World& world, Display& display, int record) {
+void ShowCreatureText(World& world, MessagePanel& messages, Display& display, int record) {
     ReadRecordAt(world.files[DataFile::kWorkingCreatures], record, world.creature,
                  Of("creature", record));
-    FillMessageLines(world.messages, world.creature.text, CutMode::kPlain);
-    ShowMessageLines(world.messages, display);
+    FillMessageLines(messages, world.creature.text, CutMode::kPlain);
+    ShowMessageLines(messages, display);
 }
 
 }  // namespace vartomel
