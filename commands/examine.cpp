@@ -10,8 +10,8 @@
 #include "commands/reveals.hpp"
 #include "commands/triggers.hpp"
 #include "session/story_screens.hpp"
+#include "view/text_records.hpp"
 #include "world/creatures.hpp"
-#include "world/text_records.hpp"
 
 namespace vartomel {
 

@@ -1,6 +1,6 @@
 #include "commands/look.hpp"
 
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 
 namespace vartomel {
 

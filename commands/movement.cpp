@@ -12,11 +12,11 @@
 #include "screen/toolkit.hpp"
 #include "session/session_texts.hpp"
 #include "session/story_screens.hpp"
+#include "view/message_panel.hpp"
+#include "view/text_records.hpp"
+#include "view/world_panels.hpp"
 #include "world/locations.hpp"
-#include "world/message_panel.hpp"
 #include "world/packed_list.hpp"
-#include "world/text_records.hpp"
-#include "world/world_panels.hpp"
 
 namespace vartomel {
 

@@ -2,7 +2,7 @@
 
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 
 namespace vartomel {
 

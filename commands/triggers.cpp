@@ -7,8 +7,8 @@
 #include "commands/panels.hpp"
 #include "commands/transform.hpp"
 #include "session/story_screens.hpp"
+#include "view/world_panels.hpp"
 #include "world/locations.hpp"
-#include "world/world_panels.hpp"
 
 namespace vartomel {
 

@@ -11,7 +11,7 @@
 #include "packing/packing_state.hpp"
 #include "screen/display.hpp"
 #include "session/game_handlers.hpp"
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 #include "world/world.hpp"
 
 namespace vartomel {

@@ -6,7 +6,7 @@
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
 #include "session/session_texts.hpp"
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 #include "world/record_access.hpp"
 
 namespace vartomel {

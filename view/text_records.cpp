@@ -1,4 +1,4 @@
-#include "world/text_records.hpp"
+#include "view/text_records.hpp"
 
 #include <string>
 

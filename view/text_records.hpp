@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "screen/display.hpp"
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 #include "world/world.hpp"
 
 namespace vartomel {
