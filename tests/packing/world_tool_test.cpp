@@ -36,7 +36,8 @@ TEST(PackWorldToolTest, PackThenUnpackGivesBackTheThirteenFiles) {
     testing::TempDir dir;
     std::vector<Bytes> world;
     for (std::size_t i = 0; i < testing::kWorldFileStems.size(); ++i) {
-        Bytes file(100 + i * 37, 0);
+        // A whole number of records: pack refuses anything else.
+        Bytes file(RecordSizeOf(kWorldSet[i]) * (1 + i % 3), 0);
         for (std::size_t at = i; at < file.size(); at += 5)
             file[at] = static_cast<std::uint8_t>('a' + i);
         world.push_back(file);
