@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "authoring/headless_player.hpp"
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
+#include "player/headless_player.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -15,10 +15,11 @@ namespace {
 
 TEST(DemoWorld, IsCleanAndItsWalkthroughReachesTheEnding) {
     std::ostringstream out, err;
-    EXPECT_EQ(RunWorldTool({"check", VARTOMEL_DEMO_SOURCE, "--strict"}, out, err), kToolDone)
+    EXPECT_EQ(RunVartomelWorld({"check", VARTOMEL_DEMO_SOURCE, "--strict"}, out, err), kToolDone)
         << out.str() << err.str();
     testing::TempDir built;
-    ASSERT_EQ(RunWorldTool({"build", VARTOMEL_DEMO_SOURCE, "-o", built.Dir()}, out, err), kToolDone)
+    ASSERT_EQ(RunVartomelWorld({"build", VARTOMEL_DEMO_SOURCE, "-o", built.Dir()}, out, err),
+              kToolDone)
         << err.str();
     std::ifstream in(std::string(VARTOMEL_DEMO_SOURCE) + "/walkthrough.txt");
     std::stringstream script;

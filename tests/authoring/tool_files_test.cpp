@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "authoring/headless_player.hpp"
 #include "packing/data_file_table.hpp"
 #include "platform/runtime_error.hpp"
+#include "player/headless_player.hpp"
 #include "tests/authoring/source_folder.hpp"
 
 namespace vartomel {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/headless_player.hpp"
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
+#include "player/headless_player.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -85,7 +85,7 @@ TEST(Scenarios, EachPlaysAsItsTranscriptSays) {
         testing::TempDir built;
         std::ostringstream out, err;
         const int code =
-            RunWorldTool({"build", (scenario / "world").string(), "-o", built.Dir()}, out, err);
+            RunVartomelWorld({"build", (scenario / "world").string(), "-o", built.Dir()}, out, err);
         ASSERT_EQ(code, kToolDone) << err.str();
         const Played played = Play(scenario, built.Dir());
         const fs::path screenFile = scenario / "expected-screen.txt";
