@@ -11,8 +11,9 @@
 
 namespace vartomel {
 
-inline const std::array<const ToolVerb*, 7> kWorldToolVerbs = {
-    &kBuildVerb, &kCheckVerb, &kDecompileVerb, &kPlayVerb, &kPackVerb, &kUnpackVerb, &kDemoVerb,
+inline const std::array<const ToolVerb*, 8> kWorldToolVerbs = {
+    &kBuildVerb, &kCheckVerb, &kDecompileVerb, &kPlayVerb,
+    &kTestVerb,  &kPackVerb,  &kUnpackVerb,    &kDemoVerb,
 };
 
 inline int RunVartomelWorld(const std::vector<std::string>& arguments, std::ostream& out,

@@ -7,5 +7,6 @@
 namespace vartomel {
 
 extern const ToolVerb kPlayVerb;
+extern const ToolVerb kTestVerb;
 
 }  // namespace vartomel

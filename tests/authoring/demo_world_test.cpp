@@ -1,5 +1,5 @@
 // The demo world that scripts/play plays (worlds/demo): it passes every check
-// and its walkthrough reaches the ending.
+// and its walkthrough reaches the ending, and it passes its own tests.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,14 @@ TEST(DemoWorld, IsCleanAndItsWalkthroughReachesTheEnding) {
     const HeadlessResult result = PlayHeadless(built.Dir(), script.str());
     EXPECT_TRUE(result.endingReached) << result.transcript;
     EXPECT_EQ(result.errorNumber, 0) << result.error;
+}
+
+// As CI runs it: the walkthrough and the author's tests of worlds/demo.
+TEST(DemoWorld, PassesItsOwnTests) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunVartomelWorld({"test", VARTOMEL_DEMO_SOURCE}, out, err), kToolDone)
+        << out.str() << err.str();
+    EXPECT_NE(out.str().find("test: 3 passed, 0 failed"), std::string::npos) << out.str();
 }
 
 }  // namespace
