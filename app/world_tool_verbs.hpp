@@ -11,8 +11,8 @@
 
 namespace vartomel {
 
-inline const std::array<const ToolVerb*, 8> kWorldToolVerbs = {
-    &kBuildVerb, &kCheckVerb, &kDecompileVerb, &kPlayVerb,
+inline const std::array<const ToolVerb*, 9> kWorldToolVerbs = {
+    &kBuildVerb, &kCheckVerb, &kDecompileVerb, &kMapVerb,  &kPlayVerb,
     &kTestVerb,  &kPackVerb,  &kUnpackVerb,    &kDemoVerb,
 };
 

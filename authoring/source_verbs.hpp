@@ -9,6 +9,7 @@ namespace vartomel {
 extern const ToolVerb kBuildVerb;
 extern const ToolVerb kCheckVerb;
 extern const ToolVerb kDecompileVerb;
+extern const ToolVerb kMapVerb;
 extern const ToolVerb kPackVerb;
 extern const ToolVerb kUnpackVerb;
 extern const ToolVerb kDemoVerb;

@@ -36,8 +36,9 @@ vartomel_require_packages() {
 
 # What building and playing needs.
 VARTOMEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libyaml-cpp-dev)
-# What the tests and benchmarks need on top.
-VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev)
+# What the tests and benchmarks need on top (graphviz: dot draws the map of
+# vartomel-world map in its test).
+VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev graphviz)
 # What the clang build and the fuzz targets need: clang and its runtime
 # libraries (the sanitizers and libFuzzer). libclang-rt-dev follows Debian's
 # default clang, as the clang package does, so the two always match.
