@@ -59,10 +59,8 @@ TEST(TestVerb, RunsTheWalkthroughAndEachTestAndShowsTheFirstDifference) {
               std::string(kWorld).replace(std::string(kWorld).find("Jáma."), 6, "Díra."));
     const testing::ToolResult differing = test();
     EXPECT_EQ(differing.code, 1);
-    const std::size_t line =
-        std::count(expected.begin(),
-                   expected.begin() + static_cast<std::ptrdiff_t>(expected.find("Jáma.")), '\n') +
-        1;
+    const std::string before = expected.substr(0, expected.find("Jáma."));
+    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
     EXPECT_NE(
         differing.out.find("FAIL tests/fall: the transcript differs from "
                            "tests/fall.expected at line " +
