@@ -30,9 +30,15 @@ constexpr ArgumentRules kRules{"decompile", "DIR", kOptions};
 constexpr const char* kSourceFiles[] = {kWorldSourceFile, kHelpSourceFile, kLogoSourceFile};
 constexpr const char* kBackupSuffix = ".bak";
 
+// The author's walkthrough and tests (vartomel-world test), which decompile
+// never writes and keeps as they are.
+constexpr const char* kAuthorsEntries[] = {"walkthrough.txt", "tests"};
+
 bool IsSourceFolderFile(const std::string& name) {
     for (const char* file : kSourceFiles)
         if (name == file || name == std::string(file) + kBackupSuffix) return true;
+    for (const char* entry : kAuthorsEntries)
+        if (name == entry) return true;
     return false;
 }
 
@@ -115,6 +121,12 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
         return kToolErrors;
     }
     FolderReplacement replacement(target);
+    for (const char* entry : kAuthorsEntries) {
+        std::error_code missing;
+        if (std::filesystem::exists(std::filesystem::symlink_status(targetDir + entry, missing)))
+            std::filesystem::copy(targetDir + entry, replacement.Dir() + entry,
+                                  std::filesystem::copy_options::recursive);
+    }
     // Earlier backups stay unless new ones take their names.
     for (const char* name : kSourceFiles) {
         const std::string backup = std::string(name) + kBackupSuffix;
@@ -157,7 +169,8 @@ extern const ToolVerb kDecompileVerb = {
     "what it wrote. SOURCE may be a source decompile wrote and nobody changed\n"
     "since; a source of an author's (no such comment, or changed files) is\n"
     "replaced only with --force, and its files are then kept as world.yaml.bak,\n"
-    "help.txt.bak and logo.txt.bak.\n",
+    "help.txt.bak and logo.txt.bak. An author's walkthrough.txt and tests/ stay\n"
+    "as they are.\n",
     RunDecompile,
 };
 
