@@ -1,7 +1,6 @@
 // vartomel-world build SOURCE -o DIR: compile a source into a packed world in DIR.
 
 #include <filesystem>
-#include <optional>
 
 #include "authoring/folder_replacement.hpp"
 #include "authoring/packed_world.hpp"
@@ -21,11 +20,13 @@ namespace {
 constexpr OptionRule kOptions[] = {{"-o", "DIR", true}};
 constexpr ArgumentRules kRules{"build", "SOURCE", kOptions};
 
-// Every name a world folder may hold: the files of the table, their packed
-// and temporary forms, a set's commit marker, and the save sets a game set
-// aside as unloadable (save-set-*.bad).
-bool IsSetAsideSave(const std::string& name);
+// A save set the game moved aside as unloadable: the player's, kept.
+bool IsSetAsideSave(const std::string& name) {
+    return name.starts_with("save-set-") && name.ends_with(".bad");
+}
 
+// Every name a world folder may hold: the files of the table, their packed
+// and temporary forms, a set's commit marker, and the set-aside save sets.
 bool IsWorldFolderFile(const std::string& name) {
     for (const DataFileEntry& entry : kDataFiles) {
         const std::string plain(entry.name);
@@ -35,10 +36,6 @@ bool IsWorldFolderFile(const std::string& name) {
         if (entry.role == FileRole::kRunTable && name == plain + kCommitMarkerSuffix) return true;
     }
     return IsSetAsideSave(name);
-}
-
-bool IsSetAsideSave(const std::string& name) {
-    return name.starts_with("save-set-") && name.ends_with(".bad");
 }
 
 // The files of a saved position, which a new build of the world keeps, and

@@ -1,7 +1,7 @@
 // vartomel-world check SOURCE|DIR [--strict]: check a source or a world against every rule.
 
 #include <filesystem>
-#include <optional>
+#include <string>
 
 #include "authoring/source_reader.hpp"
 #include "authoring/source_verbs.hpp"

@@ -1,7 +1,6 @@
 // vartomel-world demo DIR: write a tiny built-in sample world into DIR.
 
 #include <filesystem>
-#include <optional>
 
 #include "authoring/demo_world.hpp"
 #include "authoring/packed_world.hpp"

@@ -1,8 +1,5 @@
 // vartomel-world pack DIR: pack the 13 plain world files of DIR.
 
-#include <filesystem>
-#include <optional>
-
 #include "authoring/plain_world_files.hpp"
 #include "authoring/source_verbs.hpp"
 #include "authoring/verb_arguments.hpp"

@@ -1,8 +1,5 @@
 // vartomel-world unpack DIR: unpack them again; the packed files stay.
 
-#include <filesystem>
-#include <optional>
-
 #include "authoring/plain_world_files.hpp"
 #include "authoring/source_verbs.hpp"
 #include "authoring/verb_arguments.hpp"
