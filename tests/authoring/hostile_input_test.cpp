@@ -9,10 +9,10 @@
 
 #include <random>
 
-#include "authoring/headless_player.hpp"
 #include "authoring/source_reader.hpp"
 #include "authoring/world_check.hpp"
 #include "authoring/world_compiler.hpp"
+#include "player/headless_player.hpp"
 #include "tests/authoring/source_folder.hpp"
 
 namespace vartomel {
@@ -103,15 +103,11 @@ TEST(HostileInput, MangledCopiesOfTheExampleGiveErrorsAtPlacesAndNoCrash) {
             const SourceWorld source = ReadWorldYaml(SourceFile("world.yaml", text), log);
             const CompiledWorld compiled = CompileWorld(source, log, true);
             if (!log.HasErrors()) {
-                CheckWorld({compiled.files,
-                            {},
-                            {},
-                            {},
-                            false,
-                            &compiled,
-                            "world.yaml",
-                            "help.txt",
-                            "logo.txt"},
+                CheckWorld({.files = compiled.files,
+                            .source = &compiled,
+                            .worldFile = "world.yaml",
+                            .helpFile = "help.txt",
+                            .logoFile = "logo.txt"},
                            log);
             }
         } catch (const SourceStop&) {

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "authoring/headless_player.hpp"
 #include "packing/data_file_table.hpp"
 #include "platform/runtime_error.hpp"
+#include "player/headless_player.hpp"
 #include "tests/authoring/source_folder.hpp"
 
 namespace vartomel {
@@ -36,6 +36,9 @@ TEST(ToolFiles, DecompileReplacesAnAuthorsSourceOnlyWithForceAndKeepsIt) {
     const std::string mine = "# my world\nlocations: {hall: {}}\n";
     WriteText(source / "world.yaml", mine);
     WriteText(source / "help.txt", "my help\n");
+    // The author's tests are no part of what decompile writes: they stay.
+    WriteText(source / "walkthrough.txt", "s\n");
+    WriteText(source / "tests" / "fall.keys", "j\n");
     const auto decompile = [&](std::vector<std::string> flags = {}) {
         std::vector<std::string> arguments = {"decompile", example.Out().string(), "-o",
                                               source.string()};
@@ -60,6 +63,8 @@ TEST(ToolFiles, DecompileReplacesAnAuthorsSourceOnlyWithForceAndKeepsIt) {
     const std::string written = ReadText(source / "world.yaml");
     EXPECT_TRUE(written.starts_with("# Written by vartomel-world decompile, fingerprint "))
         << written;
+    EXPECT_EQ(ReadText(source / "walkthrough.txt"), "s\n");
+    EXPECT_EQ(ReadText(source / "tests" / "fall.keys"), "j\n");
 
     // Its own output it replaces without a word, and the backups stay.
     const testing::ToolResult again = decompile();

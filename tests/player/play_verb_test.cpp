@@ -1,5 +1,3 @@
-#include "authoring/play_verb.hpp"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,7 +8,8 @@
 #include <sstream>
 #include <thread>
 
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
+#include "player/player_verbs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -27,7 +26,8 @@ struct PlayVerbFixture : ::testing::Test {
                            "      - {record: 1, offset: 6, hex: \"0900\"}\n"));
         std::ostringstream built, failures;
         EXPECT_EQ(
-            RunWorldTool({"build", source.Path().string(), "-o", world.Dir()}, built, failures), 0)
+            RunVartomelWorld({"build", source.Path().string(), "-o", world.Dir()}, built, failures),
+            0)
             << failures.str();
     }
     static std::vector<unsigned char> Bytes(std::string_view text) {
@@ -39,7 +39,7 @@ struct PlayVerbFixture : ::testing::Test {
         arguments.insert(arguments.end(), flags.begin(), flags.end());
         out.str({});
         err.str({});
-        return RunWorldTool(arguments, out, err);
+        return RunVartomelWorld(arguments, out, err);
     }
 
     testing::TempDir source, world, keys;
@@ -74,9 +74,12 @@ TEST_F(PlayVerbFixture, ABadScriptOrUsageExitsWithTwo) {
     EXPECT_NE(err.str().find("line 2: unknown key <F13>"), std::string::npos) << err.str();
     out.str({});
     err.str({});
-    EXPECT_EQ(RunWorldTool({"play", world.Dir()}, out, err), 2);
-    EXPECT_NE(err.str().find(kPlayUsage), std::string::npos);
-    EXPECT_EQ(RunWorldTool({"play", "--help"}, out, err), 0);
+    EXPECT_EQ(RunVartomelWorld({"play", world.Dir()}, out, err), 2);
+    EXPECT_NE(err.str().find("vartomel-world: play needs --keys SCRIPT\n"), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]"),
+              std::string::npos);
+    EXPECT_EQ(RunVartomelWorld({"play", "--help"}, out, err), 0);
     EXPECT_NE(out.str().find("--expect-ending"), std::string::npos);
 }
 

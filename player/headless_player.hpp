@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/key_script.hpp"
+#include "player/key_script.hpp"
 
 namespace vartomel {
 

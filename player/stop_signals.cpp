@@ -1,4 +1,4 @@
-#include "authoring/stop_signals.hpp"
+#include "player/stop_signals.hpp"
 
 #include <array>
 
