@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "authoring/source_reader.hpp"
 #include "platform/cp852.hpp"
 #include "screen/logo.hpp"
 #include "world/packed_list.hpp"
@@ -585,6 +586,25 @@ void Checker::Run() {
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log) {
     Checker(world, log).Run();
+}
+
+void CheckSourceWorld(const SourceWorld& source, const CompiledWorld& compiled, MessageLog& log) {
+    const auto inFolder = [&source](const char* name) {
+        if (source.folder.empty()) return std::string(name);
+        return source.folder.back() == '/' ? source.folder + name : source.folder + "/" + name;
+    };
+    CheckedWorld checked{compiled.files,
+                         {},
+                         {},
+                         {},
+                         false,
+                         &compiled,
+                         source.worldFile,
+                         inFolder(kHelpSourceFile),
+                         inFolder(kLogoSourceFile)};
+    if (compiled.hasHelp) checked.help = compiled.help;
+    if (compiled.hasLogo) checked.logo = compiled.logo;
+    CheckWorld(checked, log);
 }
 
 }  // namespace vartomel

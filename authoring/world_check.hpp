@@ -36,4 +36,9 @@ struct CheckedWorld {
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log);
 
+// Checks a source that compiled without errors (compiled with its places
+// noted), its help and logo with it: what check runs, and build before it
+// writes anything.
+void CheckSourceWorld(const SourceWorld& source, const CompiledWorld& compiled, MessageLog& log);
+
 }  // namespace vartomel

@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vartomel-world pack|unpack|demo DIR\n"
-    "       vartomel-world build SOURCE -o DIR\n"
+    "       vartomel-world build SOURCE -o DIR [--unchecked]\n"
     "       vartomel-world check SOURCE|DIR [--strict]\n"
     "       vartomel-world decompile DIR -o SOURCE\n"
     "       vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]\n"
@@ -62,17 +62,18 @@ struct VerbHelp {
 constexpr VerbHelp kVerbHelp[] = {
     {"play", kPlayHelp},
     {"build",
-     "usage: vartomel-world build SOURCE -o DIR\n"
+     "usage: vartomel-world build SOURCE -o DIR [--unchecked]\n"
      "\n"
      "Compiles the world source folder SOURCE (world.yaml, help.txt, logo.txt)\n"
      "into DIR as the game plays it: the 13 packed world files (*.kpf), data.cfg,\n"
      "help.txt and logo.kpf. Every number and record is assigned here.\n"
      "\n"
-     "An error in the source is reported as file:line:column, exit code 2, and\n"
-     "nothing is written. The world is written into a temporary folder beside DIR\n"
-     "that takes DIR's place only when complete, so a failed build leaves DIR as\n"
-     "it was. A saved position in DIR is kept; DIR may hold no files that are not\n"
-     "part of a world.\n"},
+     "An error in the source, or anything check calls an error, is reported as\n"
+     "file:line:column, exit code 2, and nothing is written. --unchecked writes\n"
+     "the world despite check's errors (a decompiled damaged world). The world\n"
+     "is written into a temporary folder beside DIR that takes DIR's place only\n"
+     "when complete, so a failed build leaves DIR as it was. A saved position in\n"
+     "DIR is kept; DIR may hold no files that are not part of a world.\n"},
     {"check",
      "usage: vartomel-world check SOURCE|DIR [--strict]\n"
      "\n"
@@ -138,10 +139,12 @@ struct VerbArguments {
     std::string operand;
     std::string output;
     bool strict = false;
+    bool unchecked = false;  // build: write the world even when check finds errors
 };
 
 std::optional<VerbArguments> ParseArguments(std::span<const std::string> arguments,
-                                            bool wantsOutput, bool allowsStrict) {
+                                            bool wantsOutput, bool allowsStrict,
+                                            bool allowsUnchecked = false) {
     VerbArguments parsed;
     bool hasOperand = false, hasOutput = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -153,6 +156,8 @@ std::optional<VerbArguments> ParseArguments(std::span<const std::string> argumen
             hasOutput = true;
         } else if (allowsStrict && argument == "--strict") {
             parsed.strict = true;
+        } else if (allowsUnchecked && argument == "--unchecked") {
+            parsed.unchecked = true;
         } else if (!hasOperand && !argument.empty() && argument[0] != '-') {
             parsed.operand = argument;
             hasOperand = true;
@@ -199,7 +204,14 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
     try {
         source = ReadWorldSource(arguments.operand, log);
         // Compiled even after errors, so that one run reports unknown ids too.
-        compiled = CompileWorld(source, log);
+        compiled = CompileWorld(source, log, !arguments.unchecked);
+        // What check calls an error stops the build too; warnings are check's to tell.
+        if (!log.HasErrors() && !arguments.unchecked) {
+            MessageLog checks;
+            CheckSourceWorld(source, compiled, checks);
+            for (const SourceMessage& message : checks.Messages())
+                if (message.severity == Severity::kError) log.Add(message);
+        }
     } catch (const SourceStop&) {
     }
     if (log.HasErrors()) {
@@ -234,6 +246,8 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
             std::filesystem::copy_file(from, replacement.Dir() + name);
     }
     replacement.Commit();
+    // Warnings, as a compiler gives them: the world is written all the same.
+    if (log.WarningCount() > 0) err << log.Report();
     out << "built " << target << ": " << source.locations.size() << " locations, "
         << source.items.size() << " items, " << source.creatures.size() << " creatures\n";
     return kToolDone;
@@ -306,10 +320,6 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
     return kToolDone;
 }
 
-std::string JoinedPath(const std::string& folder, const char* name) {
-    return WithSeparator(folder) + name;
-}
-
 int Check(const VerbArguments& arguments, std::ostream& out) {
     MessageLog log;
     std::string folder = arguments.operand;
@@ -323,20 +333,7 @@ int Check(const VerbArguments& arguments, std::ostream& out) {
         try {
             const SourceWorld source = ReadWorldSource(folder, log);
             const CompiledWorld compiled = CompileWorld(source, log, true);
-            if (!log.HasErrors()) {
-                CheckedWorld checked{compiled.files,
-                                     {},
-                                     {},
-                                     {},
-                                     false,
-                                     &compiled,
-                                     source.worldFile,
-                                     JoinedPath(folder, kHelpSourceFile),
-                                     JoinedPath(folder, kLogoSourceFile)};
-                if (compiled.hasHelp) checked.help = compiled.help;
-                if (compiled.hasLogo) checked.logo = compiled.logo;
-                CheckWorld(checked, log);
-            }
+            if (!log.HasErrors()) CheckSourceWorld(source, compiled, log);
         } catch (const SourceStop&) {
         }
     } else {
@@ -391,7 +388,7 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
         }
     }
     if (verb == "build") {
-        const auto parsed = ParseArguments(rest, true, false);
+        const auto parsed = ParseArguments(rest, true, false, true);
         if (!parsed) return Usage(err);
         return Build(*parsed, out, err);
     }

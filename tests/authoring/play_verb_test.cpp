@@ -20,8 +20,9 @@ struct PlayVerbFixture : ::testing::Test {
                            "raw:\n  lokace.dta:\n    bytes:\n"
                            "      - {record: 1, offset: 6, hex: \"0900\"}\n"));
         std::ostringstream built, failures;
-        EXPECT_EQ(
-            RunWorldTool({"build", source.Path().string(), "-o", world.Dir()}, built, failures), 0)
+        EXPECT_EQ(RunWorldTool({"build", source.Path().string(), "-o", world.Dir(), "--unchecked"},
+                               built, failures),
+                  0)
             << failures.str();
     }
     static std::vector<unsigned char> Bytes(std::string_view text) {

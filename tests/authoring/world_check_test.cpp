@@ -294,6 +294,26 @@ TEST(WorldCheck, ARuleBrokenInASourceIsFoundAtItsLineAndColumn) {
     }
 }
 
+TEST(WorldCheck, BuildRefusesWhatCheckCallsAnErrorUnlessUnchecked) {
+    const testing::SourceFolder folder(
+        "locations:\n  a: {exits: {south: out}, items: [rope], usable: [rope], use_triggers: "
+        "[{item: rope, target: a, template: b}]}\n  b: {}\nitems: {rope: {name: Lano}}\n");
+    const std::string message =
+        (folder.Source() /
+         "world.yaml:2:108: error: location a: the template of use trigger 1, "
+         "location b, is not marked template: true")
+            .string();
+    const testing::ToolResult checked = RunTool({"check", folder.Source().string()});
+    EXPECT_EQ(checked.code, 2);
+    EXPECT_NE(checked.out.find(message), std::string::npos) << checked.out;
+    const testing::ToolResult refused = folder.Build();
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(folder.Out()));
+    EXPECT_EQ(folder.Build({"--unchecked"}).code, 0);
+    EXPECT_TRUE(fs::exists(folder.Out() / "lokace.kpf"));
+}
+
 TEST(WorldCheck, ALogoTooLargeAndAFileCutShortAreFound) {
     testing::TempDir dir;
     CleanWorld().WriteTo(dir.Dir());
