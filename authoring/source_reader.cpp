@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "authoring/closest_characters.hpp"
 #include "authoring/yaml_tree.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
@@ -32,8 +33,23 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+// "U+201E"
+std::string CodeText(char32_t code) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+    return hex;
+}
+
 std::string PlaceText(SourcePlace at) {
     return std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+// A plain text in a flow list ends at the first comma: "[Nic, ale nic.]"
+// is two texts. Texts are listed one a line or quoted.
+std::string CommaTrap(const std::string& what) {
+    return what + " is written unquoted in [...]: there a comma ends the text and starts " +
+           "another one. Write each text on a line of its own (\"- text\") under the key, " +
+           "or quote it (\"text, text\")";
 }
 
 class Reader {
@@ -193,6 +209,8 @@ class Reader {
             return text;
         }
         const std::string_view utf8 = node.scalar;
+        // A typographic character written as its closest ones is told once a text.
+        bool stoodIn = false;
         std::size_t i = 0;
         while (i < utf8.size()) {
             const std::size_t start = i;
@@ -220,10 +238,20 @@ class Reader {
             }
             const auto byte = UnicodeToCp852(code);
             if (!byte) {
-                char hex[16];
-                std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+                if (const std::string_view closest = ClosestCp852(code); !closest.empty()) {
+                    if (!stoodIn)
+                        log_.Warning(file_.Name(), CharacterPlace(node, character),
+                                     what + " holds " + Quoted(character) + " (" + CodeText(code) +
+                                         "), which code page 852 has no byte for; it is "
+                                         "written as " +
+                                         Quoted(closest) +
+                                         (kind == TextKind::kName ? "" : ", here and further on"));
+                    stoodIn = true;
+                    text.bytes += closest;
+                    continue;
+                }
                 Error(CharacterPlace(node, character),
-                      what + " holds " + Quoted(character) + " (" + hex +
+                      what + " holds " + Quoted(character) + " (" + CodeText(code) +
                           "), which code page 852 has no byte for");
                 return text;
             }
@@ -518,6 +546,8 @@ void Reader::ReadItem(const std::string& id, SourcePlace at, const YamlNode& nod
                    auto& texts = examine ? item.stagedExamine : item.stagedUse;
                    (examine ? item.stagedExamineAt : item.stagedUseAt) = value.at;
                    List(value, std::string(key) + " of " + of, [&](const YamlNode& entry) {
+                       if (value.flow && entry.IsScalar() && entry.plain)
+                           Error(entry.at, CommaTrap(std::string(key) + " of " + of));
                        texts.push_back(LocationText(entry, "a staged text of " + of));
                    });
                }
@@ -677,6 +707,7 @@ std::string EncodeScreenText(const SourceFile& file, bool exactLineEnds, Message
     const std::string_view utf8 = file.Bytes();
     std::string out;
     out.reserve(utf8.size());
+    bool stoodIn = false;
     std::size_t i = 0;
     while (i < utf8.size()) {
         const std::size_t start = i;
@@ -691,10 +722,18 @@ std::string EncodeScreenText(const SourceFile& file, bool exactLineEnds, Message
         }
         const auto byte = UnicodeToCp852(code);
         if (!byte) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+            if (const std::string_view closest = ClosestCp852(code); !closest.empty()) {
+                if (!stoodIn)
+                    log.Warning(file.Name(), file.PlaceAt(start),
+                                Quoted(utf8.substr(start, i - start)) + " (" + CodeText(code) +
+                                    ") has no byte in code page 852; it is written as " +
+                                    Quoted(closest) + ", here and further on");
+                stoodIn = true;
+                out += closest;
+                continue;
+            }
             log.Error(file.Name(), file.PlaceAt(start),
-                      Quoted(utf8.substr(start, i - start)) + " (" + hex +
+                      Quoted(utf8.substr(start, i - start)) + " (" + CodeText(code) +
                           ") has no byte in code page 852");
             continue;
         }

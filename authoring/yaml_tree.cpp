@@ -34,13 +34,15 @@ class TreeBuilder final : public YAML::EventHandler {
         Add(std::move(node));
     }
     void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                         YAML::EmitterStyle::value) override {
+                         YAML::EmitterStyle::value style) override {
         open_.push_back(Make(YamlNode::Kind::kSequence, mark));
+        open_.back().flow = style == YAML::EmitterStyle::Flow;
     }
     void OnSequenceEnd() override { Close(); }
     void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                    YAML::EmitterStyle::value) override {
+                    YAML::EmitterStyle::value style) override {
         open_.push_back(Make(YamlNode::Kind::kMap, mark));
+        open_.back().flow = style == YAML::EmitterStyle::Flow;
     }
     void OnMapEnd() override { Close(); }
 

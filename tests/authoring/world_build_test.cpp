@@ -97,8 +97,8 @@ TEST(WorldBuild, StagedTextsReachThePlayerInTheOrderOfTheSource) {
     const SourceFolder folder(
         "locations: {here: {}}\n"
         "items:\n"
-        "  one: {staged_use: [A, B, C, D, E]}\n"
-        "  two: {staged_examine: [first, second, third], staged_use: [only]}\n");
+        "  one: {staged_use: [\"A\", \"B\", \"C\", \"D\", \"E\"]}\n"
+        "  two: {staged_examine: [\"first\", \"second\", \"third\"], staged_use: [\"only\"]}\n");
     ASSERT_EQ(folder.Build().code, 0);
     WorldFiles w = ReadBuiltWorld(folder.Out());
     const auto seen = [&](ItemNumber item, std::vector<TextBlock>& file, std::uint8_t& stage,
