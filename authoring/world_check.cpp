@@ -6,6 +6,7 @@
 #include <set>
 
 #include "authoring/source_reader.hpp"
+#include "authoring/world_schema.hpp"
 #include "platform/cp852.hpp"
 #include "screen/logo.hpp"
 #include "world/packed_list.hpp"
@@ -205,9 +206,12 @@ void Checker::FindTemplates() {
 void Checker::CheckHero() {
     const HeroRecord& hero = w_.hero;
     const std::size_t carried = ListLength(hero.carried);
-    if (carried > kCarriedSlots - 1)
+    constexpr std::size_t kMaxCarried = CapacityOf(kHeroSchema, "carries");
+    if (carried > kMaxCarried)
         Error(DataFile::kBaseHero, 0, "carried",
-              "carries 500 items; the last slot must stay empty (at most 499)");
+              "carries " + std::to_string(carried) +
+                  " items; the last slot must stay empty (at most " + std::to_string(kMaxCarried) +
+                  ")");
     for (std::size_t k = 0; k < carried; ++k)
         ItemNumber(DataFile::kBaseHero, 0, Entry("carried", k), hero.carried[k].Get(),
                    "carried item " + std::to_string(k + 1));
@@ -233,16 +237,19 @@ void Checker::CheckLocation(std::size_t r) {
     }
     Text(file, r, "description", l.description, kDescriptionSize, "the description");
 
-    if (Capacity(r, "items", l.items, 99, "items"))
+    if (Capacity(r, "items", l.items, CapacityOf(kLocationSchema, "items"), "items"))
         for (std::size_t k = 0; k < ListLength(l.items); ++k)
             ItemNumber(file, r, Entry("items", k), l.items[k].Get(),
                        "item " + std::to_string(k + 1) + " lying here");
-    if (Capacity(r, "usableItems", l.usableItems, 99, "usable items"))
+    if (Capacity(r, "usableItems", l.usableItems, CapacityOf(kLocationSchema, "usable"),
+                 "usable items"))
         for (std::size_t k = 0; k < ListLength(l.usableItems); ++k)
             ItemNumber(file, r, Entry("usableItems", k), l.usableItems[k].Get(),
                        "usable item " + std::to_string(k + 1));
     for (auto [field, reveals] : {std::pair{"examineReveals", &l.examineReveals}}) {
-        if (!Capacity(r, field, *reveals, 19, "examine reveals")) continue;
+        if (!Capacity(r, field, *reveals, CapacityOf(kLocationSchema, "examine_reveals"),
+                      "examine reveals"))
+            continue;
         for (std::size_t k = 0; k < ListLength(*reveals); ++k) {
             ItemNumber(file, r, Entry(field, k), (*reveals)[k].item.Get(),
                        "the item of examine reveal " + std::to_string(k + 1));
@@ -250,7 +257,8 @@ void Checker::CheckLocation(std::size_t r) {
                        "the item examine reveal " + std::to_string(k + 1) + " reveals");
         }
     }
-    if (Capacity(r, "useReveals", l.useReveals, 19, "use reveals"))
+    if (Capacity(r, "useReveals", l.useReveals, CapacityOf(kLocationSchema, "use_reveals"),
+                 "use reveals"))
         for (std::size_t k = 0; k < ListLength(l.useReveals); ++k) {
             ItemNumber(file, r, Entry("useReveals", k), l.useReveals[k].item.Get(),
                        "the item of use reveal " + std::to_string(k + 1));
@@ -285,7 +293,7 @@ void Checker::CheckLocation(std::size_t r) {
         ItemNumber(file, r, Entry("verbs", k), l.localVerbItems[k].Get(),
                    "the item of verb " + std::to_string(k + 1));
     }
-    if (Capacity(r, "dangers", l.dangers, 99, "dangers"))
+    if (Capacity(r, "dangers", l.dangers, CapacityOf(kLocationSchema, "dangers"), "dangers"))
         for (std::size_t k = 0; k < ListLength(l.dangers); ++k) {
             const DangerEntry& danger = l.dangers[k];
             ItemNumber(file, r, Entry("dangers", k), danger.requiredItem.Get(),
@@ -348,8 +356,10 @@ void Checker::CheckItems() {
                   "the name is " + std::to_string(t.names[i].length) +
                       " characters long; a name holds at most 30");
         for (auto [stage, group, texts, what] :
-             {std::tuple{t.examineStage[i], std::size_t{3}, &w_.stagedExamineTexts, "examine"},
-              std::tuple{t.useStage[i], std::size_t{5}, &w_.stagedUseTexts, "use"}}) {
+             {std::tuple{t.examineStage[i], CapacityOf(kItemSchema, "staged_examine"),
+                         &w_.stagedExamineTexts, "examine"},
+              std::tuple{t.useStage[i], CapacityOf(kItemSchema, "staged_use"), &w_.stagedUseTexts,
+                         "use"}}) {
             if (stage > group) {
                 Error(file, i, std::string(what) + "Stage",
                       std::string(what) + " stage " + std::to_string(stage) +
@@ -533,8 +543,9 @@ void Checker::CheckReach() {
               std::tuple{DataFile::kExamineTexts, w_.examineTexts.size(), std::size_t{1}},
               std::tuple{DataFile::kSpecialUseTexts, w_.specialUseTexts.size(), std::size_t{1}},
               std::tuple{DataFile::kStagedExamineTexts, w_.stagedExamineTexts.size(),
-                         std::size_t{3}},
-              std::tuple{DataFile::kStagedUseTexts, w_.stagedUseTexts.size(), std::size_t{5}},
+                         CapacityOf(kItemSchema, "staged_examine")},
+              std::tuple{DataFile::kStagedUseTexts, w_.stagedUseTexts.size(),
+                         CapacityOf(kItemSchema, "staged_use")},
               std::tuple{DataFile::kItemDeathTexts, w_.itemDeathTexts.size(), std::size_t{1}}})
             if (records < (i + 1) * group)
                 missing += (missing.empty() ? "" : ", ") + std::string(NameOf(file));
@@ -561,7 +572,7 @@ void Checker::CheckUseEffects() {
                         "use trigger " + std::to_string(k + 1) +
                             " never fires: its item is not usable here (add it to usable)");
         // A list over its capacity is an error already.
-        if (ListLength(l.useReveals) > 19) continue;
+        if (ListLength(l.useReveals) > CapacityOf(kLocationSchema, "use_reveals")) continue;
         for (std::size_t k = 0; k < ListLength(l.useReveals); ++k)
             if (!usable(l.useReveals[k].item.Get()))
                 Warning(DataFile::kBaseLocations, r, Entry("useReveals", k),
@@ -589,10 +600,6 @@ void CheckWorld(const CheckedWorld& world, MessageLog& log) {
 }
 
 void CheckSourceWorld(const SourceWorld& source, const CompiledWorld& compiled, MessageLog& log) {
-    const auto inFolder = [&source](const char* name) {
-        if (source.folder.empty()) return std::string(name);
-        return source.folder.back() == '/' ? source.folder + name : source.folder + "/" + name;
-    };
     CheckedWorld checked{compiled.files,
                          {},
                          {},
@@ -600,8 +607,8 @@ void CheckSourceWorld(const SourceWorld& source, const CompiledWorld& compiled, 
                          false,
                          &compiled,
                          source.worldFile,
-                         inFolder(kHelpSourceFile),
-                         inFolder(kLogoSourceFile)};
+                         JoinPath(source.folder, kHelpSourceFile),
+                         JoinPath(source.folder, kLogoSourceFile)};
     if (compiled.hasHelp) checked.help = compiled.help;
     if (compiled.hasLogo) checked.logo = compiled.logo;
     CheckWorld(checked, log);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "authoring/world_schema.hpp"
 #include "world/name_string.hpp"
 
 namespace vartomel {
@@ -12,20 +13,18 @@ namespace {
 
 constexpr int kHighestLocation = std::numeric_limits<std::int16_t>::max();
 
-// How many entries each list of the records takes: the record's slots less
-// the empty one that ends the list, or all of them where the game counts the
-// entries up to the end.
-constexpr std::size_t kMaxLocationItems = 99;
-constexpr std::size_t kMaxUsableItems = 99;
-constexpr std::size_t kMaxReveals = 19;
-constexpr std::size_t kMaxTriggers = 20;
-constexpr std::size_t kMaxVerbs = 10;
-constexpr std::size_t kMaxDangers = 99;
-constexpr std::size_t kMaxCreatureNames = 50;
-constexpr std::size_t kMaxBarriers = 10;
-constexpr std::size_t kMaxCarried = kCarriedSlots - 1;
-constexpr std::size_t kStagedExamineGroup = 3;
-constexpr std::size_t kStagedUseGroup = 5;
+// How many entries each list of the records takes (world_schema.hpp).
+constexpr std::size_t kMaxLocationItems = CapacityOf(kLocationSchema, "items");
+constexpr std::size_t kMaxUsableItems = CapacityOf(kLocationSchema, "usable");
+constexpr std::size_t kMaxExamineReveals = CapacityOf(kLocationSchema, "examine_reveals");
+constexpr std::size_t kMaxUseReveals = CapacityOf(kLocationSchema, "use_reveals");
+constexpr std::size_t kMaxVerbs = CapacityOf(kLocationSchema, "verbs");
+constexpr std::size_t kMaxDangers = CapacityOf(kLocationSchema, "dangers");
+constexpr std::size_t kMaxCreatureNames = CapacityOf(kLocationSchema, "creatures");
+constexpr std::size_t kMaxBarriers = CapacityOf(kLocationSchema, "barriers");
+constexpr std::size_t kMaxCarried = CapacityOf(kHeroSchema, "carries");
+constexpr std::size_t kStagedExamineTexts = CapacityOf(kItemSchema, "staged_examine");
+constexpr std::size_t kStagedUseTexts = CapacityOf(kItemSchema, "staged_use");
 
 std::string Quoted(std::string_view text) {
     std::string quoted(1, '"');
@@ -200,21 +199,22 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
     items(source.items, l.items, kMaxLocationItems, "the items", "items");
     items(source.usable, l.usableItems, kMaxUsableItems, "the usable items", "usableItems");
 
-    if (Fits(source.examineReveals, kMaxReveals, "examine_reveals of " + of, source.at))
+    if (Fits(source.examineReveals, kMaxExamineReveals, "examine_reveals of " + of, source.at))
         for (std::size_t k = 0; k < source.examineReveals.size(); ++k) {
             const SourceReveal& r = source.examineReveals[k];
             l.examineReveals[k] = {ItemOf(r.item), ItemOf(r.revealed), r.countdown};
         }
-    if (Fits(source.useReveals, kMaxReveals, "use_reveals of " + of, source.at))
+    if (Fits(source.useReveals, kMaxUseReveals, "use_reveals of " + of, source.at))
         for (std::size_t k = 0; k < source.useReveals.size(); ++k) {
             const SourceReveal& r = source.useReveals[k];
             l.useReveals[k] = {ItemOf(r.item), ItemOf(r.revealed)};
         }
     const auto triggers = [&](const std::vector<SourceTrigger>& list, TriggerEntry* slots,
-                              const char* field) {
-        if (!Fits(list, kMaxTriggers, std::string(field) + " of " + of, source.at)) return;
+                              const SchemaKey<SourceLocation>& row) {
+        const std::string field(row.member);
+        if (!Fits(list, row.capacity, field + " of " + of, source.at)) return;
         for (std::size_t k = 0; k < list.size(); ++k) {
-            const std::string at = std::string(field) + "[" + std::to_string(k + 1) + "]";
+            const std::string at = field + "[" + std::to_string(k + 1) + "]";
             slots[k].item = ItemOf(list[k].item);
             slots[k].target = static_cast<std::int16_t>(LocationOf(list[k].target));
             slots[k].templateLocation =
@@ -224,9 +224,9 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
             Note(file, record, at + ".template", list[k].templateLocation.at);
         }
     };
-    triggers(source.takeTriggers, l.takeTriggers, "take_triggers");
-    triggers(source.examineTriggers, l.examineTriggers, "examine_triggers");
-    triggers(source.useTriggers, l.useTriggers, "use_triggers");
+    triggers(source.takeTriggers, l.takeTriggers, KeyOf(kLocationSchema, "take_triggers"));
+    triggers(source.examineTriggers, l.examineTriggers, KeyOf(kLocationSchema, "examine_triggers"));
+    triggers(source.useTriggers, l.useTriggers, KeyOf(kLocationSchema, "use_triggers"));
 
     if (Fits(source.verbs, kMaxVerbs, "the verbs of " + of, source.at))
         for (std::size_t k = 0; k < source.verbs.size(); ++k) {
@@ -302,8 +302,8 @@ void Compiler::CompileItems() {
     w.examineTexts.assign(count, TextBlock{});
     w.takeTexts.assign(count, TextBlock{});
     w.specialUseTexts.assign(count, TextBlock{});
-    w.stagedExamineTexts.assign(count * kStagedExamineGroup, TextBlock{});
-    w.stagedUseTexts.assign(count * kStagedUseGroup, TextBlock{});
+    w.stagedExamineTexts.assign(count * kStagedExamineTexts, TextBlock{});
+    w.stagedUseTexts.assign(count * kStagedUseTexts, TextBlock{});
     w.itemDeathTexts.assign(count, DeathTexts{});
     out_.itemIds.assign(count, std::string());
 
@@ -346,9 +346,9 @@ void Compiler::CompileItems() {
                 file[i * group + (texts.size() - 1 - k)] = MakeTextBlock(texts[k].bytes);
             stage = static_cast<std::uint8_t>(texts.size());
         };
-        staged(item.stagedExamine, kStagedExamineGroup, w.stagedExamineTexts, t.examineStage[i],
+        staged(item.stagedExamine, kStagedExamineTexts, w.stagedExamineTexts, t.examineStage[i],
                item.stagedExamineAt, "staged_examine");
-        staged(item.stagedUse, kStagedUseGroup, w.stagedUseTexts, t.useStage[i], item.stagedUseAt,
+        staged(item.stagedUse, kStagedUseTexts, w.stagedUseTexts, t.useStage[i], item.stagedUseAt,
                "staged_use");
     }
 }

@@ -10,6 +10,7 @@
 #include "authoring/folder_replacement.hpp"
 #include "authoring/packed_world.hpp"
 #include "authoring/play_verb.hpp"
+#include "authoring/schema_verb.hpp"
 #include "authoring/source_reader.hpp"
 #include "authoring/source_writer.hpp"
 #include "authoring/world_check.hpp"
@@ -33,6 +34,7 @@ constexpr const char* kUsage =
     "       vartomel-world check SOURCE|DIR [--strict]\n"
     "       vartomel-world decompile DIR -o SOURCE\n"
     "       vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]\n"
+    "       vartomel-world schema [-o FILE]\n"
     "       vartomel-world --help | VERB --help\n";
 
 constexpr const char* kOverview =
@@ -50,6 +52,7 @@ constexpr const char* kOverview =
     "  pack DIR                  pack the 13 plain world files of DIR\n"
     "  unpack DIR                unpack them again; the packed files stay\n"
     "  demo DIR                  write a tiny built-in sample world into DIR\n"
+    "  schema [-o FILE]          print the JSON Schema of world.yaml for an editor\n"
     "\n"
     "vartomel-world VERB --help explains a verb. Exit codes: 0 done, 1 warnings\n"
     "(check --strict), 2 a usage error, an error in a source or a damaged world.\n";
@@ -61,6 +64,7 @@ struct VerbHelp {
 
 constexpr VerbHelp kVerbHelp[] = {
     {"play", kPlayHelp},
+    {"schema", kSchemaHelp},
     {"build",
      "usage: vartomel-world build SOURCE -o DIR [--unchecked]\n"
      "\n"
@@ -403,6 +407,7 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
         return Decompile(*parsed, out, err);
     }
     if (verb == "play") return RunPlayVerb(rest, out, err);
+    if (verb == "schema") return RunSchemaVerb(rest, out, err);
     if (verb == "pack" || verb == "unpack" || verb == "demo") {
         if (rest.size() != 1 || rest[0].empty()) return Usage(err);
         const std::string dir = WithSeparator(rest[0]);

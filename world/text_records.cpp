@@ -43,7 +43,8 @@ void ShowExamineText(World& world, Display& display, ItemNumber item) {
 }
 
 void ShowStagedExamineText(World& world, Display& display, ItemNumber item) {
-    const std::int64_t record = StagedRecord(ExamineStage(world.items, item), item, 3);
+    const std::int64_t record =
+        StagedRecord(ExamineStage(world.items, item), item, kStagedExamineGroup);
     ShowRecord(world, display, world.files[DataFile::kStagedExamineTexts], record,
                world.examineText, Of("staged examine text of item", item));
 }
@@ -54,7 +55,7 @@ void ShowSpecialUseText(World& world, Display& display, ItemNumber item) {
 }
 
 void ShowStagedUseText(World& world, Display& display, ItemNumber item) {
-    const std::int64_t record = StagedRecord(UseStage(world.items, item), item, 5);
+    const std::int64_t record = StagedRecord(UseStage(world.items, item), item, kStagedUseGroup);
     ShowRecord(world, display, world.files[DataFile::kStagedUseTexts], record, world.stagedUseText,
                Of("staged use text of item", item));
 }
