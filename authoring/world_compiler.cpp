@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "authoring/nearest_word.hpp"
 #include "authoring/world_schema.hpp"
 #include "world/name_string.hpp"
 
@@ -54,7 +55,7 @@ class Compiler {
 
     void NumberLocations();
     void NumberItems();
-    int LocationOf(const SourceRef& ref);
+    int LocationOf(const SourceRef& ref, bool exit = false);
     ItemNumber ItemOf(const SourceRef& ref);
     // Checks a list against its capacity: the first entry over it is the error.
     template <typename Entry>
@@ -149,10 +150,28 @@ void Compiler::NumberItems() {
     }
 }
 
-int Compiler::LocationOf(const SourceRef& ref) {
+// "; did you mean \"lamp\"?" for the id nearest to a misspelt one. Only
+// for the errors the log keeps: a file of many unknown ids stays quick.
+template <typename Numbers>
+std::string Nearest(const std::string& id, const Numbers& numbers, const MessageLog& log,
+                    std::vector<std::string> more = {}) {
+    if (log.ErrorCount() >= MessageLog::kMaxErrors) return {};
+    for (const auto& [known, number] : numbers) more.push_back(known);
+    std::sort(more.begin(), more.end());
+    return DidYouMean(id, more);
+}
+
+int Compiler::LocationOf(const SourceRef& ref, bool exit) {
     const auto it = locationNumbers_.find(ref.id);
     if (it == locationNumbers_.end()) {
-        if (!ref.id.empty()) Error(ref.at, "unknown location " + Quoted(ref.id));
+        if (!ref.id.empty())
+            Error(ref.at,
+                  "unknown location " + Quoted(ref.id) +
+                      Nearest(ref.id, locationNumbers_, log_,
+                              exit ? std::vector<std::string>{"out"} : std::vector<std::string>{}) +
+                      (exit ? " (an exit leads to a location of locations, or out of "
+                              "the world with out)"
+                            : ""));
         return 0;
     }
     return it->second;
@@ -161,7 +180,8 @@ int Compiler::LocationOf(const SourceRef& ref) {
 ItemNumber Compiler::ItemOf(const SourceRef& ref) {
     const auto it = itemNumbers_.find(ref.id);
     if (it == itemNumbers_.end()) {
-        if (!ref.id.empty()) Error(ref.at, "unknown item " + Quoted(ref.id));
+        if (!ref.id.empty())
+            Error(ref.at, "unknown item " + Quoted(ref.id) + Nearest(ref.id, itemNumbers_, log_));
         return 0;
     }
     return static_cast<ItemNumber>(it->second);
@@ -183,7 +203,7 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
         Note(file, record, std::string("exits.") + kDirectionKeys[d], exit.target.at);
         if (exit.kind == SourceExit::Kind::kOut) l.exits[d] = std::int16_t{-1};
         if (exit.kind == SourceExit::Kind::kLocation)
-            l.exits[d] = static_cast<std::int16_t>(LocationOf(exit.target));
+            l.exits[d] = static_cast<std::int16_t>(LocationOf(exit.target, true));
     }
     SetText(l.description, kDescriptionSize, source.description.bytes);
     Note(file, record, "description", source.description.at);
@@ -273,7 +293,8 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
         for (const SourceRef& ref : *source.creatures) {
             const auto it = creatureIndex_.find(ref.id);
             if (it == creatureIndex_.end()) {
-                Error(ref.at, "unknown creature " + Quoted(ref.id));
+                Error(ref.at,
+                      "unknown creature " + Quoted(ref.id) + Nearest(ref.id, creatureIndex_, log_));
                 continue;
             }
             named.emplace_back(it->second, ref.at);

@@ -184,7 +184,9 @@ SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std:
     }
     const std::size_t limit = kind == TextKind::kName ? kNameCapacity : kTextCapacity;
     if (text.bytes.size() > limit) {
-        const std::string over = std::to_string(text.bytes.size() - limit);
+        const std::size_t excess = text.bytes.size() - limit;
+        const std::string over =
+            std::to_string(excess) + (excess == 1 ? " character" : " characters");
         Error(node.at,
               what + " is " + std::to_string(text.bytes.size()) +
                   (kind == TextKind::kName

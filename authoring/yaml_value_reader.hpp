@@ -162,7 +162,7 @@ class YamlValueReader {
             if (!found) missing += (missing.empty() ? "" : " and ") + std::string(row.key);
         }
         if (missing.empty()) return node.IsMap() || node.IsNull();
-        Error(node.at, what + " lacks its " + missing + "; write it as {" + example + ", ...}");
+        Error(node.at, what + " lacks its " + missing + "; write it as {" + example + "}");
         return false;
     }
     static const char* Placeholder(ValueKind kind);
