@@ -26,11 +26,13 @@ std::string EncodeScreenText(const SourceFile& file, bool exactLineEnds, Message
     std::size_t i = 0;
     while (i < utf8.size()) {
         const std::size_t start = i;
-        char32_t code = 0;
-        if (!DecodeUtf8At(utf8, i, code)) {
+        const Utf8CodePoint point = DecodeUtf8At(utf8, i, Utf8Check::kStrict);
+        if (!point.valid) {
             log.Error(file.Name(), file.PlaceAt(start), "this byte is not UTF-8");
             return out;
         }
+        const char32_t code = point.code;
+        i += point.length;
         if (code == U'\n' && !exactLineEnds && (start == 0 || utf8[start - 1] != '\r')) {
             out += "\r\n";
             continue;

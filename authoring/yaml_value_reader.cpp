@@ -141,11 +141,13 @@ SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std:
     std::size_t i = 0;
     while (i < utf8.size()) {
         const std::size_t start = i;
-        char32_t code = 0;
-        if (!DecodeUtf8At(utf8, i, code)) {
+        const Utf8CodePoint point = DecodeUtf8At(utf8, i, Utf8Check::kStrict);
+        if (!point.valid) {
             Error(node.at, what + " is not valid UTF-8");
             return text;
         }
+        const char32_t code = point.code;
+        i += point.length;
         const std::string_view character = utf8.substr(start, i - start);
         if (kind == TextKind::kText && code == U'\n') {
             text.bytes += '\r';
