@@ -138,7 +138,7 @@ void Checker::CheckLocation(std::size_t r) {
             Error(file, r, Entry("verbs", k),
                   "verb " + std::to_string(k + 1) + "'s name is " +
                       std::to_string(l.localVerbs[k].length) +
-                      " characters long; a name holds at most 30");
+                      " characters long; a name holds at most " + std::to_string(kNameCapacity));
         ItemNumber(file, r, Entry("verbs", k), l.localVerbItems[k].Get(),
                    "the item of verb " + std::to_string(k + 1));
     }
@@ -180,7 +180,7 @@ void Checker::CheckLocation(std::size_t r) {
         if (name.length > NameString::kCapacity) {
             Error(file, r, field,
                   "creature name " + std::to_string(k + 1) + " is " + std::to_string(name.length) +
-                      " characters long; a name holds at most 30");
+                      " characters long; a name holds at most " + std::to_string(kNameCapacity));
             continue;
         }
         bool found = false;
@@ -203,7 +203,7 @@ void Checker::CheckItems() {
         if (t.names[i].length > NameString::kCapacity)
             Error(file, i, "name",
                   "the name is " + std::to_string(t.names[i].length) +
-                      " characters long; a name holds at most 30");
+                      " characters long; a name holds at most " + std::to_string(kNameCapacity));
         for (auto [stage, group, texts, what] :
              {std::tuple{t.examineStage[i], CapacityOf(kItemSchema, "staged_examine"),
                          &w_.stagedExamineTexts, "examine"},
@@ -259,7 +259,7 @@ void Checker::CheckCreatures() {
         if (creature.nameLength > NameString::kCapacity)
             Error(file, r, "",
                   "the name is " + std::to_string(creature.nameLength) +
-                      " characters long; a name holds at most 30");
+                      " characters long; a name holds at most " + std::to_string(kNameCapacity));
         const int location = creature.location.Get();
         if (location != 0) LocationNumber(file, r, "location", location, "its location");
         Text(file, r, "text", creature.text, sizeof creature.text, "the text");

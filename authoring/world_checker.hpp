@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "authoring/world_check.hpp"
+#include "authoring/world_schema.hpp"
 #include "platform/cp852.hpp"
 #include "world/packed_list.hpp"
 
@@ -136,7 +137,8 @@ class Checker {
                     const std::string& what) {
         if (!IsItem(item))
             Error(file, record, field,
-                  what + " is item " + std::to_string(item) + ", outside 1..500");
+                  what + " is item " + std::to_string(item) + ", outside 1.." +
+                      std::to_string(kItemCount));
     }
     void LocationNumber(DataFile file, std::size_t record, const std::string& field, int location,
                         const std::string& what) {
@@ -150,7 +152,8 @@ class Checker {
               std::size_t size, const std::string& what) {
         if (!HasEnd(text, size))
             Error(file, record, field,
-                  what + " has no end: a text holds at most 1999 bytes and a zero byte");
+                  what + " has no end: a text holds at most " + std::to_string(kTextCapacity) +
+                      " bytes and a zero byte");
     }
     template <typename Entry, std::size_t N>
     bool Capacity(std::size_t record, const char* field, const Entry (&list)[N],

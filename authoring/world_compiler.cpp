@@ -12,7 +12,9 @@ namespace vartomel {
 
 namespace {
 
-constexpr int kHighestLocation = std::numeric_limits<std::int16_t>::max();
+// The numbers a location or an item may have, as the schema gives them.
+constexpr int kHighestLocation = static_cast<int>(KeyOf(kLocationSchema, "number").highest);
+constexpr int kHighestItem = static_cast<int>(KeyOf(kItemSchema, "number").highest);
 
 // How many entries each list of the records takes (world_schema.hpp).
 constexpr std::size_t kMaxLocationItems = CapacityOf(kLocationSchema, "items");
@@ -130,7 +132,7 @@ void Compiler::NumberLocations() {
 }
 
 void Compiler::NumberItems() {
-    NumberAssignment numbers(kItemCount);
+    NumberAssignment numbers(kHighestItem);
     std::unordered_map<int, const SourceItem*> pinnedBy;
     for (const SourceItem& item : source_.items) {
         if (!item.number) continue;
@@ -143,8 +145,8 @@ void Compiler::NumberItems() {
     for (const SourceItem& item : source_.items) {
         const int n = numbers.Next(item.number);
         if (n == 0)
-            Error(item.at,
-                  "item " + item.id + " finds no free item number: a world has at most 500 items");
+            Error(item.at, "item " + item.id + " finds no free item number: a world has at most " +
+                               std::to_string(kHighestItem) + " items");
         numberOfItem_.push_back(n);
         itemNumbers_.emplace(item.id, n);
     }
