@@ -9,7 +9,6 @@
 #include "authoring/world_checker.hpp"
 #include "authoring/world_schema.hpp"
 #include "platform/cp852.hpp"
-#include "screen/logo.hpp"
 #include "world/packed_list.hpp"
 
 namespace vartomel {
@@ -18,8 +17,8 @@ namespace check_detail {
 
 namespace {
 
-constexpr std::size_t kHelpLines = 38;
-constexpr std::size_t kHelpColumns = 76;
+constexpr std::size_t kHelpLines = kHelpScreenText.lines;
+constexpr std::size_t kHelpColumns = kHelpScreenText.columns;
 
 }  // namespace
 
@@ -302,13 +301,13 @@ void Checker::CheckHelpAndLogo() {
                        "the help holds " + std::to_string(line) + " lines; the help screen shows " +
                            std::to_string(kHelpLines));
     }
-    if (world_.logo && world_.logo->size() > kLogoBufferSize) {
+    if (world_.logo && world_.logo->size() > kLogoScreenText.bytes) {
         const std::string file =
             Source() ? world_.logoFile : world_.dir + std::string(NameOf(DataFile::kLogo));
         log_.Error(file, {},
                    "the logo is " + std::to_string(world_.logo->size()) +
                        " bytes in code page 852; the game shows at most " +
-                       std::to_string(kLogoBufferSize));
+                       std::to_string(kLogoScreenText.bytes));
     }
 }
 

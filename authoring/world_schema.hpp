@@ -16,6 +16,8 @@
 #include <type_traits>
 
 #include "authoring/world_source.hpp"
+#include "screen/help.hpp"
+#include "screen/logo.hpp"
 #include "world/creature_record.hpp"
 #include "world/hero_record.hpp"
 #include "world/item_table.hpp"
@@ -521,6 +523,18 @@ inline constexpr SchemaKey<RawBytes> kRawBytesSchema[] = {
      .summary = "the bytes, two hexadecimal digits each",
      .required = true},
 };
+
+// The text files of a source beside world.yaml, and what the game shows of
+// them: the help screen's frame (38 lines of 76 characters, as help.txt is
+// written to fit it) and the logo's buffer.
+struct ScreenTextFile {
+    std::string_view name;
+    std::size_t lines = 0, columns = 0;  // 0: no limit of its own
+    std::size_t bytes = 0;
+};
+inline constexpr ScreenTextFile kHelpScreenText{
+    "help.txt", static_cast<std::size_t>(help_layout::kInnerHeight), 76};
+inline constexpr ScreenTextFile kLogoScreenText{"logo.txt", 0, 0, kLogoBufferSize};
 
 // The row of a key; a key no row has does not compile.
 template <typename Record, std::size_t N>
