@@ -44,7 +44,7 @@ std::string EncodeScreenText(const SourceFile& file, bool exactLineEnds, Message
                     log.Warning(file.Name(), file.PlaceAt(start),
                                 Quoted(utf8.substr(start, i - start)) + " (" + CodeText(code) +
                                     ") has no byte in code page 852; it is written as " +
-                                    Quoted(closest) + ", here and further on");
+                                    StandIn(closest) + ", here and further on");
                 stoodIn = true;
                 out += closest;
                 continue;

@@ -233,9 +233,13 @@ void Reader::ReadItem(const std::string& id, SourcePlace at, const YamlNode& nod
                    const bool examine = key == "staged_examine";
                    auto& texts = examine ? item.stagedExamine : item.stagedUse;
                    (examine ? item.stagedExamineAt : item.stagedUseAt) = value.at;
+                   // Told once a list, at its first plain text.
+                   bool trapped = false;
                    List(value, std::string(key) + " of " + of, [&](const YamlNode& entry) {
-                       if (value.flow && entry.IsScalar() && entry.plain)
+                       if (value.flow && entry.IsScalar() && entry.plain && !trapped) {
                            Error(entry.at, CommaTrap(std::string(key) + " of " + of));
+                           trapped = true;
+                       }
                        texts.push_back(Text(entry, TextKind::kText, "a staged text of " + of));
                    });
                }

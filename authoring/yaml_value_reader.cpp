@@ -27,6 +27,11 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+std::string StandIn(std::string_view text) {
+    if (text.find('"') == std::string_view::npos) return Quoted(text);
+    return "'" + std::string(text) + "'";
+}
+
 std::string YamlValueReader::PlaceText(SourcePlace at) {
     return std::to_string(at.line) + ":" + std::to_string(at.column);
 }
@@ -172,7 +177,7 @@ SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std:
                     Warning(CharacterPlace(node, character),
                             what + " holds " + Quoted(character) + " (" + CodeText(code) +
                                 "), which code page 852 has no byte for; it is written as " +
-                                Quoted(closest) + ", here and further on");
+                                StandIn(closest) + ", here and further on");
                 stoodIn = true;
                 text.bytes += closest;
                 continue;

@@ -23,6 +23,8 @@ enum class TextKind {
 };
 
 std::string Quoted(std::string_view text);
+// What stands for a character, quoted so that a quote stays readable: '"' or "'".
+std::string StandIn(std::string_view text);
 
 class YamlValueReader {
   public:

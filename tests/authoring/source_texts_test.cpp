@@ -46,6 +46,8 @@ TEST(SourceTexts, APlainTextInAFlowListIsTheCommaTrap) {
         EXPECT_EQ(result.code, 2);
         EXPECT_NE(result.err.find((folder.Source() / c.expected).string()), std::string::npos)
             << result.err;
+        // Once a list, not once a piece.
+        EXPECT_EQ(result.err.find("unquoted"), result.err.rfind("unquoted")) << result.err;
     }
 }
 
@@ -59,7 +61,7 @@ TEST(SourceTexts, TypographicCharactersAreWrittenAsTheirClosestWithAWarning) {
     const std::vector<Case> cases = {
         {"Czech quotes", "Řekl: „Stůj!“", "Řekl: \"Stůj!\"",
          "3:25: warning: the description of location here holds \"„\" (U+201E), which code page "
-         "852 has no byte for; it is written as \"\"\", here and further on"},
+         "852 has no byte for; it is written as '\"', here and further on"},
         {"single quotes", "‚Ano‘ a ’ne’", "'Ano' a 'ne'", "3:19: warning:"},
         {"dashes", "Les – hustý — tmavý", "Les - hustý - tmavý", "3:23: warning:"},
         {"ellipsis", "A pak…", "A pak...", "3:24: warning:"},
