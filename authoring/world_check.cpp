@@ -75,12 +75,12 @@ void Checker::CheckLocation(std::size_t r) {
     const DataFile file = DataFile::kBaseLocations;
     for (std::size_t d = 0; d < 4; ++d) {
         const int exit = l.exits[d].Get();
-        const std::string field = std::string("exits.") + kDirectionKeys[d];
+        const std::string field = "exits." + std::string(kDirectionWords[d]);
         if (exit <= 0) continue;
-        LocationNumber(file, r, field, exit, "exit " + std::string(kDirectionKeys[d]));
+        LocationNumber(file, r, field, exit, "exit " + std::string(kDirectionWords[d]));
         if (IsTemplate(exit))
             Error(file, r, field,
-                  "exit " + std::string(kDirectionKeys[d]) + " leads to " + LocationName(exit) +
+                  "exit " + std::string(kDirectionWords[d]) + " leads to " + LocationName(exit) +
                       ", a template: a template is never reached by an exit");
     }
     Text(file, r, "description", l.description, kDescriptionSize, "the description");

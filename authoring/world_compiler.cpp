@@ -202,7 +202,7 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
 
     for (std::size_t d = 0; d < 4; ++d) {
         const SourceExit& exit = source.exits[d];
-        Note(file, record, std::string("exits.") + kDirectionKeys[d], exit.target.at);
+        Note(file, record, "exits." + std::string(kDirectionWords[d]), exit.target.at);
         if (exit.kind == SourceExit::Kind::kOut) l.exits[d] = std::int16_t{-1};
         if (exit.kind == SourceExit::Kind::kLocation)
             l.exits[d] = static_cast<std::int16_t>(LocationOf(exit.target, true));
