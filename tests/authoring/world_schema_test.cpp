@@ -4,6 +4,8 @@
 // misspelt key, a list over its capacity and a trigger without its template
 // do not.
 
+#include "authoring/world_schema.hpp"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -171,6 +173,23 @@ TEST(WorldSchema, WhatTheReaderRefusesTheEditorMarks) {
         const std::vector<std::string> failures = Failures(yaml);
         ASSERT_EQ(failures.size(), 1u);
         EXPECT_EQ(failures[0].substr(0, expected.size()), expected) << failures[0];
+    }
+}
+
+// The world source fuzzer's dictionary offers every key of the schema.
+TEST(WorldSchema, TheFuzzDictionaryHoldsEveryKey) {
+    const std::string dictionary = testing::ReadText(kRoot / "fuzz" / "world_source.dict");
+    std::vector<std::string_view> keys;
+    const auto add = [&keys](const auto& table) {
+        for (const auto& row : table) keys.push_back(row.key);
+    };
+    add(kWorldSchema), add(kHeroSchema), add(kLocationSchema), add(kItemSchema);
+    add(kCreatureSchema), add(kExitsSchema), add(kVerbSchema), add(kDangerSchema);
+    add(kBarrierSchema), add(kExamineRevealSchema), add(kUseRevealSchema), add(kTriggerSchema);
+    add(kDeathTextsSchema), add(kRawFileSchema), add(kRawBytesSchema);
+    for (const std::string_view key : keys) {
+        const std::string entry = "=\"" + std::string(key) + ": \"";
+        EXPECT_NE(dictionary.find(entry), std::string::npos) << key;
     }
 }
 
