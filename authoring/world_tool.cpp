@@ -209,13 +209,8 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
         source = ReadWorldSource(arguments.operand, log);
         // Compiled even after errors, so that one run reports unknown ids too.
         compiled = CompileWorld(source, log, !arguments.unchecked);
-        // What check calls an error stops the build too; warnings are check's to tell.
-        if (!log.HasErrors() && !arguments.unchecked) {
-            MessageLog checks;
-            CheckSourceWorld(source, compiled, checks);
-            for (const SourceMessage& message : checks.Messages())
-                if (message.severity == Severity::kError) log.Add(message);
-        }
+        // What check calls an error stops the build too.
+        if (!log.HasErrors() && !arguments.unchecked) CheckSourceWorld(source, compiled, log);
     } catch (const SourceStop&) {
     }
     if (log.HasErrors()) {
