@@ -11,9 +11,9 @@
 
 namespace vartomel {
 
-inline const std::array<const ToolVerb*, 9> kWorldToolVerbs = {
+inline const std::array<const ToolVerb*, 10> kWorldToolVerbs = {
     &kBuildVerb, &kCheckVerb, &kDecompileVerb, &kMapVerb,  &kPlayVerb,
-    &kTestVerb,  &kPackVerb,  &kUnpackVerb,    &kDemoVerb,
+    &kTestVerb,  &kPackVerb,  &kUnpackVerb,    &kDemoVerb, &kSchemaVerb,
 };
 
 inline int RunVartomelWorld(const std::vector<std::string>& arguments, std::ostream& out,

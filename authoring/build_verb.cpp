@@ -8,6 +8,7 @@
 #include "authoring/source_verbs.hpp"
 #include "authoring/verb_arguments.hpp"
 #include "authoring/verb_support.hpp"
+#include "authoring/world_check.hpp"
 #include "authoring/world_compiler.hpp"
 #include "packing/file_replacement.hpp"
 #include "packing/file_sets.hpp"
@@ -18,7 +19,7 @@ namespace vartomel {
 
 namespace {
 
-constexpr OptionRule kOptions[] = {{"-o", "DIR", true}};
+constexpr OptionRule kOptions[] = {{"-o", "DIR", true}, {"--unchecked", "", false}};
 constexpr ArgumentRules kRules{"build", "SOURCE", kOptions};
 
 // A save set the game moved aside as unloadable: the player's, kept.
@@ -55,7 +56,10 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
     try {
         source = ReadWorldSource(arguments.operand, log);
         // Compiled even after errors, so that one run reports unknown ids too.
-        compiled = CompileWorld(source, log);
+        const bool unchecked = arguments.Has("--unchecked");
+        compiled = CompileWorld(source, log, !unchecked);
+        // What check calls an error stops the build too.
+        if (!log.HasErrors() && !unchecked) CheckSourceWorld(source, compiled, log);
     } catch (const SourceStop&) {
     }
     if (log.HasErrors()) {
@@ -102,6 +106,8 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
                                   std::filesystem::copy_options::recursive);
     }
     replacement.Commit();
+    // Warnings, as a compiler gives them: the world is written all the same.
+    if (log.WarningCount() > 0) err << log.Report();
     out << "built " << target << ": " << WorldCounts(source) << "\n";
     return kToolDone;
 }
@@ -114,21 +120,24 @@ int RunBuild(std::span<const std::string> given, std::ostream& out, std::ostream
 
 extern const ToolVerb kBuildVerb = {
     "build",
-    "SOURCE -o DIR",
+    "SOURCE -o DIR [--unchecked]",
     "compile a source into a packed world in DIR",
-    "usage: vartomel-world build SOURCE -o DIR\n"
+    "usage: vartomel-world build SOURCE -o DIR [--unchecked]\n"
     "\n"
     "Compiles the world source folder SOURCE (world.yaml, help.txt, logo.txt)\n"
     "into DIR as the game plays it: the 13 packed world files (*.kpf), data.cfg,\n"
     "help.txt and logo.kpf. Every number and record is assigned here.\n"
     "\n"
-    "An error in the source is reported as file:line:column, exit code 2, and\n"
-    "nothing is written. The world is written into a temporary folder beside DIR\n"
-    "that takes DIR's place only when complete, so a failed build leaves DIR as\n"
-    "it was; a DIR that is a link to a folder is built into that folder. A saved\n"
-    "position in DIR is kept (what a game's crash left of a save is recovered\n"
-    "first, as the game's start would); DIR may hold no files that are not part\n"
-    "of a world.\n",
+    "An error in the source, or anything check calls an error, is reported as\n"
+    "file:line:column, exit code 2, and nothing is written; --unchecked writes\n"
+    "the world despite check's errors (a decompiled damaged world). Warnings\n"
+    "are printed, and the world is written all the same.\n"
+    "\n"
+    "The world is written into a temporary folder beside DIR that takes DIR's\n"
+    "place only when complete, so a failed build leaves DIR as it was; a DIR\n"
+    "that is a link to a folder is built into that folder. A saved position in\n"
+    "DIR is kept (what a game's crash left of a save is recovered first, as the\n"
+    "game's start would); DIR may hold no files that are not part of a world.\n",
     RunBuild,
 };
 

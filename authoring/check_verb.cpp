@@ -18,10 +18,6 @@ namespace {
 constexpr OptionRule kOptions[] = {{"--strict", "", false}};
 constexpr ArgumentRules kRules{"check", "SOURCE|DIR", kOptions};
 
-std::string JoinedPath(const std::string& folder, const char* name) {
-    return WithSeparator(folder) + name;
-}
-
 int Check(const VerbArguments& arguments, std::ostream& out) {
     MessageLog log;
     std::string folder = arguments.operand;
@@ -35,16 +31,7 @@ int Check(const VerbArguments& arguments, std::ostream& out) {
         try {
             const SourceWorld source = ReadWorldSource(folder, log);
             const CompiledWorld compiled = CompileWorld(source, log, true);
-            if (!log.HasErrors()) {
-                CheckedWorld checked{.files = compiled.files,
-                                     .source = &compiled,
-                                     .worldFile = source.worldFile,
-                                     .helpFile = JoinedPath(folder, kHelpSourceFile),
-                                     .logoFile = JoinedPath(folder, kLogoSourceFile)};
-                if (compiled.hasHelp) checked.help = compiled.help;
-                if (compiled.hasLogo) checked.logo = compiled.logo;
-                CheckWorld(checked, log);
-            }
+            if (!log.HasErrors()) CheckSourceWorld(source, compiled, log);
         } catch (const SourceStop&) {
         }
     } else {

@@ -13,5 +13,6 @@ extern const ToolVerb kMapVerb;
 extern const ToolVerb kPackVerb;
 extern const ToolVerb kUnpackVerb;
 extern const ToolVerb kDemoVerb;
+extern const ToolVerb kSchemaVerb;
 
 }  // namespace vartomel

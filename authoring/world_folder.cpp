@@ -154,55 +154,16 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
     }
 
     world.readable = true;
-    WorldFiles& w = world.files;
-    for (const DataFile file : kWorldSet) {
+    ForEachWorldFile(world.files, [&](DataFile file, auto& member) {
         const std::string path = PathIn(plainDir, file);
         // A packed file's damage is the packed file's, named as the author's.
         const std::string shown = world.packed ? dir + PackedName(file) : PathIn(dir, file);
-        switch (file) {
-            case DataFile::kBaseLocations:
-                ReadRecords(path, shown, w.locations, log);
-                break;
-            case DataFile::kBaseHero:
-                ReadSingleRecord(path, shown, w.hero, log);
-                break;
-            case DataFile::kBaseItems:
-                ReadSingleRecord(path, shown, w.items, log);
-                break;
-            case DataFile::kStagedUseTexts:
-                ReadRecords(path, shown, w.stagedUseTexts, log);
-                break;
-            case DataFile::kExamineTexts:
-                ReadRecords(path, shown, w.examineTexts, log);
-                break;
-            case DataFile::kTakeTexts:
-                ReadRecords(path, shown, w.takeTexts, log);
-                break;
-            case DataFile::kDangerTexts:
-                ReadRecords(path, shown, w.dangerTexts, log);
-                break;
-            case DataFile::kStagedExamineTexts:
-                ReadRecords(path, shown, w.stagedExamineTexts, log);
-                break;
-            case DataFile::kSpecialUseTexts:
-                ReadRecords(path, shown, w.specialUseTexts, log);
-                break;
-            case DataFile::kBaseCreatures:
-                ReadRecords(path, shown, w.creatures, log);
-                break;
-            case DataFile::kItemDeathTexts:
-                ReadRecords(path, shown, w.itemDeathTexts, log);
-                break;
-            case DataFile::kStoryTexts:
-                ReadSingleRecord(path, shown, w.storyTexts, log);
-                break;
-            case DataFile::kRefusalTexts:
-                ReadRecords(path, shown, w.refusalTexts, log);
-                break;
-            default:
-                break;
+        if constexpr (kIsRecordVector<std::decay_t<decltype(member)>>) {
+            ReadRecords(path, shown, member, log);
+        } else {
+            ReadSingleRecord(path, shown, member, log);
         }
-    }
+    });
     for (auto [file, text] :
          {std::pair{DataFile::kHelp, &world.help}, std::pair{DataFile::kLogo, &world.logo}}) {
         const std::string path = PathIn(dir, file);

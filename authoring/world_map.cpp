@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "authoring/world_schema.hpp"
 #include "platform/cp852.hpp"
 
 namespace vartomel {
@@ -131,7 +132,7 @@ std::string WorldMapDot(const SourceWorld& world) {
     for (std::size_t k = 0; k < exits.size(); ++k) {
         if (drawn.count(k) != 0) continue;
         const Exit& exit = exits[k];
-        std::string label = kDirectionKeys[exit.direction];
+        std::string label(kDirectionWords[exit.direction]);
         std::string style;
         std::size_t back = exits.size();
         for (std::size_t j = k + 1; j < exits.size() && exit.from != exit.to; ++j)
@@ -141,7 +142,7 @@ std::string WorldMapDot(const SourceWorld& world) {
             }
         if (back < exits.size()) {
             drawn.insert(back);
-            label += " / " + std::string(kDirectionKeys[exits[back].direction]);
+            label += " / " + std::string(kDirectionWords[exits[back].direction]);
             style = ", dir=both";
         } else if (exit.to != kWayOut && !wayBack(exit)) {
             label += " (one way)";

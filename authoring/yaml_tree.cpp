@@ -6,6 +6,8 @@
 #include <yaml-cpp/mark.h>
 #include <yaml-cpp/parser.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace vartomel {
@@ -36,13 +38,15 @@ class TreeBuilder final : public YAML::EventHandler {
         Add(std::move(node));
     }
     void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                         YAML::EmitterStyle::value) override {
+                         YAML::EmitterStyle::value style) override {
         Open(Make(YamlNode::Kind::kSequence, mark));
+        open_.back().flow = style == YAML::EmitterStyle::Flow;
     }
     void OnSequenceEnd() override { Close(); }
     void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                    YAML::EmitterStyle::value) override {
+                    YAML::EmitterStyle::value style) override {
         Open(Make(YamlNode::Kind::kMap, mark));
+        open_.back().flow = style == YAML::EmitterStyle::Flow;
     }
     void OnMapEnd() override { Close(); }
 
@@ -96,6 +100,25 @@ class TreeBuilder final : public YAML::EventHandler {
     bool hasRoot_ = false;
 };
 
+// The first tab in the leading white space of a line up to the one a syntax
+// error was found in.
+std::optional<SourcePlace> IndentingTab(const SourceFile& file, SourcePlace error) {
+    const std::string_view bytes = file.Bytes();
+    const std::size_t end =
+        error.Known() ? file.LineStart(static_cast<std::size_t>(error.line)) : bytes.size();
+    bool leading = true;
+    for (std::size_t i = 0; i < std::min(end, bytes.size()); ++i) {
+        if (bytes[i] == '\n') {
+            leading = true;
+        } else if (bytes[i] == '\t' && leading) {
+            return file.PlaceAt(i);
+        } else if (bytes[i] != ' ') {
+            leading = false;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* YamlNode::KindName() const {
@@ -133,7 +156,15 @@ YamlNode ParseYaml(const SourceFile& file, MessageLog& log) {
                 std::to_string(error.depth()) + " levels)");
         throw SourceStop{};
     } catch (const YAML::Exception& error) {
-        log.Error(file.Name(), builder.PlaceOf(error.mark), "YAML syntax: " + error.msg);
+        // A tab in the indentation is the usual cause, and YAML's message does not say so.
+        const SourcePlace at = builder.PlaceOf(error.mark);
+        if (const auto tab = IndentingTab(file, at)) {
+            log.Error(file.Name(), *tab,
+                      "a tab stands in the indentation here; YAML indents with spaces only: "
+                      "write spaces instead");
+            throw SourceStop{};
+        }
+        log.Error(file.Name(), at, "YAML syntax: " + error.msg);
         throw SourceStop{};
     }
     return builder.Take();

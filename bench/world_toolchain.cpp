@@ -60,7 +60,7 @@ std::string GeneratedWorld() {
             << ".\n"
             << "    examine: |-\n      Obyčejná věc, jakých je v lese plno.\n      Nese číslo " << n
             << ".\n"
-            << "    staged_use: [Poprvé., Podruhé., Potřetí.]\n";
+            << "    staged_use: [\"Poprvé.\", \"Podruhé.\", \"Potřetí.\"]\n";
     }
     return out.str();
 }

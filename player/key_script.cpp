@@ -85,9 +85,10 @@ std::vector<KeyPress> CommandKeys(std::string_view line, std::size_t lineNumber)
     for (std::size_t at = 0; at < line.size();) {
         // The strict reading of world sources: an overlong form such as C0 AF
         // for "/" is no UTF-8, so it is not typed as the character it hides.
-        char32_t code = 0;
-        if (!DecodeUtf8At(line, at, code))
-            throw KeyScriptError(lineNumber, "the command is not UTF-8");
+        const Utf8CodePoint point = DecodeUtf8At(line, at, Utf8Check::kStrict);
+        if (!point.valid) throw KeyScriptError(lineNumber, "the command is not UTF-8");
+        const char32_t code = point.code;
+        at += point.length;
         const auto byte = UnicodeToCp852(code);
         if (!byte)
             throw KeyScriptError(lineNumber,

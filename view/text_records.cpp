@@ -44,7 +44,8 @@ void ShowExamineText(World& world, MessagePanel& messages, Display& display, Ite
 
 void ShowStagedExamineText(World& world, MessagePanel& messages, Display& display,
                            ItemNumber item) {
-    const std::int64_t record = StagedRecord(ExamineStage(world.items, item), item, 3);
+    const std::int64_t record =
+        StagedRecord(ExamineStage(world.items, item), item, kStagedExamineGroup);
     ShowRecord(messages, display, world.files[DataFile::kStagedExamineTexts], record,
                world.examineText, Of("staged examine text of item", item));
 }
@@ -55,7 +56,7 @@ void ShowSpecialUseText(World& world, MessagePanel& messages, Display& display, 
 }
 
 void ShowStagedUseText(World& world, MessagePanel& messages, Display& display, ItemNumber item) {
-    const std::int64_t record = StagedRecord(UseStage(world.items, item), item, 5);
+    const std::int64_t record = StagedRecord(UseStage(world.items, item), item, kStagedUseGroup);
     ShowRecord(messages, display, world.files[DataFile::kStagedUseTexts], record,
                world.stagedUseText, Of("staged use text of item", item));
 }

@@ -150,7 +150,7 @@ TEST(HostileInput, WorldsOfDamagedRecordsAreCheckedAndStillComeBackByteForByte) 
             RunTool({"decompile", world.string(), "-o", (dir.Path() / "source").string()});
         ASSERT_EQ(decompiled.code, 0) << decompiled.err;
         ASSERT_EQ(RunTool({"build", (dir.Path() / "source").string(), "-o",
-                           (dir.Path() / "again").string()})
+                           (dir.Path() / "again").string(), "--unchecked"})
                       .code,
                   0);
         ASSERT_EQ(RunTool({"unpack", (dir.Path() / "again").string()}).code, 0);

@@ -59,7 +59,11 @@ struct SourceFolder {
     }
     std::filesystem::path Source() const { return dir.Path() / "source"; }
     std::filesystem::path Out() const { return dir.Path() / "world"; }
-    ToolResult Build() const { return RunTool({"build", Source().string(), "-o", Out().string()}); }
+    ToolResult Build(const std::vector<std::string>& options = {}) const {
+        std::vector<std::string> arguments = {"build", Source().string(), "-o", Out().string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return RunTool(arguments);
+    }
 
     TempDir dir;
 };

@@ -26,7 +26,8 @@ struct PlayVerbFixture : ::testing::Test {
                            "      - {record: 1, offset: 6, hex: \"0900\"}\n"));
         std::ostringstream built, failures;
         EXPECT_EQ(
-            RunVartomelWorld({"build", source.Path().string(), "-o", world.Dir()}, built, failures),
+            RunVartomelWorld({"build", source.Path().string(), "-o", world.Dir(), "--unchecked"},
+                             built, failures),
             0)
             << failures.str();
     }

@@ -67,8 +67,9 @@ TEST(Scenarios, EachPlaysAsItsTranscriptSays) {
         SCOPED_TRACE(scenario.filename().string());
         testing::TempDir built;
         std::ostringstream out, err;
-        const int code =
-            RunVartomelWorld({"build", (scenario / "world").string(), "-o", built.Dir()}, out, err);
+        // Unchecked: some scenarios play worlds check refuses, to show what the engine does then.
+        const int code = RunVartomelWorld(
+            {"build", (scenario / "world").string(), "-o", built.Dir(), "--unchecked"}, out, err);
         ASSERT_EQ(code, kToolDone) << err.str();
         const Played played = Play(scenario, built.Dir());
         const fs::path screenFile = scenario / "expected-screen.txt";
