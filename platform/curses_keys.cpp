@@ -1,11 +1,9 @@
 #include "platform/curses_keys.hpp"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
-
 #include <array>
 
 #include "platform/cp852.hpp"
+#include "platform/key_codes.hpp"
 
 namespace vartomel {
 
@@ -16,42 +14,42 @@ constexpr KeyPress Extended(std::uint8_t scanCode) {
 }
 
 std::optional<KeyPress> DecodeKeyCode(wint_t code) {
-    if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(10))) {
-        return Extended(static_cast<std::uint8_t>(scan::kF1 + (code - KEY_F(1))));
+    if (code >= static_cast<wint_t>(keycode::F(1)) && code <= static_cast<wint_t>(keycode::F(10))) {
+        return Extended(static_cast<std::uint8_t>(scan::kF1 + (code - keycode::F(1))));
     }
     switch (code) {
-        case KEY_ENTER:
+        case keycode::kEnter:
             return KeyPress{13, 0};
-        case KEY_BACKSPACE:
+        case keycode::kBackspace:
             return KeyPress{8, 0};
         // The keypad's corner keys stand where Home, PgUp, End and PgDn
         // are on a PC keypad; Find and Select are what VT220-style
         // descriptions call Home and End.
-        case KEY_HOME:
-        case KEY_A1:
-        case KEY_FIND:
+        case keycode::kHome:
+        case keycode::kKeypadA1:
+        case keycode::kFind:
             return Extended(scan::kHome);
-        case KEY_END:
-        case KEY_C1:
-        case KEY_SELECT:
+        case keycode::kEnd:
+        case keycode::kKeypadC1:
+        case keycode::kSelect:
             return Extended(scan::kEnd);
-        case KEY_PPAGE:
-        case KEY_A3:
+        case keycode::kPageUp:
+        case keycode::kKeypadA3:
             return Extended(scan::kPageUp);
-        case KEY_NPAGE:
-        case KEY_C3:
+        case keycode::kPageDown:
+        case keycode::kKeypadC3:
             return Extended(scan::kPageDown);
-        case KEY_UP:
+        case keycode::kUp:
             return Extended(scan::kUp);
-        case KEY_DOWN:
+        case keycode::kDown:
             return Extended(scan::kDown);
-        case KEY_LEFT:
+        case keycode::kLeft:
             return Extended(scan::kLeft);
-        case KEY_RIGHT:
+        case keycode::kRight:
             return Extended(scan::kRight);
-        case KEY_IC:
+        case keycode::kInsert:
             return Extended(scan::kInsert);
-        case KEY_DC:
+        case keycode::kDelete:
             return Extended(scan::kDelete);
         default:
             return std::nullopt;
@@ -83,33 +81,33 @@ std::optional<KeyPress> DecodeCharacter(wint_t character) {
 }  // namespace
 
 std::optional<KeyPress> DecodeCursesKey(int status, wint_t key) {
-    if (status == KEY_CODE_YES) return DecodeKeyCode(key);
-    if (status == OK) return DecodeCharacter(key);
+    if (status == keycode::kKeyCode) return DecodeKeyCode(key);
+    if (status == keycode::kCharacter) return DecodeCharacter(key);
     return std::nullopt;
 }
 
 std::span<const KeySequence> AlternateKeySequences() {
     static constexpr std::array kSequences = {
-        KeySequence{"\033[H", KEY_HOME},    KeySequence{"\033[F", KEY_END},
-        KeySequence{"\033OH", KEY_HOME},    KeySequence{"\033OF", KEY_END},
-        KeySequence{"\033[1~", KEY_HOME},   KeySequence{"\033[4~", KEY_END},
-        KeySequence{"\033[7~", KEY_HOME},   KeySequence{"\033[8~", KEY_END},
-        KeySequence{"\033[2~", KEY_IC},     KeySequence{"\033[3~", KEY_DC},
-        KeySequence{"\033[5~", KEY_PPAGE},  KeySequence{"\033[6~", KEY_NPAGE},
-        KeySequence{"\033OA", KEY_UP},      KeySequence{"\033OB", KEY_DOWN},
-        KeySequence{"\033OC", KEY_RIGHT},   KeySequence{"\033OD", KEY_LEFT},
-        KeySequence{"\033[A", KEY_UP},      KeySequence{"\033[B", KEY_DOWN},
-        KeySequence{"\033[C", KEY_RIGHT},   KeySequence{"\033[D", KEY_LEFT},
-        KeySequence{"\033OP", KEY_F(1)},    KeySequence{"\033OQ", KEY_F(2)},
-        KeySequence{"\033OR", KEY_F(3)},    KeySequence{"\033OS", KEY_F(4)},
-        KeySequence{"\033[11~", KEY_F(1)},  KeySequence{"\033[12~", KEY_F(2)},
-        KeySequence{"\033[13~", KEY_F(3)},  KeySequence{"\033[14~", KEY_F(4)},
-        KeySequence{"\033[[A", KEY_F(1)},   KeySequence{"\033[[B", KEY_F(2)},
-        KeySequence{"\033[[C", KEY_F(3)},   KeySequence{"\033[[D", KEY_F(4)},
-        KeySequence{"\033[[E", KEY_F(5)},   KeySequence{"\033[15~", KEY_F(5)},
-        KeySequence{"\033[17~", KEY_F(6)},  KeySequence{"\033[18~", KEY_F(7)},
-        KeySequence{"\033[19~", KEY_F(8)},  KeySequence{"\033[20~", KEY_F(9)},
-        KeySequence{"\033[21~", KEY_F(10)},
+        KeySequence{"\033[H", keycode::kHome},    KeySequence{"\033[F", keycode::kEnd},
+        KeySequence{"\033OH", keycode::kHome},    KeySequence{"\033OF", keycode::kEnd},
+        KeySequence{"\033[1~", keycode::kHome},   KeySequence{"\033[4~", keycode::kEnd},
+        KeySequence{"\033[7~", keycode::kHome},   KeySequence{"\033[8~", keycode::kEnd},
+        KeySequence{"\033[2~", keycode::kInsert}, KeySequence{"\033[3~", keycode::kDelete},
+        KeySequence{"\033[5~", keycode::kPageUp}, KeySequence{"\033[6~", keycode::kPageDown},
+        KeySequence{"\033OA", keycode::kUp},      KeySequence{"\033OB", keycode::kDown},
+        KeySequence{"\033OC", keycode::kRight},   KeySequence{"\033OD", keycode::kLeft},
+        KeySequence{"\033[A", keycode::kUp},      KeySequence{"\033[B", keycode::kDown},
+        KeySequence{"\033[C", keycode::kRight},   KeySequence{"\033[D", keycode::kLeft},
+        KeySequence{"\033OP", keycode::F(1)},     KeySequence{"\033OQ", keycode::F(2)},
+        KeySequence{"\033OR", keycode::F(3)},     KeySequence{"\033OS", keycode::F(4)},
+        KeySequence{"\033[11~", keycode::F(1)},   KeySequence{"\033[12~", keycode::F(2)},
+        KeySequence{"\033[13~", keycode::F(3)},   KeySequence{"\033[14~", keycode::F(4)},
+        KeySequence{"\033[[A", keycode::F(1)},    KeySequence{"\033[[B", keycode::F(2)},
+        KeySequence{"\033[[C", keycode::F(3)},    KeySequence{"\033[[D", keycode::F(4)},
+        KeySequence{"\033[[E", keycode::F(5)},    KeySequence{"\033[15~", keycode::F(5)},
+        KeySequence{"\033[17~", keycode::F(6)},   KeySequence{"\033[18~", keycode::F(7)},
+        KeySequence{"\033[19~", keycode::F(8)},   KeySequence{"\033[20~", keycode::F(9)},
+        KeySequence{"\033[21~", keycode::F(10)},
     };
     return kSequences;
 }

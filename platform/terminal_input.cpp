@@ -1,11 +1,9 @@
 #include "platform/terminal_input.hpp"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
-
 #include <algorithm>
 
 #include "platform/curses_keys.hpp"
+#include "platform/key_codes.hpp"
 
 namespace vartomel {
 
@@ -36,11 +34,11 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::Next(bool nothingMoreComing) {
             if (found != nullptr) {
                 const auto code = static_cast<wint_t>(found->keyCode);
                 pending_.erase(0, found->sequence.size());
-                return Decoded{KEY_CODE_YES, code};
+                return Decoded{keycode::kKeyCode, code};
             }
             if (longer && !nothingMoreComing) return std::nullopt;
             pending_.erase(0, 1);
-            return Decoded{OK, 0x1B};
+            return Decoded{keycode::kCharacter, 0x1B};
         }
         // A UTF-8 character.
         const int length = first < 0x80             ? 1
@@ -68,7 +66,7 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::Next(bool nothingMoreComing) {
             continue;
         }
         pending_.erase(0, static_cast<std::size_t>(length));
-        return Decoded{OK, static_cast<wint_t>(code)};
+        return Decoded{keycode::kCharacter, static_cast<wint_t>(code)};
     }
     return std::nullopt;
 }

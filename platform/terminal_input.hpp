@@ -25,7 +25,7 @@ class KeyDecoder {
     void Feed(std::string_view bytes) { pending_.append(bytes); }
 
     struct Decoded {
-        int status;  // OK for a character, KEY_CODE_YES for a key code
+        int status;  // keycode::kCharacter or keycode::kKeyCode
         wint_t key;
         friend bool operator==(const Decoded&, const Decoded&) = default;
     };
