@@ -8,6 +8,7 @@
 //   screenText()  the 50 rows of the screen as lines of text
 //   state         "loading", "playing", "ended", "refused" or "failed"
 //   frames, firstFrameAt, lastKeyToFrame  (performance.now() milliseconds)
+//   saves         how many save sets this page has written
 import { Terminal } from "./xterm/xterm.mjs";
 import { WebglAddon } from "./xterm/addon-webgl.mjs";
 
@@ -31,6 +32,7 @@ const page = {
   frames: 0,
   firstFrameAt: 0,
   lastKeyToFrame: 0,
+  saves: 0,  // save sets written to the browser's storage
   screenText,
 };
 window.vartomel = page;
@@ -341,7 +343,10 @@ async function play(world, files, unused = null) {
         // not part of this set
       }
     }
-    saves.put(key, set).catch((error) => say(`Pozici se nepodařilo uložit: ${error}`));
+    saves
+      .put(key, set)
+      .then(() => ++page.saves)
+      .catch((error) => say(`Pozici se nepodařilo uložit: ${error}`));
   };
 
   module = unused ?? (await newModule());

@@ -6,7 +6,7 @@
 import { readFileSync, existsSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
-import { parseKeyScript } from "../page/key-script.js";
+import { parseKeyScript } from "./key-script.mjs";
 
 const [siteDir, worldDir, keysFile] = process.argv.slice(2);
 const require = createRequire(import.meta.url);

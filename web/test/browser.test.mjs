@@ -1,0 +1,173 @@
+// The web page in headless Chromium (Debian's chromium, driven by
+// playwright-core): the demo world from the logo to the main screen, typing,
+// composed Czech text, the help, a save kept across a reload, a second tab
+// refused and a damaged world's runtime error. The screen is read from the
+// emulator's buffer (window.vartomel.screenText()).
+//   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
+// The browser is the chromium on PATH, or VARTOMEL_CHROMIUM.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import { cpSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+const site = path.resolve(process.env.VARTOMEL_SITE ?? "build/web/site");
+const screenshot = path.resolve(site, "..", "main-screen.png");
+const damaged = path.join(site, "worlds", "test-damaged");
+
+function chromiumPath() {
+  if (process.env.VARTOMEL_CHROMIUM) return process.env.VARTOMEL_CHROMIUM;
+  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"])
+    .toString().trim();
+}
+
+let server;
+let address;
+let browser;
+
+before(async () => {
+  server = spawn(process.execPath, [path.resolve("web/serve.mjs"), site, "0"]);
+  address = await new Promise((resolve, reject) => {
+    server.stdout.once("data", (data) => resolve(data.toString().trim()));
+    server.once("exit", () => reject(new Error("the server did not start")));
+  });
+  // The flags keep a fresh headless Chromium off the network: no background
+  // connections, updates or sync. Playwright adds --no-sandbox itself.
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+  rmSync(damaged, { recursive: true, force: true });
+});
+
+const screen = (page) => page.evaluate(() => window.vartomel.screenText());
+
+// Waits until the screen holds the text (or the test's time runs out).
+async function waitForScreen(page, text) {
+  await page.waitForFunction((wanted) => window.vartomel?.screenText().includes(wanted), text,
+                             { polling: 20, timeout: 15000 })
+    .catch(async () => assert.fail(`the screen never showed "${text}":\n${await screen(page)}`));
+}
+
+// The rows of the message panel.
+async function messagePanel(page) {
+  return (await screen(page)).split("\n").slice(3, 42).join("\n");
+}
+
+async function open(context, query = "") {
+  const page = await context.newPage();
+  page.on("pageerror", (error) => console.error("page error:", error.message));
+  await page.goto(address + query);
+  return page;
+}
+
+// From the logo through the intro to the first look of the main screen.
+async function toMainScreen(page) {
+  await waitForScreen(page, "textová hra v terminálu");
+  await page.keyboard.press("Enter");
+  await waitForScreen(page, "Zmáčkni klávesu pro START");
+  await page.keyboard.press("Enter");
+  await waitForScreen(page, "Stojíš na mýtině");
+  await waitForScreen(page, ">>");
+}
+
+async function command(page, text) {
+  await page.keyboard.type(text);
+  await page.keyboard.press("Enter");
+}
+
+describe("the page", () => {
+  test("shows the logo, the intro and the main screen, and answers O", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    const page = await open(context);
+    await waitForScreen(page, "textová hra v terminálu");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, "Vítej ve hře VARTOMEL");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, "Stojíš na mýtině");
+    for (const panel of ["Co si myslí CPU", "Inventář", "Vidíš tyto věci", "Nůž"])
+      assert.ok((await screen(page)).includes(panel), panel);
+    assert.equal((await screen(page)).split("\n").length, 50);
+    mkdirSync(path.dirname(screenshot), { recursive: true });
+    await page.screenshot({ path: screenshot });
+
+    const before = await messagePanel(page);
+    await command(page, "o");
+    await page.waitForFunction((old) => window.vartomel.screenText().split("\n").slice(3, 42)
+      .join("\n") !== old, before, { polling: 20, timeout: 15000 });
+    assert.match(await messagePanel(page), /Stojíš na mýtině[^]*Stojíš na mýtině/);
+    await context.close();
+  });
+
+  test("takes Czech typed as composed text, and the help opens and closes", async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    await toMainScreen(page);
+    // As an input method delivers it: the whole text at once.
+    await page.keyboard.insertText("pro pařez");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, "Starý pařez porostlý mechem.");
+
+    await page.keyboard.press("F1");
+    await waitForScreen(page, "VARTOMEL - nápověda");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !window.vartomel.screenText().includes("VARTOMEL - nápověda"),
+                               null, { polling: 20, timeout: 15000 });
+    await waitForScreen(page, "Inventář");
+    await context.close();
+  });
+
+  test("keeps a saved position across a reload", async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    await toMainScreen(page);
+    await command(page, "s");
+    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await command(page, "save");
+    await waitForScreen(page, "Pozice byla úspěšně uložena");
+    await page.waitForFunction(() => window.vartomel.saves > 0, null, { timeout: 15000 });
+
+    await page.reload();
+    await toMainScreen(page);
+    assert.ok(!(await screen(page)).includes("Pěšina se vine"));
+    await command(page, "load");
+    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await context.close();
+  });
+
+  test("refuses a second tab with the same world, and the first plays on", async () => {
+    const context = await browser.newContext();
+    const first = await open(context);
+    await waitForScreen(first, "textová hra v terminálu");
+    const second = await open(context);
+    await waitForScreen(second, "Tato hra už běží v jiné záložce.");
+    assert.equal(await second.evaluate(() => window.vartomel.state), "refused");
+    await first.bringToFront();
+    await first.keyboard.press("Enter");
+    await waitForScreen(first, "Vítej ve hře VARTOMEL");
+    await context.close();
+  });
+
+  test("shows the runtime error of a damaged world", async () => {
+    rmSync(damaged, { recursive: true, force: true });
+    cpSync(path.join(site, "worlds", "demo"), damaged, { recursive: true });
+    // A zero-run table that does not fit its packed file.
+    writeFileSync(path.join(damaged, "data.cfg"), Buffer.alloc(45, 0xff));
+    const context = await browser.newContext();
+    const page = await open(context, "?world=worlds/test-damaged");
+    // The world is unpacked once the logo has been shown.
+    await waitForScreen(page, "textová hra v terminálu");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, "runtime error");
+    assert.equal(await page.evaluate(() => window.vartomel.state), "failed");
+    assert.match(await screen(page), /vartomel: runtime error 201 .* data\.cfg/);
+    await context.close();
+  });
+});
