@@ -23,6 +23,7 @@ const TEXTS = {
   otherTab: "Tato hra už běží v jiné záložce.",
   noStorage: "Prohlížeč nedovolil ukládat: uložená pozice vydrží jen do zavření stránky.",
   noWorld: "Svět se nepodařilo načíst",
+  again: "Enter: hrát znovu",
   dropHere: "Pusť složku se světem na stránku.",
 };
 const DATA_DIR = "/world/";
@@ -371,6 +372,7 @@ async function play(world, files, unused = null) {
       } else {
         page.state = "ended";
       }
+      terminal.write(`\r\n\x1b[93m${TEXTS.again}\x1b[0m`);
       againButton.hidden = false;
       finish();
     },

@@ -142,6 +142,29 @@ describe("the page", () => {
     await context.close();
   });
 
+  test("plays without IndexedDB and says once that saves last only until the page closes",
+       async () => {
+    const context = await browser.newContext();
+    await context.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+    const page = await open(context);
+    await toMainScreen(page);
+    assert.match(await page.textContent("#note"), /jen do zavření stránky/);
+    await command(page, "s");
+    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await command(page, "save");
+    await waitForScreen(page, "Pozice byla úspěšně uložena");
+    await page.waitForFunction(() => window.vartomel.saves > 0, null, { timeout: 15000 });
+    // END, then the page offers a new game, which loads the position kept in memory.
+    await command(page, "end");
+    await waitForScreen(page, "Enter: hrát znovu");
+    await page.keyboard.press("Enter");
+    await toMainScreen(page);
+    assert.ok(!(await screen(page)).includes("Pěšina se vine"));
+    await command(page, "load");
+    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await context.close();
+  });
+
   test("refuses a second tab with the same world, and the first plays on", async () => {
     const context = await browser.newContext();
     const first = await open(context);
