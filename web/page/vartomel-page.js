@@ -9,6 +9,9 @@
 //   state         "loading", "playing", "ended", "refused" or "failed"
 //   frames, firstFrameAt, lastKeyToFrame  (performance.now() milliseconds)
 //   saves         how many save sets this page has written
+//   waiting       while the game waits for a key: { cursorVisible } (a wait
+//                 with the cursor hidden is one for any key)
+//   endingReached the hero walked out of the world
 import { Terminal } from "./xterm/xterm.mjs";
 import { WebglAddon } from "./xterm/addon-webgl.mjs";
 
@@ -33,7 +36,9 @@ const page = {
   frames: 0,
   firstFrameAt: 0,
   lastKeyToFrame: 0,
-  saves: 0,  // save sets written to the browser's storage
+  saves: 0,
+  waiting: null,
+  endingReached: false,
   screenText,
 };
 window.vartomel = page;
@@ -138,16 +143,19 @@ function wake() {
   if (!waiter) return;
   const { resolve, timer } = waiter;
   waiter = null;
+  page.waiting = null;
   clearTimeout(timer);
   resolve(quitRequested ? false : pendingInput.splice(0).join(""));
 }
 
-function waitInput(timeoutMs) {
+function waitInput(timeoutMs, cursorVisible) {
   if (quitRequested) return Promise.resolve(false);
   if (pendingInput.length > 0) return Promise.resolve(pendingInput.splice(0).join(""));
+  page.waiting = { cursorVisible };
   return new Promise((resolve) => {
     const timer = setTimeout(() => {
       waiter = null;
+      page.waiting = null;
       resolve(null);
     }, Math.max(0, timeoutMs));
     waiter = { resolve, timer };
@@ -303,6 +311,7 @@ async function play(world, files, unused = null) {
   document.title = `Vartomel: ${world.name}`;
   againButton.hidden = true;
   page.state = "loading";
+  page.endingReached = false;
   pendingInput = [];
   quitRequested = false;
   terminal.reset();
@@ -362,10 +371,11 @@ async function play(world, files, unused = null) {
         }
       });
     },
-    vartomelWaitInput: (timeoutMs) => waitInput(timeoutMs),
+    vartomelWaitInput: waitInput,
     vartomelWaitBegins: saveIfChanged,
-    vartomelEnded: (code, message) => {
+    vartomelEnded: (code, message, endingReached) => {
       saveIfChanged();
+      page.endingReached = endingReached;
       if (code !== 0) {
         showFailure(message.replaceAll(DATA_DIR, ""));
         page.state = "failed";

@@ -10,7 +10,9 @@ import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import { cpSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
+import { readFileSync } from "node:fs";
 import { chromium } from "playwright-core";
+import { parseKeyScript } from "./key-script.mjs";
 
 const site = path.resolve(process.env.VARTOMEL_SITE ?? "build/web/site");
 const screenshot = path.resolve(site, "..", "main-screen.png");
@@ -83,6 +85,21 @@ async function command(page, text) {
   await page.keyboard.press("Enter");
 }
 
+// The key names of a key script as Playwright names the keys.
+const PLAYWRIGHT_KEYS = {
+  Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
+  PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
+};
+
+// The next wait for a key, or the game's end.
+async function nextWait(page) {
+  await page.waitForFunction(() => {
+    const { state, waiting } = window.vartomel ?? {};
+    return state === "playing" ? waiting !== null : state !== undefined && state !== "loading";
+  }, null, { polling: 10, timeout: 15000 });
+  return page.evaluate(() => window.vartomel.waiting);
+}
+
 describe("the page", () => {
   test("shows the logo, the intro and the main screen, and answers O", async () => {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
@@ -115,12 +132,23 @@ describe("the page", () => {
     await page.keyboard.press("Enter");
     await waitForScreen(page, "Starý pařez porostlý mechem.");
 
+    // The browser's own use of the game's keys is prevented.
+    await page.evaluate(() => {
+      window.keysSeen = [];
+      window.addEventListener("keydown", (e) => window.keysSeen.push([e.key, e.defaultPrevented]),
+                              true);
+    });
     await page.keyboard.press("F1");
     await waitForScreen(page, "VARTOMEL - nápověda");
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => !window.vartomel.screenText().includes("VARTOMEL - nápověda"),
                                null, { polling: 20, timeout: 15000 });
     await waitForScreen(page, "Inventář");
+    for (const key of ["Backspace", "PageDown", "ArrowUp", "Escape"]) await page.keyboard.press(key);
+    const seen = await page.evaluate(() => window.keysSeen);
+    assert.deepEqual(seen.map(([key]) => key), ["F1", "Enter", "Backspace", "PageDown", "ArrowUp",
+                                                "Escape"]);
+    assert.ok(seen.every(([, prevented]) => prevented), JSON.stringify(seen));
     await context.close();
   });
 
@@ -176,6 +204,48 @@ describe("the page", () => {
     await first.keyboard.press("Enter");
     await waitForScreen(first, "Vítej ve hře VARTOMEL");
     await context.close();
+  });
+
+  test("plays the demo's walkthrough typed into the page to the ending", async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    const script = parseKeyScript(readFileSync("worlds/demo/walkthrough.txt", "utf8"));
+    // As the headless player answers: Enter where any key will do, unless
+    // the next line names keys; at the prompt the next line.
+    for (let wait = await nextWait(page); wait; wait = await nextWait(page)) {
+      if (!wait.cursorVisible && !script[0]?.namesKeys) {
+        await page.keyboard.press("Enter");
+        continue;
+      }
+      const line = script.shift();
+      assert.ok(line, "the walkthrough ended before the game did");
+      if (line.namesKeys) {
+        for (const name of line.text.trim().split(/\s+/))
+          await page.keyboard.press(PLAYWRIGHT_KEYS[name.slice(1, -1)] ?? name.slice(1, -1));
+      } else {
+        await page.keyboard.insertText(line.text);
+        await page.keyboard.press("Enter");
+      }
+    }
+    assert.equal(await page.evaluate(() => window.vartomel.state), "ended");
+    assert.equal(await page.evaluate(() => window.vartomel.endingReached), true);
+    await waitForScreen(page, "Enter: hrát znovu");
+    await context.close();
+  });
+
+  test("works from a sub-path of the server", async () => {
+    const parent = spawn(process.execPath, [path.resolve("web/serve.mjs"), path.dirname(site), "0"]);
+    try {
+      const root = await new Promise((resolve) =>
+        parent.stdout.once("data", (data) => resolve(data.toString().trim())));
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(root + path.basename(site) + "/?world=worlds/demo");
+      await toMainScreen(page);
+      await context.close();
+    } finally {
+      parent.kill();
+    }
   });
 
   test("shows the runtime error of a damaged world", async () => {
