@@ -99,26 +99,33 @@ function useWebgl() {
   }
 }
 
-// The largest font size at which the 80x50 screen fits the window whole:
-// the cells are whole pixels, so the sizes are tried, half a point apart.
+// The largest font size at which the 80x50 screen fits the window whole.
+// The cells are whole pixels, so the size is estimated from the present one
+// and then tried half a point at a time (each try redraws the glyphs).
 function fitToWindow() {
   const measured = terminal.element?.querySelector(".xterm-screen");
   if (!measured) return;
   const width = screenElement.clientWidth;
   const height = screenElement.clientHeight;
-  const fits = (size) => {
-    terminal.options.fontSize = size;
-    const box = measured.getBoundingClientRect();
-    return box.width <= width && box.height <= height;
+  const box = () => measured.getBoundingClientRect();
+  const fits = () => box().width <= width && box().height <= height;
+  const now = box();
+  if (now.width === 0 || now.height === 0) return;
+  const estimate = terminal.options.fontSize * Math.min(width / now.width, height / now.height);
+  let size = Math.max(4, Math.round(estimate * 2) / 2);
+  const set = (value) => {
+    if (terminal.options.fontSize !== value) terminal.options.fontSize = value;
   };
-  let low = 8;  // half points
-  let high = 160;
-  while (low < high) {
-    const middle = Math.ceil((low + high) / 2);
-    if (fits(middle / 2)) low = middle;
-    else high = middle - 1;
+  set(size);
+  for (let tries = 0; tries < 6 && !fits() && size > 4; ++tries) set((size -= 0.5));
+  for (let tries = 0; tries < 2 && fits(); ++tries) {
+    set(size + 0.5);
+    if (!fits()) {
+      set(size);
+      break;
+    }
+    size += 0.5;
   }
-  fits(low / 2);
 }
 
 // ---- keys ----
@@ -429,26 +436,26 @@ function playAgain() {
 
 async function start() {
   page.state = "loading";
-  const fontReady = document.fonts?.load('16px "Vartomel Mono"').catch(() => {});
-  const [module, storage] = await Promise.all([newModule(), openSaves(), fontReady]);
-  saves = storage;
-  if (!saves.lasting) say(TEXTS.noStorage);
+  // The module and the world load while the screen is made ready.
+  const world = worldFromQuery();
+  const modulePromise = newModule();
+  const savesPromise = openSaves();
+  const worldPromise = modulePromise.then((module) =>
+    fetchWorld(world, namesOf(module, module._vartomel_world_files)).catch((error) => {
+      say(`${TEXTS.noWorld}: ${error}`);
+      return {};
+    }));
+  await document.fonts?.load('16px "Vartomel Mono"').catch(() => {});
   terminal.open(screenElement);
   useWebgl();
   // The first measurements come with the first rendered frame of the page.
   await new Promise((resolve) => requestAnimationFrame(resolve));
   fitToWindow();
   new ResizeObserver(() => fitToWindow()).observe(screenElement);
-  screenElement.addEventListener("click", () => terminal.focus());
-
+  const [module, storage, files] = await Promise.all([modulePromise, savesPromise, worldPromise]);
+  saves = storage;
+  if (!saves.lasting) say(TEXTS.noStorage);
   const names = namesOf(module, module._vartomel_world_files);
-  const world = worldFromQuery();
-  let files = {};
-  try {
-    files = await fetchWorld(world, names);
-  } catch (error) {
-    say(`${TEXTS.noWorld}: ${error}`);
-  }
   againButton.addEventListener("click", playAgain);
   document.getElementById("reader").addEventListener("click", (event) => {
     const on = !terminal.options.screenReaderMode;
