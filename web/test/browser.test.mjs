@@ -4,7 +4,8 @@
 // refused and a damaged world's runtime error. The screen is read from the
 // emulator's buffer (window.vartomel.screenText()).
 //   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
-// The browser is the chromium on PATH, or VARTOMEL_CHROMIUM.
+// The browser is the chromium on PATH, or VARTOMEL_CHROMIUM; worlds are built
+// with build/release/bin/vartomel-world, or VARTOMEL_WORLD_TOOL.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
@@ -17,6 +18,7 @@ import { parseKeyScript } from "./key-script.mjs";
 const site = path.resolve(process.env.VARTOMEL_SITE ?? "build/web/site");
 const screenshot = path.resolve(site, "..", "main-screen.png");
 const damaged = path.join(site, "worlds", "test-damaged");
+const worldTool = path.resolve(process.env.VARTOMEL_WORLD_TOOL ?? "build/release/bin/vartomel-world");
 
 function chromiumPath() {
   if (process.env.VARTOMEL_CHROMIUM) return process.env.VARTOMEL_CHROMIUM;
@@ -246,6 +248,24 @@ describe("the page", () => {
     } finally {
       parent.kill();
     }
+  });
+
+  test("plays a world folder the player picks", async () => {
+    const picked = path.join(path.dirname(site), "test-picked", "sklep");
+    rmSync(path.dirname(picked), { recursive: true, force: true });
+    execFileSync(worldTool, ["build", "tests/scenarios/save-and-load/world", "-o", picked]);
+    const context = await browser.newContext();
+    const page = await open(context);
+    await waitForScreen(page, "textová hra v terminálu");
+    await page.setInputFiles("#pick-world", picked);
+    await page.waitForFunction(() => document.title === "Vartomel: sklep", null, { timeout: 15000 });
+    for (let i = 0; i < 5 && !(await screen(page)).includes("Sklep."); ++i) {
+      await nextWait(page);
+      await page.keyboard.press("Enter");
+    }
+    await waitForScreen(page, "Sklep.");
+    await context.close();
+    rmSync(path.dirname(picked), { recursive: true, force: true });
   });
 
   test("shows the runtime error of a damaged world", async () => {
