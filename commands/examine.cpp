@@ -18,23 +18,38 @@ namespace vartomel {
 namespace {
 
 // The creature name of the current location that ObjectName matches, exact
-// names before prefixes; its position 1..50.
-std::optional<std::size_t> MatchCreatureName(const Game& game) {
+// names before prefixes (or, loosely, in the loose passes); its position 1..50.
+std::optional<std::size_t> MatchCreatureName(const Game& game, Matching matching) {
     const auto& names = game.world.CurrentLocation.creatureNames;
-    for (const MatchPass pass : {MatchPass::kExact, MatchPass::kPrefix}) {
-        for (std::size_t k = 1; k <= std::size(names) && !names[k - 1].Empty(); ++k)
-            if (NameMatches(names[k - 1].View(), game.ObjectName, pass)) return k;
-    }
-    return std::nullopt;
+    std::size_t count = 0;
+    while (count < std::size(names) && !names[count].Empty()) ++count;
+    const auto found = FindName(
+        count, [&](std::size_t k) { return std::optional(names[k].View()); }, game.ObjectName,
+        matching);
+    if (!found) return std::nullopt;
+    return *found + 1;
+}
+
+// Whether ObjectName names the item by the exact rules, not only loosely.
+bool NamedExactly(const Game& game, ItemNumber item) {
+    const std::string_view name = ItemName(game.world.items, item).View();
+    return FindName(
+               1, [&](std::size_t) { return std::optional(name); }, game.ObjectName,
+               Matching::kExact)
+        .has_value();
 }
 
 void ExamineCreature(Game& game, std::size_t nameNumber) {
     World& world = game.world;
     game.ResolvedItem = static_cast<ItemNumber>(nameNumber);
     const NameString name = world.CurrentLocation.creatureNames[nameNumber - 1];
-    // A world whose creature file lacks the creature shows nothing.
+    // A name the location lists for a creature that its file does not hold
+    // here (a transformation can leave one behind) is answered as any name
+    // that is not found.
     if (const auto record = FindCreature(world, name.View(), world.hero.location.Get()))
         ShowCreatureText(world, game.display, static_cast<int>(*record));
+    else
+        ShowNotFound(game, texts::kNothingHere, texts::kNothingHerePrompt);
 }
 
 void Reveal(Game& game, ItemNumber item) {
@@ -59,7 +74,12 @@ void Reveal(Game& game, ItemNumber item) {
 void ExamineObject(Game& game, ItemNumber item) {
     World& world = game.world;
     LocationRecord& here = world.CurrentLocation;
-    if (const auto creature = MatchCreatureName(game)) {
+    // Creatures first, then items, each by the exact rules; only what
+    // neither names exactly is looked for loosely, in the same order.
+    auto creature = MatchCreatureName(game, Matching::kExact);
+    if (!creature && (item == 0 || !NamedExactly(game, item)))
+        creature = MatchCreatureName(game, Matching::kLoose);
+    if (creature) {
         ExamineCreature(game, *creature);
         return;
     }

@@ -7,21 +7,36 @@ namespace vartomel {
 
 void TryLocationVerb(Game& game) {
     const LocationRecord& here = game.world.CurrentLocation;
+    const auto& verbs = here.localVerbs;
     game.ResolvedItem = 0;
+    bool named = false;
     // Exact names first: a verb bound to no item lets the search go on.
-    for (std::size_t k = 0; k < std::size(here.localVerbs); ++k) {
-        if (NameMatches(here.localVerbs[k].View(), game.Verb, MatchPass::kExact))
+    for (std::size_t k = 0; k < std::size(verbs); ++k) {
+        if (NameMatches(verbs[k].View(), game.Verb, MatchPass::kExact)) {
+            named = true;
             game.ResolvedItem = here.localVerbItems[k].Get();
-        if (game.ResolvedItem != 0 || here.localVerbs[k].Empty()) break;
+        }
+        if (game.ResolvedItem != 0 || verbs[k].Empty()) break;
     }
     // Then the first name the verb begins, whatever its item.
     if (game.ResolvedItem == 0 && game.Verb.size() >= 3) {
-        for (std::size_t k = 0; k < std::size(here.localVerbs); ++k) {
-            if (NameMatches(here.localVerbs[k].View(), game.Verb, MatchPass::kPrefix)) {
+        for (std::size_t k = 0; k < std::size(verbs); ++k) {
+            if (NameMatches(verbs[k].View(), game.Verb, MatchPass::kPrefix)) {
+                named = true;
                 game.ResolvedItem = here.localVerbItems[k].Get();
                 break;
             }
         }
+    }
+    // Only a verb the location does not know by the exact rules is looked at
+    // loosely; there too the first name that fits decides, whatever its item.
+    if (!named) {
+        std::size_t count = 0;
+        while (count < std::size(verbs) && !verbs[count].Empty()) ++count;
+        const auto found = FindName(
+            count, [&](std::size_t k) { return std::optional(verbs[k].View()); }, game.Verb,
+            Matching::kLoose);
+        if (found) game.ResolvedItem = here.localVerbItems[*found].Get();
     }
     if (game.ResolvedItem != 0) {
         game.UseFlag = true;

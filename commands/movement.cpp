@@ -38,14 +38,16 @@ bool CarriesAnywhere(const HeroRecord& hero, ItemNumber item) {
     return false;
 }
 
-// The refusal of the first barrier entry whose item the hero carries, or 0.
-std::int16_t BarrierRefusal(const LocationRecord& destination, const HeroRecord& hero) {
-    if (destination.barriers[0].item.Get() <= 0) return 0;
+// The first barrier entry whose item the hero carries, or none. The entry,
+// not its refusal number, is the answer: a refusal of 0 is a damaged
+// number like any other and must end the run, not let the hero through.
+const BarrierEntry* BarrierRefusal(const LocationRecord& destination, const HeroRecord& hero) {
+    if (destination.barriers[0].item.Get() <= 0) return nullptr;
     for (const BarrierEntry& barrier : destination.barriers) {
         if (barrier.item.Get() == 0) break;
-        if (CarriesBeforeFirstEmptySlot(hero, barrier.item.Get())) return barrier.refusalText.Get();
+        if (CarriesBeforeFirstEmptySlot(hero, barrier.item.Get())) return &barrier;
     }
-    return 0;
+    return nullptr;
 }
 
 void RefuseNoWay(Game& game) {
@@ -91,8 +93,12 @@ void MoveHero(Game& game, int direction) {
     const std::string field = "exit " + std::string(kDirectionNames[direction - 1]) +
                               " of location " + std::to_string(world.CurrentLocation.number.Get());
     ReadLocation(world, exit, world.SpareLocationB, field);
-    if (const std::int16_t refusal = BarrierRefusal(world.SpareLocationB, world.hero)) {
-        ShowRefusalText(world, game.display, refusal);
+    if (const BarrierEntry* barrier = BarrierRefusal(world.SpareLocationB, world.hero)) {
+        const LocationRecord& destination = world.SpareLocationB;
+        const std::string of = " of barrier " + std::to_string(barrier - destination.barriers + 1) +
+                               " of location " + std::to_string(destination.number.Get()) +
+                               ", field barriers";
+        ShowRefusalText(world, game.display, barrier->refusalText.Get(), of);
         return;
     }
     world.CurrentLocation = world.SpareLocationB;

@@ -1,26 +1,28 @@
 #include "commands/object_names.hpp"
 
-#include <functional>
-
+#include "commands/loose_names.hpp"
 #include "screen/toolkit.hpp"
 
 namespace vartomel {
 
 namespace {
 
-// Searches one list of item numbers, exact pass first, then prefix pass.
-// Returns the item found, or 0.
+// Searches one list of item numbers, up to its first empty entry. Returns
+// the item found, or 0.
 template <std::size_t N>
-std::int16_t SearchList(const Int16LE (&list)[N], const ItemTable& items, std::string_view text,
-                        const std::function<bool(std::int16_t)>& candidate) {
-    for (const MatchPass pass : {MatchPass::kExact, MatchPass::kPrefix}) {
-        for (std::size_t k = 0; k < N && list[k].Get() != 0; ++k) {
-            const std::int16_t item = list[k].Get();
-            if (candidate(item) && NameMatches(ItemName(items, item).View(), text, pass))
-                return item;
-        }
-    }
-    return 0;
+ItemNumber SearchList(const Int16LE (&list)[N], const ItemTable& items, std::string_view text,
+                      bool fixedOnly, Matching matching) {
+    std::size_t count = 0;
+    while (count < N && list[count].Get() != 0) ++count;
+    const auto found = FindName(
+        count,
+        [&](std::size_t k) -> std::optional<std::string_view> {
+            const ItemNumber item = list[k].Get();
+            if (fixedOnly && !IsFixed(items, item)) return std::nullopt;
+            return ItemName(items, item).View();
+        },
+        text, matching);
+    return found ? list[*found].Get() : 0;
 }
 
 }  // namespace
@@ -32,27 +34,47 @@ bool NameMatches(std::string_view candidateName, std::string_view text, MatchPas
            name.compare(0, text.size(), text) == 0;
 }
 
+std::optional<std::size_t> FindName(std::size_t count, const CandidateName& nameOf,
+                                    std::string_view text, Matching matching) {
+    const auto search = [&](const auto& passes, const auto& fits) -> std::optional<std::size_t> {
+        for (const auto pass : passes) {
+            for (std::size_t k = 0; k < count; ++k) {
+                const auto name = nameOf(k);
+                if (name && fits(*name, text, pass)) return k;
+            }
+        }
+        return std::nullopt;
+    };
+    if (matching == Matching::kExact)
+        return search(std::initializer_list<MatchPass>{MatchPass::kExact, MatchPass::kPrefix},
+                      NameMatches);
+    return search(kLoosePasses, LooselyMatches);
+}
+
 void ResolveObject(Game& game) {
     World& world = game.world;
     const std::string_view text = game.ObjectName;
-    const auto any = [](std::int16_t) { return true; };
-    const auto fixed = [&world](std::int16_t item) { return IsFixed(world.items, item); };
     const auto& here = world.CurrentLocation.items;
     const auto& carried = world.hero.carried;
 
-    std::int16_t found = 0;
-    if (game.TakeFlag) {
-        found = SearchList(here, world.items, text, any);
-    } else if (game.ExamineFlag) {
-        found = SearchList(here, world.items, text, any);
-        if (found == 0) found = SearchList(carried, world.items, text, any);
-    } else if (game.UseFlag) {
-        found = SearchList(carried, world.items, text, any);
-        if (found == 0) found = SearchList(here, world.items, text, fixed);
-    } else if (game.DropFlag) {
-        found = SearchList(carried, world.items, text, any);
-    }
-    game.ResolvedItem = found;
+    const auto search = [&](Matching matching) -> ItemNumber {
+        ItemNumber found = 0;
+        if (game.TakeFlag) {
+            found = SearchList(here, world.items, text, false, matching);
+        } else if (game.ExamineFlag) {
+            found = SearchList(here, world.items, text, false, matching);
+            if (found == 0) found = SearchList(carried, world.items, text, false, matching);
+        } else if (game.UseFlag) {
+            // A takeable item has to be taken before it can be used.
+            found = SearchList(carried, world.items, text, false, matching);
+            if (found == 0) found = SearchList(here, world.items, text, true, matching);
+        } else if (game.DropFlag) {
+            found = SearchList(carried, world.items, text, false, matching);
+        }
+        return found;
+    };
+    game.ResolvedItem = search(Matching::kExact);
+    if (game.ResolvedItem == 0) game.ResolvedItem = search(Matching::kLoose);
 }
 
 }  // namespace vartomel

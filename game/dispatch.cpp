@@ -14,19 +14,27 @@ namespace vartomel {
 
 namespace {
 
+constexpr std::uint8_t kEscape = 27;
+
 void ReadCommandLine(Game& game) {
     TextScreen& screen = game.display.screen;
     if (game.RepeatRequested) {
-        // The last command is shown for the player to see, but whatever is
-        // done in the editor, the stored words run again unchanged.
-        EditLine(game.display, LowerCaseAscii(game.Verb) + " " + LowerCaseAscii(game.ObjectName),
-                 colour::kMagenta, colour::kLightGrey);
-        return;
+        // The last command is shown to be run again or edited. A line the
+        // player changed and left with Enter runs as typed; otherwise (the
+        // line as shown, or Escape) the stored words run again unchanged.
+        const std::string shown = LowerCaseAscii(game.Verb) + " " + LowerCaseAscii(game.ObjectName);
+        const std::string edited =
+            EditLine(game.display, shown, colour::kMagenta, colour::kLightGrey);
+        const std::string_view shownInEditor =
+            std::string_view(shown).substr(0, kEditLineMaxLength);
+        if (game.display.keys.LastKey == kEscape || edited == shownInEditor) return;
+        game.CommandLine = edited;
+    } else {
+        DrawPromptPanel(screen);
+        const char first = static_cast<char>(game.display.keys.LastKey);
+        game.CommandLine = EditLine(game.display, std::string_view(&first, 1), colour::kMagenta,
+                                    colour::kLightGrey);
     }
-    DrawPromptPanel(screen);
-    const char first = static_cast<char>(game.display.keys.LastKey);
-    game.CommandLine =
-        EditLine(game.display, std::string_view(&first, 1), colour::kMagenta, colour::kLightGrey);
     SetColours(screen, colour::kWhite, colour::kBlack);
     game.CommandLine = UpperCaseAscii(game.CommandLine);
     game.Verb = FirstWord(game.CommandLine);

@@ -119,6 +119,14 @@ int Stat(const char* path, struct stat* info) {
     return Retrying([&] { return ::stat(path, info); });
 }
 
+int Lstat(const char* path, struct stat* info) {
+    return Retrying([&] { return ::lstat(path, info); });
+}
+
+int Fcntl(int fd, int command, int argument) {
+    return Retrying([&] { return ::fcntl(fd, command, argument); });
+}
+
 int Rename(const char* from, const char* to) {
     return Retrying([&] { return ::rename(from, to); });
 }

@@ -34,6 +34,10 @@ int Fsync(int fd);
 int Ftruncate(int fd, off_t size);
 int Fstat(int fd, struct stat* info);
 int Stat(const char* path, struct stat* info);
+// Describes path itself: a symlink is described, not followed.
+int Lstat(const char* path, struct stat* info);
+// fcntl() with an int argument (F_SETFL, F_GETFL).
+int Fcntl(int fd, int command, int argument);
 int Rename(const char* from, const char* to);
 int Unlink(const char* path);
 int Flock(int fd, int operation);

@@ -70,13 +70,18 @@ void ShowDangerText(World& world, Display& display, int k) {
                    std::to_string(world.CurrentLocation.number.Get()) + ", field dangers");
 }
 
-void ShowRefusalText(World& world, Display& display, int refusalText) {
+void ShowRefusalText(World& world, Display& display, int refusalText, std::string_view of) {
     RecordFile& file = world.files[DataFile::kRefusalTexts];
     world.files.Open(DataFile::kRefusalTexts);
-    ReadRecordAt(file, refusalText - 1LL, world.refusalText, Of("refusal text", refusalText));
+    ReadRecordAt(file, refusalText - 1LL, world.refusalText,
+                 Of("refusal text", refusalText) + std::string(of));
     file.Close();
     FillMessageLines(world.messages, world.refusalText, CutMode::kPlain);
     ShowMessageLines(world.messages, display);
+}
+
+void ShowRefusalText(World& world, Display& display, int refusalText) {
+    ShowRefusalText(world, display, refusalText, {});
 }
 
 void ShowCreatureText(World& world, Display& display, int record) {

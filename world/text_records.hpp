@@ -4,6 +4,8 @@
 // as the world gives them; one that names no record ends the run with an
 // error naming the file and the record.
 
+#include <string_view>
+
 #include "screen/display.hpp"
 #include "world/world.hpp"
 
@@ -22,6 +24,9 @@ void ShowStagedUseText(World& world, Display& display, ItemNumber item);
 // deads.dta: the death text of danger entry k of the current location.
 void ShowDangerText(World& world, Display& display, int k);
 // nogou.dta record refusalText - 1; the file is opened and closed again.
+// `of` says where the number came from, for the error a bad one ends with
+// (" of barrier 1 of location 2, field barriers").
+void ShowRefusalText(World& world, Display& display, int refusalText, std::string_view of);
 void ShowRefusalText(World& world, Display& display, int refusalText);
 // The text of hlemh.dta record `record` itself (not record - 1).
 void ShowCreatureText(World& world, Display& display, int record);

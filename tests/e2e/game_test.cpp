@@ -632,6 +632,29 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// F4 shows the last command in the editor; changed there and left with
+// Enter, the line runs as it now stands, not the command before it.
+TEST_F(CommandsInTerminal, RepeatedCommandEditedRunsAsShown) {
+    auto term = StartAtMainScreen();
+    term->Type("xyz");
+    ASSERT_TRUE(term->WaitForText(3, 43, "xyz")) << term->ScreenText();
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(19, 2, kRefusal)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+
+    term->Press(Key::kF4);
+    ASSERT_TRUE(term->WaitForText(1, 43, ">>xyz ")) << term->ScreenText();
+    for (int i = 0; i < 4; ++i) term->Press(Key::kBackspace);
+    term->Type("o");
+    ASSERT_TRUE(term->WaitForText(1, 43, ">>o   ")) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(3, 43, " ") && WaitForMainScreen(*term)) << term->ScreenText();
+    EXPECT_TRUE(ShowsTheLooks(*term, 2));
+    EXPECT_TRUE(ShowsText(*term, 19, 2, kWaitingText, kGreyText)) << "no refusal";
+    Leave(*term);
+}
+
 using RuntimeErrorInTerminal = GameTest;
 
 TEST_F(RuntimeErrorInTerminal, RestoresTheTerminalAndNamesTheError) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
 #include "platform/console.hpp"
@@ -134,6 +136,56 @@ TEST_F(DispatchFixture, RepeatShowsTheLastCommandAndRunsItUnchanged) {
     EXPECT_EQ(h.game->Verb, "SEB");
     EXPECT_EQ(h.game->ObjectName, "LANO");
     EXPECT_FALSE(h.game->RepeatRequested);
+}
+
+TEST_F(DispatchFixture, RepeatRunsAChangedLineLeftWithEnter) {
+    const Calls stored{"ResolveObject examine", "ExamineObject(7) examine",
+                       "TryLocationVerb examine"};
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedConsole&)> keys;
+        std::string verb, objectName;
+        Calls calls;
+    } cases[] = {
+        {"unchanged", [](ScriptedConsole& c) { c.Key('\r'); }, "PRO", "SOVA", stored},
+        {"the cursor moved only",
+         [](ScriptedConsole& c) { c.Extended(scan::kHome).Extended(scan::kRight).Key('\r'); },
+         "PRO", "SOVA", stored},
+        {"changed and changed back", [](ScriptedConsole& c) { c.Type("x").Key(8).Key('\r'); },
+         "PRO", "SOVA", stored},
+        {"changed, then Escape",
+         [](ScriptedConsole& c) { c.Key(8).Key(8).Key(8).Key(8).Type("lam").Key(27); }, "PRO",
+         "SOVA", stored},
+        {"changed and Enter",
+         [](ScriptedConsole& c) { c.Key(8).Key(8).Key(8).Key(8).Type("lam").Key('\r'); }, "PRO",
+         "LAM", stored},
+        {"another verb",
+         [](ScriptedConsole& c) {
+             c.Extended(scan::kHome).Extended(scan::kRight).Extended(scan::kDelete);
+             c.Extended(scan::kDelete).Type("ou");
+             c.Key('\r');
+         },
+         "POU", "SOVA", Calls{"ResolveObject use", "UseItem(7) use", "TryLocationVerb use"}},
+        {"emptied and Enter",
+         [](ScriptedConsole& c) {
+             for (int i = 0; i < 8; ++i) c.Key(8);
+             c.Key('\r');
+         },
+         "", "", Calls{}},
+    };
+    for (const Case& c : cases) {
+        Command("pro sova");
+        record.calls.clear();
+        h.console.Extended(scan::kF4);
+        c.keys(h.console);
+        EXPECT_TRUE(RunMainLoopTurn(*h.game)) << c.name;
+        EXPECT_EQ(h.game->Verb, c.verb) << c.name;
+        EXPECT_EQ(h.game->ObjectName, c.objectName) << c.name;
+        EXPECT_EQ(record.calls, c.calls) << c.name;
+        EXPECT_EQ(Refused(), c.verb.empty()) << c.name;
+        EXPECT_FALSE(h.game->RepeatRequested) << c.name;
+        DrawPromptPanel(h.Screen());
+    }
 }
 
 TEST_F(DispatchFixture, RepeatBeforeAnyCommandIsRefused) {

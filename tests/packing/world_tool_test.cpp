@@ -12,6 +12,7 @@
 #include "platform/cp852.hpp"
 #include "platform/line_reader.hpp"
 #include "tests/support/file_stems.hpp"
+#include "tests/support/planted_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -68,6 +69,29 @@ TEST(PackWorldToolTest, UsageErrorsExitWithTwoAndRuntimeErrorsWithTheirNumber) {
     dir.Write("data.cfg", {0, 0, 0});
     EXPECT_EQ(RunTool(dir, "unpack " + dir.Dir()), 100);
     EXPECT_NE(Output(dir).find(dir.File("data.cfg")), std::string::npos) << Output(dir);
+}
+
+// A world folder shared by someone else may hold a link where the tool
+// writes a plain file (unpack) or reads one (pack): refused with runtime
+// error 5 naming it, and the file the link leads to is left alone.
+TEST(PackWorldToolTest, UnpackAndPackRefuseALinkOrAFifoAndWriteNothingOutside) {
+    struct Case {
+        const char* verb;
+        const char* name;
+    } cases[] = {{"unpack", "pred.dta"}, {"unpack", "lokace.dta"}, {"pack", "lokace.dta"}};
+    for (const Case& c : cases) {
+        for (const testing::Plant plant : testing::kEveryPlant) {
+            SCOPED_TRACE(std::string(c.verb) + " with " + c.name + " " + testing::NameOf(plant));
+            testing::TempDir dir;
+            for (const std::string_view name : testing::kWorldFileStems)
+                dir.Write(std::string(name) + ".dta", Bytes(40, 1));
+            ASSERT_EQ(RunTool(dir, "pack " + dir.Dir()), 0) << Output(dir);
+            testing::PlantedFile planted(dir, c.name, plant);
+            EXPECT_EQ(RunTool(dir, std::string(c.verb) + " " + dir.Dir()), 5) << Output(dir);
+            EXPECT_NE(Output(dir).find(dir.File(c.name)), std::string::npos) << Output(dir);
+            EXPECT_TRUE(planted.OutsideUnchanged());
+        }
+    }
 }
 
 TEST(PackWorldToolTest, DemoWritesAHelpFileThatFitsTheHelpFrame) {
