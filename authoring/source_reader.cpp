@@ -266,10 +266,12 @@ class Reader {
 
 void Reader::ReadWorld(const YamlNode& root, SourceWorld& world) {
     Fields(root,
-           {"intro", "ending", "hero", "locations", "items", "creatures", "exact_line_ends", "raw"},
+           {"intro", "ending", "closing", "hero", "locations", "items", "creatures",
+            "exact_line_ends", "raw"},
            "world.yaml", [&](std::string_view key, const YamlNode& value) {
                if (key == "intro") world.intro = LocationText(value, "the intro");
                if (key == "ending") world.ending = LocationText(value, "the ending");
+               if (key == "closing") world.closing = LocationText(value, "the closing lines");
                if (key == "hero") ReadHero(value, world);
                if (key == "locations")
                    IdMap(value, "locations",

@@ -227,6 +227,13 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
     FolderReplacement replacement(target);
     WritePackedWorld(compiled.files, replacement.Dir(), compiled.logo);
     WriteBytesFile(PathIn(replacement.Dir(), DataFile::kHelp), compiled.help);
+    if (source.closing) {
+        // A plain text of CR LF lines, as the help is.
+        std::string closing;
+        for (const char byte : source.closing->bytes)
+            closing += byte == '\r' ? "\r\n" : std::string(1, byte);
+        WriteBytesFile(PathIn(replacement.Dir(), DataFile::kClosing), closing);
+    }
     for (const std::string& name : SavedPositionFiles()) {
         const std::string from = WithSeparator(target) + name;
         std::error_code error;

@@ -11,6 +11,7 @@
 #include "packing/file_sets.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/file_system.hpp"
+#include "platform/line_reader.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/logo.hpp"
 #include "screen/toolkit.hpp"
@@ -42,7 +43,22 @@ void StartUp(Game& game) {
     game.WorldEnded = false;
 }
 
-std::vector<std::string> ClosingLines() {
+// The lines shown after the game: the world's own when it has them (a plain
+// code page 852 text, cut to the 80 by 25 screen they are shown on), else
+// the engine's.
+std::vector<std::string> ClosingLines(const Game& game) {
+    const std::string& worldLines = game.world.files[DataFile::kClosing].Path();
+    if (!game.DataDir.empty() && FileExists(worldLines)) {
+        constexpr std::size_t kMostLines = 25, kWidest = 80;
+        LineReader reader(worldLines);
+        reader.Open();
+        std::vector<std::string> lines;
+        std::string line;
+        while (lines.size() < kMostLines && reader.NextLine(line))
+            lines.push_back(line.substr(0, kWidest));
+        reader.Close();
+        return lines;
+    }
     return {std::string(),
             texts::kCreditProgram.str(),
             texts::kCreditTexts.str(),
@@ -76,7 +92,7 @@ void ShutDown(Game& game) {
     }
     SetColours(screen, colour::kWhite, colour::kBlack);
     screen.Clear();
-    const std::vector<std::string> lines = ClosingLines();
+    const std::vector<std::string> lines = ClosingLines(game);
     for (const std::string& line : lines) screen.WriteLine(line);
     game.display.console.Finish(lines);
 }

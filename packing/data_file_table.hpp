@@ -47,6 +47,8 @@ enum class DataFile : std::uint8_t {
     // Plain texts shown on the screen.
     kLogo,
     kHelp,
+    // The world's own closing lines, shown after the game; optional.
+    kClosing,
     // Keeps a second game out of the data directory while one plays there.
     kLock,
 };
@@ -83,7 +85,7 @@ struct DataFileEntry {
     bool keptOpen;
 };
 
-inline constexpr std::array<DataFileEntry, 26> kDataFiles = {{
+inline constexpr std::array<DataFileEntry, 27> kDataFiles = {{
     {DataFile::kBaseLocations, "lokace.dta", 5290, FileSet::kWorld, FileRole::kBase,
      DataFile::kBaseLocations, false},
     {DataFile::kBaseHero, "geroj.dta", 1002, FileSet::kWorld, FileRole::kBase, DataFile::kBaseHero,
@@ -134,6 +136,8 @@ inline constexpr std::array<DataFileEntry, 26> kDataFiles = {{
      false},
     {DataFile::kHelp, "help.txt", 1, FileSet::kUnpacked, FileRole::kScreenText, DataFile::kHelp,
      false},
+    {DataFile::kClosing, "closing.txt", 1, FileSet::kUnpacked, FileRole::kScreenText,
+     DataFile::kClosing, false},
     {DataFile::kLock, "vartomel.lock", 1, FileSet::kUnpacked, FileRole::kLock, DataFile::kLock,
      false},
 }};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "authoring/packed_world.hpp"
@@ -11,6 +12,7 @@
 #include "game/file_set_screen.hpp"
 #include "game/game_texts.hpp"
 #include "packing/file_sets.hpp"
+#include "platform/cp852.hpp"
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
 #include "screen/screen_texts.hpp"
@@ -47,6 +49,40 @@ TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
         EXPECT_EQ(h.Screen().Cell(1, 5).attribute, 0x0F);
         EXPECT_EQ(h.Text(1, 10, 5), "     ");
         EXPECT_FALSE(h.game->DataDir.empty());
+    }
+}
+
+// A world with closing lines of its own shows them instead of the engine's,
+// as many as the 80 by 25 screen they are shown on holds, each cut to its width.
+TEST(RunGame, EndsWithTheWorldsOwnClosingLinesWhenItHasThem) {
+    std::string many;
+    std::vector<std::string> firstLines;
+    for (int i = 1; i <= 30; ++i) {
+        many += "Line " + std::to_string(i) + "\r\n";
+        if (i <= 25) firstLines.push_back("Line " + std::to_string(i));
+    }
+    const std::string wide(100, 'x');
+    const struct {
+        std::string file;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {Utf8ToCp852("Díky za hru.\r\n\r\nKonec.\r\n"),
+         {Utf8ToCp852("Díky za hru."), "", Utf8ToCp852("Konec.")}},
+        {wide + "\nlast", {wide.substr(0, 80), "last"}},
+        {many, firstLines},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        testing::WorldGame w;
+        WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
+        std::ofstream(PathIn(w.dir.Dir(), DataFile::kClosing), std::ios::binary) << c.file;
+        testing::GameHarness& h = w.h;
+        h.console.Key(' ').Key('\r').Type("end\r");
+        EXPECT_EQ(RunGame(*h.game), 0);
+        EXPECT_EQ(h.console.ClosingLines(), c.shown);
+        if (!c.shown.empty()) {
+            EXPECT_EQ(h.Text(1, 1, c.shown[0].size()), c.shown[0]);
+        }
     }
 }
 
