@@ -145,6 +145,10 @@ TerminalControls TerminalControls::FromTerminfo(const char* type) {
     c.keypadOff = StringOf("rmkx");
     c.autoMarginsOff = StringOf("rmam");
     c.autoMarginsOn = StringOf("smam");
+    // Only where the description says the terminal has it: a terminal
+    // without it might show the request.
+    c.pasteOn = StringOf("BE");
+    c.pasteOff = StringOf("BD");
     c.autoMargins = FlagOf("am");
     c.lateWrap = FlagOf("xenl");
     c.backColourErase = FlagOf("bce");

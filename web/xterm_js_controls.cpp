@@ -44,6 +44,9 @@ TerminalControls XtermJsControls() {
     c.keypadOff = "\033[?1l";
     c.autoMarginsOff = "\033[?7l";
     c.autoMarginsOn = "\033[?7h";
+    // Bracketed paste: pasted text arrives marked, and is typed as text.
+    c.pasteOn = "\033[?2004h";
+    c.pasteOff = "\033[?2004l";
     c.autoMargins = true;
     c.lateWrap = true;
     c.backColourErase = true;

@@ -413,9 +413,9 @@ TEST_F(CommandsInTerminal, LineEditorTakesTheTerminalsEditingKeys) {
 
 // --- Leaving the game -----------------------------------------------------
 
-// How the player leaves: a command typed at the prompt, Ctrl-C, a signal
-// sent from elsewhere, or closing the terminal window.
-enum class Leave { kEnter, kCtrlC, kSignal, kCloseTerminal };
+// How the player leaves: a command typed at the prompt, Ctrl-C or Ctrl-\ , a
+// signal sent from elsewhere, or closing the terminal window.
+enum class Leave { kEnter, kCtrlC, kCtrlBackslash, kSignal, kCloseTerminal };
 
 struct LeaveCase {
     const char* name;
@@ -448,6 +448,9 @@ TEST_P(LeavingTheGame, RestoresTheTerminalAndPrintsTheClosingLines) {
         case Leave::kCtrlC:
             term->PressCtrlC();
             break;
+        case Leave::kCtrlBackslash:
+            term->SendBytes("\x1c");
+            break;
         case Leave::kSignal:
             term->Signal(c.signal);
             break;
@@ -475,6 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"SigtermAtThePrompt", "", Leave::kSignal, SIGTERM},
                       LeaveCase{"SigtermWhileTyping", "seb", Leave::kSignal, SIGTERM},
                       LeaveCase{"SighupAtThePrompt", "", Leave::kSignal, SIGHUP},
+                      LeaveCase{"CtrlBackslashWhileTyping", "seb", Leave::kCtrlBackslash},
+                      LeaveCase{"SigquitAtThePrompt", "", Leave::kSignal, SIGQUIT},
                       LeaveCase{"TerminalClosedAtThePrompt", "", Leave::kCloseTerminal}),
     [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });
 
@@ -791,6 +796,90 @@ TEST_F(WindowSizeInTerminal, ShrinkingAndRestoringKeepsWhatWasShown) {
     EXPECT_TRUE(ShowsText(*term, 19, 2, kRefusal, kPrompt));
     EXPECT_TRUE(ShowsText(*term, 52, 1, kRefusalRemark, kGreyText));
     EXPECT_TRUE(ShowsText(*term, 80, 50, "█", Style{kLightGrey, kBlack}));
+    Leave(*term);
+}
+
+// Every cell outside the 80x50 screen at (dx, dy) is a blank in black.
+::testing::AssertionResult BlankAroundTheScreen(const PtyTerminal& term, int dx, int dy) {
+    for (int row = 1; row <= term.Rows(); ++row) {
+        for (int column = 1; column <= term.Columns(); ++column) {
+            const bool inside = column > dx && column <= dx + 80 && row > dy && row <= dy + 50;
+            if (inside) continue;
+            const auto cell = term.CellAt(column, row);
+            if (cell.codePoint != U' ' || cell.background != kBlack || cell.reverse) {
+                return ::testing::AssertionFailure()
+                       << "cell (" << column << ", " << row << ") around the screen shows \""
+                       << cell.text << "\" on " << cell.background << "\n"
+                       << term.ScreenText();
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The main screen whole at (dx, dy): its frames, the refusal, the input line
+// with the cursor, the status line and the block in its corner.
+::testing::AssertionResult ShowsTheRefusalAt(const PtyTerminal& term, int dx, int dy) {
+    auto result = ::testing::AssertionSuccess();
+    for (const Frame& frame : kFrames) {
+        if (frame.column == 17) continue;  // its top border carries the refusal's remark
+        const Frame moved{frame.column + dx, frame.row + dy, frame.innerWidth,
+                          frame.innerHeight, frame.title,    frame.titleColumn + dx};
+        if (result) result = ShowsFrame(term, moved);
+    }
+    if (result) result = ShowsText(term, 19 + dx, 2 + dy, kRefusal, kPrompt);
+    if (result) result = ShowsText(term, 52 + dx, 1 + dy, kRefusalRemark, kGreyText);
+    if (result) result = ShowsText(term, 1 + dx, 43 + dy, ">>xyz" + std::string(75, ' '), kInput);
+    if (result) result = ShowsText(term, 1 + dx, 50 + dy, kStatusLine, kGreyText);
+    if (result) result = ShowsText(term, 80 + dx, 50 + dy, "█", Style{kLightGrey, kBlack});
+    if (result) result = BlankAroundTheScreen(term, dx, dy);
+    return result;
+}
+
+// A window larger than the screen shows it in the middle, the cells around
+// it cleared in black; a resize moves it to the new middle.
+TEST_F(WindowSizeInTerminal, ALargerWindowShowsTheScreenCentred) {
+    auto term = Start(120, 60);
+    ASSERT_TRUE(term->WaitForText(21, 55, kLogoPrompt)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(BlankAroundTheScreen(*term, 20, 5));
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(39, 7, kIntroPrompt)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(39, 7, kWaitingText)) << term->ScreenText();
+    term->Type("xyz");
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(39, 7, kRefusal)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsTheRefusalAt(*term, 20, 5));
+
+    term->Resize(100, 55);
+    ASSERT_TRUE(term->WaitForText(11, 52, kStatusLine)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsTheRefusalAt(*term, 10, 2));
+
+    term->Resize(120, 60);
+    ASSERT_TRUE(term->WaitForText(21, 55, kStatusLine)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsTheRefusalAt(*term, 20, 5));
+
+    // The game goes on where it stands: a look scrolls the message panel.
+    term->Press(Key::kEnter);
+    term->Type("o");
+    term->Press(Key::kEnter);
+    const std::string last = "Radek 10 popisu lesni mytiny.";
+    auto shownTwice = [&] {
+        int count = 0;
+        for (int row = 1; row <= term->Rows(); ++row)
+            count += term->RowText(row).find(last) != std::string::npos ? 1 : 0;
+        return count == 2;
+    };
+    ASSERT_TRUE(term->WaitFor(shownTwice)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(term->Text(21, 45, CodePointCount(last)), last) << term->ScreenText();
+    EXPECT_TRUE(BlankAroundTheScreen(*term, 20, 5));
+    EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{23, 48}));
     Leave(*term);
 }
 
