@@ -52,7 +52,8 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::Next(bool nothingMoreComing) {
         const auto decoded = pending_[0] == kEscape ? NextEscape(nothingMoreComing, consumed)
                                                     : NextCharacter(nothingMoreComing, consumed);
         if (decoded) {
-            if (!pasting_ || (decoded->status == keycode::kCharacter && !IsControl(decoded->key))) return decoded;
+            if (!pasting_ || (decoded->status == keycode::kCharacter && !IsControl(decoded->key)))
+                return decoded;
             continue;  // a key or a control in a paste
         }
         if (!consumed) return std::nullopt;  // the rest is still on its way
