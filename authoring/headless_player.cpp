@@ -116,8 +116,9 @@ class ScratchDirectory {
 void CopyWorld(const std::string& from, const std::string& to) {
     for (const DataFileEntry& entry : kDataFiles) {
         const bool packed = entry.set != FileSet::kUnpacked;
-        const bool shipped =
-            entry.role == FileRole::kRunTable || entry.role == FileRole::kScreenText;
+        const bool shipped = entry.role == FileRole::kRunTable ||
+                             entry.role == FileRole::kScreenText ||
+                             entry.role == FileRole::kWorldId;
         if (!packed && !shipped) continue;
         const std::string name = packed ? PackedName(entry.file) : std::string(entry.name);
         if (FileExists(from + name)) CopyFileBytes(from + name, to + name);

@@ -181,6 +181,7 @@ std::vector<std::string> SavedPositionFiles() {
     std::vector<std::string> names;
     for (const DataFile file : kSaveSet) names.push_back(PackedName(file));
     names.emplace_back(NameOf(RunTableOf(FileSet::kSave)));
+    names.emplace_back(NameOf(DataFile::kSavedWorldFingerprint));
     return names;
 }
 

@@ -1,15 +1,32 @@
 #include "packing/file_replacement.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "platform/file_system.hpp"
 #include "platform/record_file.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/system_calls.hpp"
 
 namespace vartomel {
 
 namespace {
+
+// Whether the file is there. Unlike FileExists, a search that fails for
+// another reason than a missing file is a failure, never taken for a file:
+// a marker taken to be there would rename temporaries that are not.
+bool IsThere(const std::string& path) {
+    struct stat info {};
+    if (sys::Stat(path.c_str(), &info) == 0) return true;
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return false;
+    throw RuntimeError(RuntimeErrorFromErrno(err, kDiskReadError), "find", path,
+                       std::strerror(err));
+}
 
 void FlushFile(const std::string& path) {
     RecordFile file(path);
@@ -35,12 +52,12 @@ void FileReplacement::Flush() {
 
 void FileReplacement::RenameTemporariesIntoPlace() {
     for (const std::string& name : names_)
-        if (FileExists(Temporary(name))) RenameFile(Temporary(name), Final(name));
+        if (IsThere(Temporary(name))) RenameFile(Temporary(name), Final(name));
     Flush();
 }
 
 void FileReplacement::Recover() {
-    if (FileExists(Final(marker_))) {
+    if (IsThere(Final(marker_))) {
         // Should a rename fail, the temporaries stay for the next recovery.
         markerWritten_ = true;
         RenameTemporariesIntoPlace();
@@ -50,7 +67,7 @@ void FileReplacement::Recover() {
         return;
     }
     for (const std::string& name : names_)
-        if (FileExists(Temporary(name))) DeleteFile(Temporary(name));
+        if (IsThere(Temporary(name))) DeleteFile(Temporary(name));
 }
 
 void FileReplacement::Commit() {

@@ -138,6 +138,14 @@ void RenameFile(const std::string& from, const std::string& to) {
     }
 }
 
+bool MakeDirectory(const std::string& path) {
+    if (sys::Mkdir(path.c_str(), 0755) == 0) return true;
+    const int err = errno;
+    if (err == EEXIST) return false;
+    throw RuntimeError(RuntimeErrorFromErrno(err, kDiskWriteError), "create", path,
+                       std::strerror(err));
+}
+
 void FlushDirectory(const std::string& dir) {
     const int fd = sys::Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {

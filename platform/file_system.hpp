@@ -46,6 +46,10 @@ void CopyFileBytes(const std::string& source, const std::string& destination);
 // the opening refuses it. A symlink at `to` is replaced, never followed.
 void RenameFile(const std::string& from, const std::string& to);
 
+// Creates a directory; false when something of that name exists already,
+// any other failure is a runtime error.
+bool MakeDirectory(const std::string& path);
+
 // Forces a directory's entries (renames, new files) to the disk. File systems
 // that cannot do so for a directory are let be.
 void FlushDirectory(const std::string& dir);

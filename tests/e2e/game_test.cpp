@@ -887,22 +887,26 @@ TEST_F(WindowSizeInTerminal, ALargerWindowShowsTheScreenCentred) {
 
 const std::string kPositionSaved = "Pozice byla úspěšně uložena";
 
-// A world of one place, where the hero starts carrying one thing. Two of
-// them tell a loaded position from a fresh game: the save is made in one,
-// the next run starts in the other, and a load must bring back the first.
+// A place of a world of two, and what the hero carries there. A fresh game
+// starts on the meadow; the save is made in the cave, so a load must bring
+// the hero back there.
 struct PlaceWorld {
     const char* description;
     const char* carried;
 };
 constexpr PlaceWorld kMeadow{"Stojíš na louce u řeky.", "Nůž"};
-constexpr PlaceWorld kCave{"Jsi v temné jeskyni.", "Lampa"};
+constexpr PlaceWorld kCave{"Jsi v temné jeskyni.", "Nůž"};
 
-void WritePlaceWorld(const std::string& directory, const PlaceWorld& place) {
+// The meadow, where a game starts, and north of it the cave.
+void WritePlaceWorld(const std::string& directory) {
     WorldFiles w;
-    SetText(w.Location(1).description, kDescriptionSize, Utf8ToCp852(place.description));
+    SetText(w.Location(1).description, kDescriptionSize, Utf8ToCp852(kMeadow.description));
+    SetText(w.Location(2).description, kDescriptionSize, Utf8ToCp852(kCave.description));
+    w.Location(1).exits[0] = 2;
+    w.Location(2).exits[1] = 1;
     w.Location(1).items[0] = 1;
     w.Item(1, Utf8ToCp852("Kámen"));
-    w.Item(2, Utf8ToCp852(place.carried));
+    w.Item(2, Utf8ToCp852(kMeadow.carried));
     w.hero.carried[0] = 2;
     w.Intro(Utf8ToCp852("Vítej ve hře.\r"));
     WritePackedWorld(w, directory + "/", Utf8ToCp852(kLogoText + "\r\n"));
@@ -913,9 +917,15 @@ class SavingInTerminal : public GameTest {
   protected:
     SavingInTerminal() { writeWorld_ = false; }
 
-    std::unique_ptr<PtyTerminal> StartIn(const PlaceWorld& place) {
-        WritePlaceWorld(directory_.Path().string(), place);
+    std::unique_ptr<PtyTerminal> StartIn() {
+        WritePlaceWorld(directory_.Path().string());
         return StartAgain(/*withIntro=*/true);
+    }
+    // From the meadow north to the cave.
+    void WalkToTheCave(PtyTerminal& term) {
+        term.Type("s");
+        term.Press(Key::kEnter);
+        ASSERT_TRUE(ShowsPlace(term, kCave));
     }
     // Starts in the directory as it is, past the logo (and the intro of a fresh game).
     std::unique_ptr<PtyTerminal> StartAgain(bool withIntro = true) {
@@ -952,9 +962,9 @@ class SavingInTerminal : public GameTest {
     // After a run that saved: the packed world and save set, the help, the
     // logo and the lock file, and nothing else.
     ::testing::AssertionResult LeftOnlyThePackedSets() const {
-        std::vector<std::string> expected = {"data.cfg",  "datasave.cfg",  "help.txt",
-                                             "logo.kpf",  "vartomel.lock", "save.kpf",
-                                             "saveg.kpf", "preds.kpf",     "hlems.kpf"};
+        std::vector<std::string> expected = {
+            "data.cfg",      "datasave.cfg", "datasave.wld", "help.txt",  "logo.kpf",
+            "vartomel.lock", "save.kpf",     "saveg.kpf",    "preds.kpf", "hlems.kpf"};
         for (const char* stem : {"lokace", "geroj", "pred", "pouzij", "proz", "seber", "deads",
                                  "zvlpro", "zvlpou", "hlemzy", "deaditem", "other", "nogou"})
             expected.push_back(std::string(stem) + ".kpf");
@@ -971,45 +981,45 @@ class SavingInTerminal : public GameTest {
 };
 
 TEST_F(SavingInTerminal, APositionSavedBeforeTheEndIsLoadedInTheNextRun) {
-    auto term = StartIn(kMeadow);
+    auto term = StartIn();
     ASSERT_TRUE(ShowsPlace(*term, kMeadow));
+    WalkToTheCave(*term);
     Save(*term);
     Leave(*term);
     EXPECT_TRUE(LeftOnlyThePackedSets());
 
-    // The next run is a fresh game of another world, until LOAD.
-    WritePlaceWorld(directory_.Path().string(), kCave);
+    // The next run is a fresh game, back on the meadow, until LOAD.
     term = StartAgain();
-    ASSERT_TRUE(ShowsPlace(*term, kCave));
+    ASSERT_TRUE(ShowsPlace(*term, kMeadow));
     term->Type("load");
     term->Press(Key::kEnter);
-    EXPECT_TRUE(ShowsPlace(*term, kMeadow));
+    EXPECT_TRUE(ShowsPlace(*term, kCave));
     ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
     // The load waited for no key: no intro, straight back to the main screen.
     EXPECT_FALSE(term->Find(kIntroPrompt).has_value()) << term->ScreenText();
-    EXPECT_FALSE(term->Find("1. Lampa").has_value()) << term->ScreenText();
+    EXPECT_FALSE(term->Find("1. Kámen").has_value()) << term->ScreenText();  // the meadow's
     Leave(*term);
     EXPECT_TRUE(LeftOnlyThePackedSets());
 }
 
 TEST_F(SavingInTerminal, APositionSavedBeforeAKillIsLoadedInTheNextRun) {
-    auto term = StartIn(kMeadow);
+    auto term = StartIn();
+    WalkToTheCave(*term);
     Save(*term);
     term->Signal(SIGKILL);
     const auto status = term->WaitExit();
     ASSERT_EQ(status.signal, SIGKILL);
 
-    WritePlaceWorld(directory_.Path().string(), kCave);
     term = StartAgain();
-    ASSERT_TRUE(ShowsPlace(*term, kCave));
+    ASSERT_TRUE(ShowsPlace(*term, kMeadow));
     term->Press(Key::kF3);
-    EXPECT_TRUE(ShowsPlace(*term, kMeadow));
+    EXPECT_TRUE(ShowsPlace(*term, kCave));
     Leave(*term);
     EXPECT_TRUE(LeftOnlyThePackedSets());
 }
 
 TEST_F(SavingInTerminal, LoadWithoutASavedPositionSaysSo) {
-    auto term = StartIn(kMeadow);
+    auto term = StartIn();
     term->Press(Key::kF3);
     const std::string none = "Žádná pozice nebyla nalezena !";
     ASSERT_TRUE(term->WaitForText(19, 2, none)) << term->ScreenText();
@@ -1033,7 +1043,7 @@ std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> D
 }
 
 TEST_F(SavingInTerminal, ASecondGameInTheSameDirectoryIsRefusedAndTheFirstGoesOn) {
-    auto first = StartIn(kMeadow);
+    auto first = StartIn();
     const auto before = DirectoryState(directory_);
 
     auto second = Start();
