@@ -88,7 +88,7 @@ struct DataFileEntry {
     bool keptOpen;
 };
 
-inline constexpr std::array<DataFileEntry, 27> kDataFiles = {{
+inline constexpr std::array<DataFileEntry, 28> kDataFiles = {{
     {DataFile::kBaseLocations, "lokace.dta", 5290, FileSet::kWorld, FileRole::kBase,
      DataFile::kBaseLocations, false},
     {DataFile::kBaseHero, "geroj.dta", 1002, FileSet::kWorld, FileRole::kBase, DataFile::kBaseHero,

@@ -18,10 +18,12 @@ namespace {
 
 // Whether the file is there. Unlike FileExists, a search that fails for
 // another reason than a missing file is a failure, never taken for a file:
-// a marker taken to be there would rename temporaries that are not.
+// a marker taken to be there would rename temporaries that are not. A
+// symlink counts as there, dangling or not, so that the rename or delete
+// that follows refuses it instead of passing it over.
 bool IsThere(const std::string& path) {
     struct stat info {};
-    if (sys::Stat(path.c_str(), &info) == 0) return true;
+    if (sys::Lstat(path.c_str(), &info) == 0) return true;
     const int err = errno;
     if (err == ENOENT || err == ENOTDIR) return false;
     throw RuntimeError(RuntimeErrorFromErrno(err, kDiskReadError), "find", path,
@@ -79,7 +81,15 @@ void FileReplacement::Commit() {
     std::string covered;
     for (const std::string& name : names_) covered += name + "\n";
     RecordFile marker(Final(marker_));
-    marker.Create(1);
+    try {
+        marker.Create(1);
+    } catch (const RuntimeError&) {
+        // Creating can fail after the name exists (a check of the new file
+        // that follows the open): the marker never counted, so it goes with
+        // the temporaries, and the old set stays as it was.
+        RemoveFileQuietly(Final(marker_));
+        throw;
+    }
     markerWritten_ = true;
     marker.WriteBlock(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(covered.data()), covered.size()));
