@@ -1,6 +1,6 @@
 #include "web/page_input.hpp"
 
-#include "platform/curses_keys.hpp"
+#include "terminal/curses_keys.hpp"
 #include "web/xterm_js_controls.hpp"
 
 namespace vartomel {

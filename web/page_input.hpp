@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/console.hpp"
-#include "platform/terminal_input.hpp"
+#include "terminal/terminal_input.hpp"
 
 namespace vartomel {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/console.hpp"
-#include "platform/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 #include "web/page_input.hpp"
 
 namespace vartomel {

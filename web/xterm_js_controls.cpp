@@ -1,6 +1,6 @@
 #include "web/xterm_js_controls.hpp"
 
-#include "platform/key_codes.hpp"
+#include "terminal/key_codes.hpp"
 
 namespace vartomel {
 

@@ -4,7 +4,7 @@
 // needs none. The native tests check the table with the same emulator tests
 // as the terminal descriptions.
 
-#include "platform/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 
 namespace vartomel {
 

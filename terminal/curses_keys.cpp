@@ -1,9 +1,9 @@
-#include "platform/curses_keys.hpp"
+#include "terminal/curses_keys.hpp"
 
 #include <array>
 
 #include "platform/cp852.hpp"
-#include "platform/key_codes.hpp"
+#include "terminal/key_codes.hpp"
 
 namespace vartomel {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_colours.hpp"
+#include "terminal/terminal_colours.hpp"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // game (a typed key, a second of the clock, a scrolled message line) must
 // cost only the bytes they change.
 
-#include "platform/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 
 #include <gtest/gtest.h>
 #include <vterm.h>

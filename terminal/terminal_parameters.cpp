@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 
 namespace vartomel {
 

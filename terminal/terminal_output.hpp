@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/screen_cells.hpp"
-#include "platform/terminal_colours.hpp"
+#include "terminal/terminal_colours.hpp"
 
 namespace vartomel {
 

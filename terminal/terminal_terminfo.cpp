@@ -2,7 +2,7 @@
 // place of the terminal back end that asks terminfo, so that the renderer
 // works from a table of strings alone (a browser's emulator has one built in).
 
-#include "platform/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/key_codes.hpp"
+#include "terminal/key_codes.hpp"
 
 // term.h turns every capability name (columns, lines, cursor_address, ...)
 // into a macro; this file asks terminfo by the short names instead, and the

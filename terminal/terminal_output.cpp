@@ -1,4 +1,4 @@
-#include "platform/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 namespace vartomel {
 
 // status is keycode::kCharacter for a character or keycode::kKeyCode for a key
-// code (platform/key_codes.hpp), as the key decoder reports them, and key the
+// code (terminal/key_codes.hpp), as the key decoder reports them, and key the
 // character or code. Returns nothing for a key the game has no use
 // for (a character without a code page 852 byte, an unknown key code,
 // KEY_RESIZE): the caller keeps waiting.

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 
 namespace vartomel {
 

@@ -1,9 +1,9 @@
-#include "platform/terminal_input.hpp"
+#include "terminal/terminal_input.hpp"
 
 #include <algorithm>
 
-#include "platform/curses_keys.hpp"
-#include "platform/key_codes.hpp"
+#include "terminal/curses_keys.hpp"
+#include "terminal/key_codes.hpp"
 
 namespace vartomel {
 
