@@ -59,8 +59,10 @@ std::string Names(bool save) {
         const bool table =
             entry.role == FileRole::kRunTable && (entry.file == DataFile::kSaveRunTable) == save;
         const bool shipped = !save && entry.role == FileRole::kScreenText;
+        // The fingerprint of the world a save was made in goes with it.
+        const bool fingerprint = save && entry.role == FileRole::kWorldId;
         if (packed) names += PackedName(entry.file) + '\n';
-        if (table || shipped) names += std::string(entry.name) + '\n';
+        if (table || shipped || fingerprint) names += std::string(entry.name) + '\n';
     }
     return names;
 }
@@ -77,7 +79,8 @@ EMSCRIPTEN_KEEPALIVE const char* vartomel_world_files() {
     return names.c_str();
 }
 
-// The packed save set with its table: what the page keeps for the next visit.
+// The packed save set with its table and the fingerprint of its world: what
+// the page keeps for the next visit.
 EMSCRIPTEN_KEEPALIVE const char* vartomel_save_files() {
     static const std::string names = vartomel::Names(true);
     return names.c_str();

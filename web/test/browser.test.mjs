@@ -163,6 +163,18 @@ describe("the page", () => {
     await command(page, "save");
     await waitForScreen(page, "Pozice byla úspěšně uložena");
     await page.waitForFunction(() => window.vartomel.saves > 0, null, { timeout: 15000 });
+    // The whole save set in one record: the packed files, the table, the
+    // fingerprint of the world.
+    const kept = await page.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open("vartomel");
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const all = request.result.transaction("saves").objectStore("saves").getAll();
+        all.onsuccess = () => resolve(all.result.map((set) => Object.keys(set).sort()));
+      };
+    }));
+    assert.deepEqual(kept, [["datasave.cfg", "datasave.wld", "hlems.kpf", "preds.kpf", "save.kpf",
+                             "saveg.kpf"]]);
 
     await page.reload();
     await toMainScreen(page);
