@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "authoring/input_file.hpp"
 #include "authoring/yaml_tree.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
@@ -730,7 +731,7 @@ SourceWorld ReadWorldSource(const std::string& folder, MessageLog& log) {
     const std::string worldPath = JoinPath(folder, kWorldSourceFile);
     std::string bytes;
     try {
-        bytes = ReadWholeFile(worldPath);
+        bytes = ReadInputFile(worldPath, kMostWorldSourceBytes);
     } catch (const RuntimeError&) {
         log.Error(worldPath, {}, "cannot read the file; a world source folder holds world.yaml");
         throw SourceStop{};
@@ -743,7 +744,7 @@ SourceWorld ReadWorldSource(const std::string& folder, MessageLog& log) {
         std::error_code error;
         if (!std::filesystem::exists(path, error)) continue;
         try {
-            const SourceFile file(path, ReadWholeFile(path));
+            const SourceFile file(path, ReadInputFile(path, kMostScreenTextBytes));
             screen->present = true;
             screen->bytes = EncodeScreenText(file, screen->exactLineEnds, log);
         } catch (const RuntimeError&) {

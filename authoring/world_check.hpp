@@ -23,15 +23,16 @@
 
 namespace vartomel {
 
+// Written with named members: {.files = ..., .source = ..., .worldFile = ...}.
 struct CheckedWorld {
     const WorldFiles& files;
-    std::optional<std::string> help, logo;  // code page 852, when the world has them
+    std::optional<std::string> help{}, logo{};  // code page 852, when the world has them
     // A packed or plain world: its folder (ending in a separator) and whether it is packed.
-    std::string dir;
+    std::string dir{};
     bool packed = false;
     // A source: what its compilation knows (ids, templates, places), and its files' names.
     const CompiledWorld* source = nullptr;
-    std::string worldFile, helpFile, logoFile;
+    std::string worldFile{}, helpFile{}, logoFile{};
 };
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log);

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
 
 namespace {
 
@@ -79,7 +79,7 @@ struct Folder {
     }
     int Run(const std::vector<std::string>& arguments) const {
         std::ostringstream out, err;
-        return vartomel::RunWorldTool(arguments, out, err);
+        return vartomel::RunVartomelWorld(arguments, out, err);
     }
 };
 

@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
-#include "authoring/headless_player.hpp"
-#include "authoring/key_script.hpp"
 #include "packing/data_file_table.hpp"
 #include "packing/pack.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
+#include "player/headless_player.hpp"
+#include "player/key_script.hpp"
 #include "world/creature_record.hpp"
 #include "world/hero_record.hpp"
 #include "world/item_table.hpp"

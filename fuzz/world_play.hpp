@@ -23,9 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/headless_player.hpp"
-#include "authoring/key_script.hpp"
 #include "packing/data_file_table.hpp"
+#include "player/key_script.hpp"
 
 namespace vartomel::fuzz {
 

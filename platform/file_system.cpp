@@ -32,18 +32,17 @@ const char* NotARegularFile(mode_t mode) {
     throw RuntimeError(kAccessDenied, operation, path, NotARegularFile(mode));
 }
 
-// Refuses what the name holds unless it is a regular file or nothing.
-void RequireRegularOrAbsent(const std::string& path, const char* operation) {
-    struct stat info {};
-    if (sys::Lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        RefuseNonRegular(path, operation, info.st_mode);
-}
-
 // Every open of a data file: no symlink followed, no wait on a FIFO, no
 // terminal taken as the controlling one, nothing left open in a child.
 constexpr int kSafeOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 }  // namespace
+
+void RequireRegularOrAbsent(const std::string& path, const char* operation) {
+    struct stat info {};
+    if (sys::Lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        RefuseNonRegular(path, operation, info.st_mode);
+}
 
 int OpenRegularFile(const std::string& path, int flags, const char* operation) {
     int fd = sys::Open(path.c_str(), flags | kSafeOpenFlags, 0644);

@@ -27,6 +27,11 @@ namespace vartomel {
 // failure ("open", "create", "lock").
 int OpenRegularFile(const std::string& path, int flags, const char* operation);
 
+// Refuses what the name holds, with runtime error 5 naming it, unless it is
+// a regular file or nothing: for a name that is about to be replaced by a
+// rename, which would otherwise pass a symlink or a FIFO there over.
+void RequireRegularOrAbsent(const std::string& path, const char* operation);
+
 // True unless a search for the name finds no such file or no such path; any
 // other failure of the search counts as present. A symlink counts as
 // present, whether or not it leads anywhere, so that the next operation on

@@ -40,8 +40,9 @@ VARTOMEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libyaml
 # dependencies, gzip compresses the man pages.
 VARTOMEL_PACKAGE_PACKAGES=(dpkg-dev gzip)
 # What the tests and benchmarks need on top, the package's check included:
-# lintian, and man (man-db, groff-base) to render the man pages.
-VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+# lintian, and man (man-db, groff-base) to render the man pages; graphviz:
+# dot draws the map of vartomel-world map in its test.
+VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev graphviz
                         "${VARTOMEL_PACKAGE_PACKAGES[@]}" lintian man-db groff-base)
 # What the clang build and the fuzz targets need: clang and its runtime
 # libraries (the sanitizers and libFuzzer). libclang-rt-dev follows Debian's

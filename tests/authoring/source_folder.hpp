@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel::testing {
@@ -23,7 +23,7 @@ struct ToolResult {
 inline ToolResult RunTool(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     ToolResult result;
-    result.code = RunWorldTool(arguments, out, err);
+    result.code = RunVartomelWorld(arguments, out, err);
     result.out = out.str();
     result.err = err.str();
     return result;

@@ -1,4 +1,4 @@
-#include "authoring/headless_player.hpp"
+#include "player/headless_player.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,15 @@
-#include "authoring/play_verb.hpp"
-
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <sstream>
+#include <thread>
 
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
+#include "player/player_verbs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -21,7 +26,8 @@ struct PlayVerbFixture : ::testing::Test {
                            "      - {record: 1, offset: 6, hex: \"0900\"}\n"));
         std::ostringstream built, failures;
         EXPECT_EQ(
-            RunWorldTool({"build", source.Path().string(), "-o", world.Dir()}, built, failures), 0)
+            RunVartomelWorld({"build", source.Path().string(), "-o", world.Dir()}, built, failures),
+            0)
             << failures.str();
     }
     static std::vector<unsigned char> Bytes(std::string_view text) {
@@ -33,7 +39,7 @@ struct PlayVerbFixture : ::testing::Test {
         arguments.insert(arguments.end(), flags.begin(), flags.end());
         out.str({});
         err.str({});
-        return RunWorldTool(arguments, out, err);
+        return RunVartomelWorld(arguments, out, err);
     }
 
     testing::TempDir source, world, keys;
@@ -68,10 +74,51 @@ TEST_F(PlayVerbFixture, ABadScriptOrUsageExitsWithTwo) {
     EXPECT_NE(err.str().find("line 2: unknown key <F13>"), std::string::npos) << err.str();
     out.str({});
     err.str({});
-    EXPECT_EQ(RunWorldTool({"play", world.Dir()}, out, err), 2);
-    EXPECT_NE(err.str().find(kPlayUsage), std::string::npos);
-    EXPECT_EQ(RunWorldTool({"play", "--help"}, out, err), 0);
+    EXPECT_EQ(RunVartomelWorld({"play", world.Dir()}, out, err), 2);
+    EXPECT_NE(err.str().find("vartomel-world: play needs --keys SCRIPT\n"), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]"),
+              std::string::npos);
+    EXPECT_EQ(RunVartomelWorld({"play", "--help"}, out, err), 0);
     EXPECT_NE(out.str().find("--expect-ending"), std::string::npos);
+}
+
+// The binary, stopped by a signal in the middle of a long script: the copy of
+// the world it played in is gone, and it ends by that signal.
+TEST_F(PlayVerbFixture, ASignalEndsThePlayWithoutLeavingItsCopyOfTheWorld) {
+    std::string script;
+    for (int k = 0; k < 200000; ++k) script += "o\n";
+    keys.Write("long.txt", Bytes(script));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testing::TempDir temporary;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv("TMPDIR", temporary.Path().c_str(), 1);
+            const std::string log = temporary.File("out.txt");
+            ::freopen(log.c_str(), "w", stdout);
+            ::execl(VARTOMEL_WORLD_BINARY, VARTOMEL_WORLD_BINARY, "play", world.Dir().c_str(),
+                    "--keys", keys.File("long.txt").c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Until the game has made its copy (the bound only keeps a broken
+        // binary from hanging the test).
+        const auto copies = [&] {
+            int count = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
+                if (entry.path().filename().string().starts_with("vartomel-play-")) ++count;
+            return count;
+        };
+        for (int k = 0; k < 3000 && copies() == 0; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(copies(), 1);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(copies(), 0);
+    }
 }
 
 }  // namespace

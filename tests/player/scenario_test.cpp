@@ -4,8 +4,9 @@
 // matters, also the last screen (expected-screen.txt). Each world is built
 // with the world tool, played, and compared line by line.
 //
-// After an intended change, scripts/bless-scenarios rewrites the expected
-// files from what the game now prints (VARTOMEL_BLESS=1); review the diff.
+// The comparison is the one vartomel-world test makes
+// (player/transcript_check.hpp). After an intended change, scripts/bless-scenarios rewrites the
+// expected files from what the game now prints (VARTOMEL_BLESS=1); review the diff.
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "authoring/headless_player.hpp"
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
+#include "player/headless_player.hpp"
+#include "player/transcript_check.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -37,24 +39,8 @@ void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Empty when equal; otherwise where the two part and how.
-std::string FirstDifference(const std::string& expected, const std::string& actual) {
-    std::istringstream a(expected), b(actual);
-    std::string left, right;
-    for (int line = 1;; ++line) {
-        const bool moreLeft = static_cast<bool>(std::getline(a, left));
-        const bool moreRight = static_cast<bool>(std::getline(b, right));
-        if (!moreLeft && !moreRight) return {};
-        if (moreLeft != moreRight || left != right) {
-            return "line " + std::to_string(line) +
-                   ":\n  expected: " + (moreLeft ? left : "(the end)") +
-                   "\n  actual:   " + (moreRight ? right : "(the end)");
-        }
-    }
-}
-
 // The transcript, with the ending or a runtime error that ended the run as
-// its last line.
+// its last line, as an author's test compares it.
 struct Played {
     std::string transcript;
     std::string screen;
@@ -62,10 +48,7 @@ struct Played {
 
 Played Play(const fs::path& scenario, const std::string& worldDir) {
     const HeadlessResult result = PlayHeadless(worldDir, ReadText(scenario / "keys.txt"));
-    Played played{result.transcript, result.screen};
-    if (result.endingReached) played.transcript += "(the ending)\n";
-    if (result.errorNumber != 0) played.transcript += "(" + result.error + ")\n";
-    return played;
+    return {ComparedTranscript(result), result.screen};
 }
 
 std::vector<fs::path> Scenarios() {
@@ -85,7 +68,7 @@ TEST(Scenarios, EachPlaysAsItsTranscriptSays) {
         testing::TempDir built;
         std::ostringstream out, err;
         const int code =
-            RunWorldTool({"build", (scenario / "world").string(), "-o", built.Dir()}, out, err);
+            RunVartomelWorld({"build", (scenario / "world").string(), "-o", built.Dir()}, out, err);
         ASSERT_EQ(code, kToolDone) << err.str();
         const Played played = Play(scenario, built.Dir());
         const fs::path screenFile = scenario / "expected-screen.txt";

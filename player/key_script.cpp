@@ -1,4 +1,4 @@
-#include "authoring/key_script.hpp"
+#include "player/key_script.hpp"
 
 #include <array>
 
