@@ -1,6 +1,6 @@
 #include "game/startup.hpp"
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,8 +114,10 @@ void ShutDown(Game& game) {
     for (const std::string& line : lines) screen.WriteLine(line);
     game.display.console.Finish(lines);
     if (notPacked)
-        std::cerr << "vartomel: the saved position could not be packed again at exit ("
-                  << *notPacked << "); the position saved last stays on disk as it was\n";
+        std::fprintf(stderr,
+                     "vartomel: the saved position could not be packed again at exit (%s); the "
+                     "position saved last stays on disk as it was\n",
+                     notPacked->c_str());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/screen_cells.hpp"
+#include "screen/transcript_writer.hpp"
 #include "session/game.hpp"
 
 namespace vartomel {
@@ -27,21 +28,6 @@ std::string WithoutTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
-
-class TranscriptWriter final : public TranscriptObserver {
-  public:
-    void Command(const std::string& line) { text_ += "> " + line + '\n'; }
-    void MessageLine(std::string_view line) override {
-        text_ += WithoutTrailingBlanks(Cp852ToUtf8(line)) + '\n';
-    }
-    void Prompt(std::string_view text) override {
-        text_ += "[CPU] " + WithoutTrailingBlanks(Cp852ToUtf8(text)) + '\n';
-    }
-    std::string Take() { return std::move(text_); }
-
-  private:
-    std::string text_;
-};
 
 // Answers the game's key waits from the script, as described above.
 class HeadlessConsole final : public Console {

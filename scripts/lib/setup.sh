@@ -48,3 +48,8 @@ VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev 
 # libraries (the sanitizers and libFuzzer). libclang-rt-dev follows Debian's
 # default clang, as the clang package does, so the two always match.
 VARTOMEL_CLANG_PACKAGES=(clang libclang-rt-dev)
+# What the web build needs: the emscripten compiler, Node.js (and its npm) for the
+# page's packages and its tests, fontTools (with brotli for woff2) to cut the
+# page's font (DejaVu Sans Mono) down to the game's characters, and Chromium
+# for the browser tests.
+VARTOMEL_WEB_PACKAGES=(emscripten nodejs fonttools python3-brotli fonts-dejavu-core chromium)

@@ -1,7 +1,7 @@
 // The key reader of the terminal console: bytes as terminals send them, in
 // one piece or cut anywhere, give the keys curses would report.
 
-#include "platform/terminal_input.hpp"
+#include "terminal/terminal_input.hpp"
 
 #include <gtest/gtest.h>
 

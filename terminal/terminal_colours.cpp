@@ -1,7 +1,4 @@
-#include "platform/terminal_colours.hpp"
-
-#define NCURSES_NOMACROS
-#include <curses.h>
+#include "terminal/terminal_colours.hpp"
 
 #include <array>
 #include <cstddef>
@@ -9,9 +6,9 @@
 namespace vartomel {
 
 short CursesColour(int pcColour) {
-    static constexpr std::array<short, 8> kBase = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                   COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                                   COLOR_YELLOW, COLOR_WHITE};
+    // The ANSI colour numbers (curses' COLOR_BLACK ... COLOR_WHITE) of the
+    // PC's black, blue, green, cyan, red, magenta, brown and grey.
+    static constexpr std::array<short, 8> kBase = {0, 4, 2, 6, 1, 5, 3, 7};
     return static_cast<short>(kBase[static_cast<std::size_t>(pcColour & 7)] +
                               ((pcColour & 8) != 0 ? 8 : 0));
 }

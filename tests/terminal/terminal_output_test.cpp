@@ -4,7 +4,7 @@
 // game (a typed key, a second of the clock, a scrolled message line) must
 // cost only the bytes they change.
 
-#include "platform/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/cp852.hpp"
+#include "web/xterm_js_controls.hpp"
 
 namespace vartomel {
 namespace {
@@ -256,12 +257,15 @@ const TerminalCase kTerminals[] = {
          c.cursorDownBy.clear();
      }},
     {"MarginsStayOn", "xterm-256color", [](TerminalControls& c) { c.autoMarginsOff.clear(); }},
+    // The web page's emulator, by its built-in table (no type).
+    {"XtermJsPage", nullptr, [](TerminalControls&) {}},
 };
 
 class TerminalOutput : public ::testing::TestWithParam<TerminalCase> {
   protected:
     void SetUp() override {
-        controls_ = TerminalControls::FromTerminfo(GetParam().type);
+        controls_ = GetParam().type != nullptr ? TerminalControls::FromTerminfo(GetParam().type)
+                                               : XtermJsControls();
         GetParam().without(controls_);
         mode_ = ColourModeOf(controls_);
         renderer_ = std::make_unique<TerminalRenderer>(controls_, mode_, MakeGlyphTable(false));
@@ -483,7 +487,8 @@ TEST_F(SmallUpdates, AScrolledLineCostsItsTextAndAFewBytes) {
 // The renderer fills the simple parameterised strings itself; they must come
 // out as terminfo's own interpreter fills them.
 TEST(TerminalControlsTest, ParametersAreFilledAsTerminfoFillsThem) {
-    for (const char* type : {"xterm-256color", "xterm", "vt100", "linux", "screen", "ansi"}) {
+    for (const char* type : {"xterm-256color", "xterm", "vt100", "linux", "screen", "ansi",
+                             "tmux-256color", "screen-256color", "rxvt-unicode", "vt220"}) {
         const TerminalControls c = TerminalControls::FromTerminfo(type);
         for (const std::string* control :
              {&c.cursorAddress, &c.columnAddress, &c.rowAddress, &c.cursorLeftBy, &c.cursorRightBy,

@@ -1,4 +1,4 @@
-#include "platform/terminal_console.hpp"
+#include "terminal/terminal_console.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "platform/cp852.hpp"
-#include "platform/curses_keys.hpp"
-#include "platform/terminal_texts.hpp"
+#include "terminal/curses_keys.hpp"
+#include "terminal/terminal_texts.hpp"
 
 namespace vartomel {
 

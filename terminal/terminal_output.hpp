@@ -1,8 +1,10 @@
 #pragma once
 // The terminal console's output layer: it keeps what the terminal shows and
 // turns each presented screen into the bytes that change the terminal from
-// that to the new screen, with the control strings terminfo gives for the
-// terminal. It scrolls a band of rows when the screen says it moved (a
+// that to the new screen, with a table of the terminal's control strings:
+// read from its terminfo description (terminal_terminfo.cpp) or, for the
+// emulator of a web page, built in as plain data. The renderer itself knows
+// no terminfo. It scrolls a band of rows when the screen says it moved (a
 // scroll region and an index or a delete-line, or delete- and insert-line),
 // rewrites where the terminal offers neither, chooses the shortest cursor
 // move, sends a colour only when it changes, and keeps one cursor position
@@ -17,7 +19,7 @@
 #include <vector>
 
 #include "platform/screen_cells.hpp"
-#include "platform/terminal_colours.hpp"
+#include "terminal/terminal_colours.hpp"
 
 namespace vartomel {
 
@@ -25,12 +27,16 @@ namespace vartomel {
 // taken out, and empty where the terminal has none; a test may build one by
 // hand.
 struct TerminalControls {
-    // Reads the description of the terminal type in TERM (or of `type`).
+    // Reads the description of the terminal type in TERM (or of `type`)
+    // (terminal_terminfo.cpp, the one place that asks terminfo).
     // Throws std::runtime_error naming the type when terminfo has no such
     // type, or no database.
     static TerminalControls FromTerminfo(const char* type = nullptr);
 
-    // The string with its parameters filled in, padding taken out.
+    // The string with its parameters filled in, padding taken out, by the
+    // renderer's own interpreter of terminfo's parameter language
+    // (terminal_parameters.cpp); empty where the string needs what it does
+    // not know.
     static std::string With(const std::string& control, int first, int second = 0);
 
     std::string cursorAddress;     // cup: row, column from 0

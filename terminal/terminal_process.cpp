@@ -1,4 +1,4 @@
-#include "platform/terminal_process.hpp"
+#include "terminal/terminal_process.hpp"
 
 #include <langinfo.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/terminal_ending_signals.hpp"
+#include "terminal/terminal_ending_signals.hpp"
 
 namespace vartomel {
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "platform/curses_keys.hpp"
-#include "platform/terminal_colours.hpp"
-#include "platform/terminal_texts.hpp"
+#include "terminal/curses_keys.hpp"
+#include "terminal/terminal_colours.hpp"
+#include "terminal/terminal_texts.hpp"
 
 #define NCURSES_NOMACROS
 #include <curses.h>

@@ -1,80 +1,18 @@
-#include "platform/terminal_output.hpp"
-
-#define NCURSES_NOMACROS
-#include <curses.h>
-#include <fcntl.h>
-#include <term.h>
-#include <unistd.h>
+#include "terminal/terminal_output.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <optional>
-#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "platform/cp852.hpp"
 
-// term.h turns every capability name (columns, lines, cursor_address, ...)
-// into a macro; this file asks terminfo by the short names instead, and the
-// two that are also plain words go.
-#undef columns
-#undef lines
-
 namespace vartomel {
 
 namespace {
-
-// A control string without its padding ("$<5>", "$<2/>"), which no terminal
-// this game runs on needs.
-std::string WithoutPadding(const char* text) {
-    std::string out;
-    for (const char* at = text; *at != '\0'; ++at) {
-        if (at[0] == '$' && at[1] == '<') {
-            const char* end = at + 2;
-            while (*end != '\0' && *end != '>') ++end;
-            if (*end == '>') {
-                at = end;
-                continue;
-            }
-        }
-        out += *at;
-    }
-    return out;
-}
-
-std::string StringOf(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return WithoutPadding(value);
-}
-
-bool FlagOf(const char* name) {
-    return tigetflag(name) > 0;
-}
-
-int NumberOf(const char* name) {
-    const int value = tigetnum(name);
-    return value > 0 ? value : 0;
-}
-
-// The keys the console knows, by their terminfo names.
-struct KeyName {
-    const char* name;
-    int keyCode;
-};
-constexpr KeyName kKeyNames[] = {
-    {"kcuu1", KEY_UP},    {"kcud1", KEY_DOWN}, {"kcuf1", KEY_RIGHT}, {"kcub1", KEY_LEFT},
-    {"khome", KEY_HOME},  {"kend", KEY_END},   {"kpp", KEY_PPAGE},   {"knp", KEY_NPAGE},
-    {"kich1", KEY_IC},    {"kdch1", KEY_DC},   {"kent", KEY_ENTER},  {"ka1", KEY_A1},
-    {"ka3", KEY_A3},      {"kc1", KEY_C1},     {"kc3", KEY_C3},      {"kfnd", KEY_FIND},
-    {"kslt", KEY_SELECT}, {"kf1", KEY_F(1)},   {"kf2", KEY_F(2)},    {"kf3", KEY_F(3)},
-    {"kf4", KEY_F(4)},    {"kf5", KEY_F(5)},   {"kf6", KEY_F(6)},    {"kf7", KEY_F(7)},
-    {"kf8", KEY_F(8)},    {"kf9", KEY_F(9)},   {"kf10", KEY_F(10)},
-};
 
 bool IsAttributeSequence(const std::string& text, std::size_t from) {
     if (text.size() < from + 3 || text[from] != '\033' || text[from + 1] != '[' ||
@@ -86,122 +24,6 @@ bool IsAttributeSequence(const std::string& text, std::size_t from) {
 }
 
 }  // namespace
-
-// ---- terminfo ----
-
-TerminalControls TerminalControls::FromTerminfo(const char* type) {
-    int status = 0;
-    // The descriptor is only asked for the window size, which the console
-    // asks itself; one that is no terminal keeps the description's.
-    const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int result = setupterm(type, fd, &status);
-    if (fd >= 0) ::close(fd);
-    if (result != OK) {
-        const char* term = type != nullptr ? type : std::getenv("TERM");
-        const std::string name = term != nullptr && *term != '\0' ? term : "(unset)";
-        throw std::runtime_error(
-            status == -1 ? "no terminfo database found for the terminal type " + name
-                         : "unknown terminal type " + name + "; set TERM to the terminal's type");
-    }
-    TerminalControls c;
-    c.cursorAddress = StringOf("cup");
-    c.columnAddress = StringOf("hpa");
-    c.rowAddress = StringOf("vpa");
-    c.cursorHome = StringOf("home");
-    c.carriageReturn = StringOf("cr");
-    c.cursorLeft = StringOf("cub1");
-    c.cursorRight = StringOf("cuf1");
-    c.cursorUp = StringOf("cuu1");
-    c.cursorLeftBy = StringOf("cub");
-    c.cursorRightBy = StringOf("cuf");
-    c.cursorUpBy = StringOf("cuu");
-    c.cursorDownBy = StringOf("cud");
-    c.saveCursor = StringOf("sc");
-    c.restoreCursor = StringOf("rc");
-    c.scrollRegion = StringOf("csr");
-    c.scrollUp = StringOf("ind");
-    c.scrollUpBy = StringOf("indn");
-    c.deleteLine = StringOf("dl1");
-    c.deleteLines = StringOf("dl");
-    c.insertLine = StringOf("il1");
-    c.insertLines = StringOf("il");
-    c.clearScreen = StringOf("clear");
-    c.attributesOff = StringOf("sgr0");
-    c.bold = StringOf("bold");
-    c.blink = StringOf("blink");
-    c.reverse = StringOf("rev");
-    c.foreground = StringOf("setaf");
-    c.background = StringOf("setab");
-    c.foregroundPc = StringOf("setf");
-    c.backgroundPc = StringOf("setb");
-    c.cursorInvisible = StringOf("civis");
-    c.cursorNormal = StringOf("cnorm");
-    c.enterScreen = StringOf("smcup");
-    c.leaveScreen = StringOf("rmcup");
-    c.keypadOn = StringOf("smkx");
-    c.keypadOff = StringOf("rmkx");
-    c.autoMarginsOff = StringOf("rmam");
-    c.autoMarginsOn = StringOf("smam");
-    // Only where the description says the terminal has it: a terminal
-    // without it might show the request.
-    c.pasteOn = StringOf("BE");
-    c.pasteOff = StringOf("BD");
-    c.autoMargins = FlagOf("am");
-    c.lateWrap = FlagOf("xenl");
-    c.backColourErase = FlagOf("bce");
-    c.colours = NumberOf("colors");
-    c.width = NumberOf("cols");
-    c.height = NumberOf("lines");
-    for (const KeyName& key : kKeyNames) {
-        std::string sequence = StringOf(key.name);
-        if (sequence.size() >= 2 && sequence[0] == '\033')
-            c.keys.push_back({std::move(sequence), key.keyCode});
-    }
-    // Everything is copied out: the description itself is not kept.
-    del_curterm(cur_term);
-    return c;
-}
-
-namespace {
-
-// Fills in the common form of a parameterised string: text with %i (both
-// parameters from 1), %p1%d, %p2%d and %%, without padding. Anything else
-// is left to terminfo's own interpreter (nullopt).
-std::optional<std::string> FilledSimply(const std::string& control, int first, int second) {
-    std::string out;
-    int increment = 0;
-    for (std::size_t i = 0; i < control.size(); ++i) {
-        const char c = control[i];
-        if (c == '$' && i + 1 < control.size() && control[i + 1] == '<') return std::nullopt;
-        if (c != '%') {
-            out += c;
-            continue;
-        }
-        const std::string_view rest = std::string_view(control).substr(i + 1);
-        if (rest.starts_with('%')) {
-            out += '%';
-            i += 1;
-        } else if (rest.starts_with('i')) {
-            increment = 1;
-            i += 1;
-        } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
-            out += std::to_string((rest[1] == '1' ? first : second) + increment);
-            i += 4;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string TerminalControls::With(const std::string& control, int first, int second) {
-    if (control.empty()) return {};
-    if (auto filled = FilledSimply(control, first, second)) return *std::move(filled);
-    const char* filled = tiparm(control.c_str(), first, second);
-    return filled != nullptr ? WithoutPadding(filled) : std::string();
-}
 
 ColourMode ColourModeOf(const TerminalControls& controls) {
     const bool ansi = !controls.foreground.empty() && !controls.background.empty();

@@ -28,10 +28,10 @@
 
 #include "platform/console.hpp"
 #include "platform/screen_cells.hpp"
-#include "platform/terminal_ending_signals.hpp"
-#include "platform/terminal_input.hpp"
-#include "platform/terminal_output.hpp"
-#include "platform/terminal_process.hpp"
+#include "terminal/terminal_ending_signals.hpp"
+#include "terminal/terminal_input.hpp"
+#include "terminal/terminal_output.hpp"
+#include "terminal/terminal_process.hpp"
 
 namespace vartomel {
 

@@ -1,7 +1,7 @@
 #pragma once
-// Turns what ncurses' wget_wch reports into a key as the PC keyboard delivers
-// it. Kept apart from the terminal console, and free of curses state, so the
-// whole table can be checked without a terminal.
+// Turns a key as the key decoder reports it (a character, or a key code
+// numbered as curses numbers it) into a key as the PC keyboard delivers it. Kept apart from the
+// terminal console, and free of curses state, so the whole table can be checked without a terminal.
 
 #include <cwchar>
 #include <optional>
@@ -11,8 +11,9 @@
 
 namespace vartomel {
 
-// status is wget_wch's result, OK for a character or KEY_CODE_YES for a key
-// code, and key what it stored. Returns nothing for a key the game has no use
+// status is keycode::kCharacter for a character or keycode::kKeyCode for a key
+// code (terminal/key_codes.hpp), as the key decoder reports them, and key the
+// character or code. Returns nothing for a key the game has no use
 // for (a character without a code page 852 byte, an unknown key code,
 // KEY_RESIZE): the caller keeps waiting.
 std::optional<KeyPress> DecodeCursesKey(int status, wint_t key);

@@ -1,4 +1,4 @@
-#include "platform/terminal_ending_signals.hpp"
+#include "terminal/terminal_ending_signals.hpp"
 
 #include <unistd.h>
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal_output.hpp"
+#include "terminal/terminal_output.hpp"
 
 namespace vartomel {
 
@@ -37,7 +37,7 @@ class KeyDecoder {
     void Feed(std::string_view bytes) { pending_.append(bytes); }
 
     struct Decoded {
-        int status;  // OK for a character, KEY_CODE_YES for a key code
+        int status;  // keycode::kCharacter or keycode::kKeyCode
         wint_t key;
         friend bool operator==(const Decoded&, const Decoded&) = default;
     };

@@ -1,11 +1,9 @@
-#include "platform/terminal_input.hpp"
-
-#define NCURSES_NOMACROS
-#include <curses.h>
+#include "terminal/terminal_input.hpp"
 
 #include <algorithm>
 
-#include "platform/curses_keys.hpp"
+#include "terminal/curses_keys.hpp"
+#include "terminal/key_codes.hpp"
 
 namespace vartomel {
 
@@ -54,7 +52,8 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::Next(bool nothingMoreComing) {
         const auto decoded = pending_[0] == kEscape ? NextEscape(nothingMoreComing, consumed)
                                                     : NextCharacter(nothingMoreComing, consumed);
         if (decoded) {
-            if (!pasting_ || (decoded->status == OK && !IsControl(decoded->key))) return decoded;
+            if (!pasting_ || (decoded->status == keycode::kCharacter && !IsControl(decoded->key)))
+                return decoded;
             continue;  // a key or a control in a paste
         }
         if (!consumed) return std::nullopt;  // the rest is still on its way
@@ -84,7 +83,7 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::NextEscape(bool nothingMoreComing
         const auto code = static_cast<wint_t>(found->keyCode);
         pending_.erase(0, found->sequence.size());
         consumed = true;
-        return Decoded{KEY_CODE_YES, code};
+        return Decoded{keycode::kKeyCode, code};
     }
     if (longer && !nothingMoreComing) return std::nullopt;
 
@@ -117,7 +116,7 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::NextEscape(bool nothingMoreComing
         }
     }
     pending_.erase(0, 1);
-    return Decoded{OK, 0x1B};
+    return Decoded{keycode::kCharacter, 0x1B};
 }
 
 std::optional<KeyDecoder::Decoded> KeyDecoder::NextCharacter(bool nothingMoreComing,
@@ -126,7 +125,7 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::NextCharacter(bool nothingMoreCom
     const auto first = static_cast<unsigned char>(pending_[0]);
     if (first < 0x80) {
         pending_.erase(0, 1);
-        return Decoded{OK, first};
+        return Decoded{keycode::kCharacter, first};
     }
     // The length a first byte gives, and the range of the second byte that
     // leaves out the overlong forms, the surrogates and what lies past
@@ -168,7 +167,7 @@ std::optional<KeyDecoder::Decoded> KeyDecoder::NextCharacter(bool nothingMoreCom
         return std::nullopt;
     }
     pending_.erase(0, length);
-    return Decoded{OK, static_cast<wint_t>(code)};
+    return Decoded{keycode::kCharacter, static_cast<wint_t>(code)};
 }
 
 bool KeyDecoder::SkipSome(bool nothingMoreComing) {
