@@ -47,14 +47,14 @@ bool RunMainLoopTurn(Game& game) {
         h.savePosition(game);
     }
     if (Extended(game) == scan::kF3) {
-        game.Verb = "LOAD";
+        game.command.Verb = "LOAD";
         h.loadPosition(game);
     }
     if (Extended(game) == scan::kF4) {
-        game.RepeatRequested = true;
+        game.command.RepeatRequested = true;
         DispatchCommand(game);
     }
-    return !(game.Verb == "END" || game.Verb == "EXIT" || game.WorldEnded);
+    return !(game.command.Verb == "END" || game.command.Verb == "EXIT" || game.WorldEnded);
 }
 
 void RunMainLoop(Game& game) {

@@ -50,10 +50,10 @@ void ShowDeath(Game& game, ItemNumber item) {
     World& world = game.world;
     ReadRecordAt(world.files[DataFile::kItemDeathTexts], item - 1LL, world.deathTexts,
                  "death texts of item " + std::to_string(item));
-    const TextBlock* text = game.TakeFlag      ? &world.deathTexts.take
-                            : game.UseFlag     ? &world.deathTexts.use
-                            : game.ExamineFlag ? &world.deathTexts.examine
-                                               : nullptr;
+    const TextBlock* text = game.command.TakeFlag      ? &world.deathTexts.take
+                            : game.command.UseFlag     ? &world.deathTexts.use
+                            : game.command.ExamineFlag ? &world.deathTexts.examine
+                                                       : nullptr;
     if (text != nullptr) {
         FillMessageLines(game.messages, *text, CutMode::kPlain);
         ShowMessageLines(game.messages, game.display);

@@ -97,7 +97,7 @@ TEST_F(MainLoopFixture, FunctionKeys) {
         EXPECT_TRUE(Press(c.key));
         EXPECT_EQ(record.calls, c.calls) << int{c.key};
     }
-    EXPECT_EQ(game().Verb, "LOAD");  // F3 leaves it, and the loop goes on
+    EXPECT_EQ(game().command.Verb, "LOAD");  // F3 leaves it, and the loop goes on
 }
 
 TEST_F(MainLoopFixture, AKeyReadInsideAHandlerActsInTheSameTurn) {

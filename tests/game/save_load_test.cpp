@@ -187,7 +187,7 @@ TEST_F(SaveLoadTest, SavePlayOnLoadBringsBackThePositionAsSaved) {
         } else {
             Press(scan::kF3);
         }
-        EXPECT_EQ(game().Verb, "LOAD");
+        EXPECT_EQ(game().command.Verb, "LOAD");
         // The hero, the locations and the creatures as they were saved; the
         // item table as the world has it.
         EXPECT_EQ(BytesOf(world().hero), saved.hero);
@@ -239,7 +239,7 @@ TEST_F(SaveLoadTest, LoadWithoutASavedPositionSaysSoAndChangesNothing) {
     EXPECT_TRUE(ShowsPrompt(w, texts::kNoPositionFound));
     EXPECT_EQ(transcript.entries,
               std::vector<std::string>{"prompt: " + texts::kNoPositionFound.str()});
-    EXPECT_EQ(game().Verb, "LOAD");
+    EXPECT_EQ(game().command.Verb, "LOAD");
     EXPECT_EQ(Now(), before);
     EXPECT_EQ(world().items.examineStage[0], kRopeExamineStage - 1);
     EXPECT_EQ(Directory(), files);
