@@ -39,6 +39,13 @@ struct CommandState {
     bool RepeatRequested = false;
 };
 
+// Where the two item panels are listed from, 1..99: the things here and the
+// hero's carried slots.
+struct PanelState {
+    std::uint16_t VisibleScroll = 0;
+    std::uint16_t InventoryScroll = 0;
+};
+
 struct Game {
     // dataDir ends in a path separator; every data file is looked for there.
     Game(Console& console, GameClock& clock, const GameHandlers& handlers_, std::string dataDir)
@@ -57,10 +64,8 @@ struct Game {
     PackingState packing;
 
     CommandState command;
-
-    // Where the two item panels are listed from, 1..99.
-    std::uint16_t VisibleScroll = 0;
-    std::uint16_t InventoryScroll = 0;
+    PanelState panels;
+    // Set when the hero has left the world by its way out: the run ends.
     bool WorldEnded = false;
 };
 

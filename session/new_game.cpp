@@ -33,8 +33,8 @@ void StartNewGame(Game& game, NewGameFrom from) {
     World& world = game.world;
     DataFiles& files = world.files;
     RestartGameClock(game);
-    game.InventoryScroll = 1;
-    game.VisibleScroll = 1;
+    game.panels.InventoryScroll = 1;
+    game.panels.VisibleScroll = 1;
 
     const bool loading = from == NewGameFrom::kLoadedPosition;
     if (!loading) {
@@ -60,8 +60,8 @@ void StartNewGame(Game& game, NewGameFrom from) {
     DrawMainScreen(game.display.screen);
     if (!loading) ShowIntro(game);
     DrawExitsPanel(world, game.display.screen);
-    game.handlers->drawInventoryPanel(game, game.InventoryScroll);
-    game.handlers->drawVisiblePanel(game, game.VisibleScroll);
+    game.handlers->drawInventoryPanel(game, game.panels.InventoryScroll);
+    game.handlers->drawVisiblePanel(game, game.panels.VisibleScroll);
     game.handlers->lookAround(game);
 }
 

@@ -343,7 +343,7 @@ TEST_F(SaveLoadTest, TheKeyThatClosesTheHelpIsActedOnInTheSameTurn) {
         if (heard.size() > c.transcript.size()) heard.resize(c.transcript.size());
         EXPECT_EQ(heard, c.transcript);
         EXPECT_EQ(std::filesystem::exists(w.dir.File("save.kpf")), c.savedAfter);
-        EXPECT_EQ(game().VisibleScroll, 1);
+        EXPECT_EQ(game().panels.VisibleScroll, 1);
     }
 
     // F3 with a save loads it in the same turn.

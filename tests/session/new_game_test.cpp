@@ -51,8 +51,8 @@ TEST(StartNewGame, FreshGameCopiesTheBaseFilesShowsTheIntroAndLooksAround) {
     EXPECT_TRUE(game.world.files[DataFile::kWorkingHero].IsOpen());
     EXPECT_TRUE(game.world.files[DataFile::kWorkingCreatures].IsOpen());
     EXPECT_FALSE(game.world.files[DataFile::kWorkingItems].IsOpen());
-    EXPECT_EQ(game.VisibleScroll, 1);
-    EXPECT_EQ(game.InventoryScroll, 1);
+    EXPECT_EQ(game.panels.VisibleScroll, 1);
+    EXPECT_EQ(game.panels.InventoryScroll, 1);
     EXPECT_EQ(w.h.console.StepsLeft(), 0u);  // the intro waited for its key
 
     // The message panel: the intro, then the description, each with its two closing lines.
