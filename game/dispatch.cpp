@@ -6,6 +6,7 @@
 
 #include "game/command_words.hpp"
 #include "game/game_texts.hpp"
+#include "game/save_load.hpp"
 #include "screen/line_editor.hpp"
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
@@ -87,13 +88,7 @@ constexpr VerbRule kVerbRules[] = {
      [](Game& g) { H(g).dropItem(g, g.command.ResolvedItem); }},
     // The location's own verbs; the handler sets UseFlag when the location knows the verb.
     {{}, nullptr, false, [](Game& g) { H(g).tryLocationVerb(g); }},
-    {{"SAVE"},
-     nullptr,
-     false,
-     [](Game& g) {
-         H(g).flushLocationAndHero(g);
-         H(g).savePosition(g);
-     }},
+    {{"SAVE"}, nullptr, false, FlushAndSavePosition},
     {{"LOAD"}, nullptr, false, [](Game& g) { H(g).loadPosition(g); }},
     {{"NEWGAME"}, nullptr, false, [](Game& g) { H(g).startNewGame(g, NewGameFrom::kBaseFiles); }},
     {{"HELP"}, nullptr, false, [](Game& g) { H(g).showHelp(g); }},

@@ -1,6 +1,7 @@
 #include "game/main_loop.hpp"
 
 #include "game/dispatch.hpp"
+#include "game/save_load.hpp"
 #include "platform/console.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/main_screen.hpp"
@@ -42,10 +43,7 @@ bool RunMainLoopTurn(Game& game) {
         h.drawInventoryPanel(game, game.panels.InventoryScroll);
     }
     if (Extended(game) == scan::kF1) h.showHelp(game);
-    if (Extended(game) == scan::kF2) {
-        h.flushLocationAndHero(game);
-        h.savePosition(game);
-    }
+    if (Extended(game) == scan::kF2) FlushAndSavePosition(game);
     if (Extended(game) == scan::kF3) {
         game.command.Verb = "LOAD";
         h.loadPosition(game);

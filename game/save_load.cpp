@@ -99,4 +99,9 @@ void LoadPosition(Game& game) {
     StartNewGame(game, NewGameFrom::kLoadedPosition);
 }
 
+void FlushAndSavePosition(Game& game) {
+    game.handlers->flushLocationAndHero(game);
+    game.handlers->savePosition(game);
+}
+
 }  // namespace vartomel
