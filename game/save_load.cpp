@@ -94,7 +94,7 @@ void LoadPosition(Game& game) {
         // are overwritten, and the new game opens them again.
         RecordFile& working = files[EntryOf(saved).copyOf];
         if (working.IsOpen()) working.Close();
-        CopyFile(files[saved].Path(), working.Path());
+        CopyFileBytes(files[saved].Path(), working.Path());
     }
     StartNewGame(game, NewGameFrom::kLoadedPosition);
 }

@@ -41,7 +41,7 @@ void StartNewGame(Game& game, NewGameFrom from) {
         // Every working file starts as a copy of its base file.
         for (const DataFileEntry& entry : kDataFiles)
             if (entry.role == FileRole::kWorking)
-                CopyFile(files[entry.copyOf].Path(), files[entry.file].Path());
+                CopyFileBytes(files[entry.copyOf].Path(), files[entry.file].Path());
     }
 
     RecordFile& heroFile = files[DataFile::kWorkingHero];
@@ -63,14 +63,6 @@ void StartNewGame(Game& game, NewGameFrom from) {
     game.handlers->drawInventoryPanel(game, game.panels.InventoryScroll);
     game.handlers->drawVisiblePanel(game, game.panels.VisibleScroll);
     game.handlers->lookAround(game);
-}
-
-void CopyFile(const std::string& source, const std::string& destination) {
-    CopyFileBytes(source, destination);
-}
-
-void FlushLocationAndHero(Game& game) {
-    FlushLocationAndHero(game.world);
 }
 
 }  // namespace vartomel

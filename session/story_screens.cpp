@@ -13,10 +13,6 @@ namespace vartomel {
 
 namespace {
 
-void WritePrompt(Game& game, std::string_view prompt) {
-    ShowPrompt(game.display, prompt);
-}
-
 // Waits for a key that is not used; an extended key is left for the main loop.
 void WaitForAnyKey(Game& game) {
     ReadKeyWithClock(game.display);
@@ -31,7 +27,7 @@ void ShowStoryText(Game& game, bool ending, std::string_view prompt) {
                      CutMode::kWrapped);
     ShowMessageLines(game.messages, game.display);
     other.Close();
-    WritePrompt(game, prompt);
+    ShowPrompt(game.display, prompt);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WaitForAnyKey(game);
 }
@@ -59,7 +55,7 @@ void ShowDeath(Game& game, ItemNumber item) {
         ShowMessageLines(game.messages, game.display);
     }
     SetCursorShape(game.display.screen, kHiddenCursorShape);
-    WritePrompt(game, texts::kDeathPrompt);
+    ShowPrompt(game.display, texts::kDeathPrompt);
     WaitForAnyKey(game);
     // Through the table, as the dispatcher's NEWGAME: a test sees the restart
     // as a call rather than as a redrawn screen.
@@ -67,7 +63,7 @@ void ShowDeath(Game& game, ItemNumber item) {
 }
 
 void PauseMore(Game& game) {
-    WritePrompt(game, texts::kPausePrompt);
+    ShowPrompt(game.display, texts::kPausePrompt);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WaitForAnyKey(game);
 }

@@ -20,6 +20,7 @@
 #include "tests/support/recording_transcript.hpp"
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/world_game.hpp"
+#include "world/locations.hpp"
 #include "world/record_access.hpp"
 
 namespace vartomel {
@@ -82,7 +83,7 @@ struct SaveLoadTest : ::testing::Test {
 
     // A move as movement makes it: the location and hero written back first.
     void MoveTo(int location) {
-        FlushLocationAndHero(game());
+        FlushLocationAndHero(game().world);
         world().hero.location = static_cast<std::int16_t>(location);
         ReadRecordAt(world().files[DataFile::kWorkingLocations], location - 1,
                      world().CurrentLocation, "location");
@@ -107,7 +108,7 @@ struct SaveLoadTest : ::testing::Test {
         --world().items.examineStage[0];
     }
     Position Now() {
-        FlushLocationAndHero(game());
+        FlushLocationAndHero(game().world);
         return {BytesOf(world().hero), BytesOf(world().CurrentLocation), w.dir.Read("hra.dta"),
                 w.dir.Read("gerhra.dta"), w.dir.Read("hlemh.dta")};
     }
