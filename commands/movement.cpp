@@ -116,7 +116,7 @@ void MoveHero(Game& game, int direction) {
     PackedList<DangerEntry, std::extent_v<decltype(LocationRecord::dangers)>>(
         world.CurrentLocation.dangers)
         .RemoveAt(1);
-    game.UseFlag = true;
+    game.command.UseFlag = true;
     UseItem(game, required);
 }
 

@@ -6,11 +6,11 @@ namespace vartomel {
 
 void RedrawVisiblePanel(Game& game) {
     DrawVisiblePanel(game.world, game.display.screen,
-                     static_cast<std::uint8_t>(game.VisibleScroll));
+                     static_cast<std::uint8_t>(game.panels.VisibleScroll));
 }
 
 void RedrawInventoryPanel(Game& game) {
-    DrawInventoryPanel(game.world, game.display.screen, game.InventoryScroll);
+    DrawInventoryPanel(game.world, game.display.screen, game.panels.InventoryScroll);
 }
 
 void RedrawItemPanels(Game& game) {

@@ -22,7 +22,7 @@ void Reveal(Game& game, ItemNumber item) {
     if (!AddItem(here.items, reveal->revealedItem.Get())) return;
     ShowSpecialUseText(world, game.messages, game.display, item);
     RedrawItemPanels(game);
-    game.DefaultTextPending = false;
+    game.command.DefaultTextPending = false;
     RemoveReveal(here.useReveals, reveal);
 }
 
@@ -39,8 +39,8 @@ void TakeEffect(Game& game, ItemNumber item) {
         RemoveItem(world.hero.carried, item);
         RedrawItemPanels(game);
     }
-    if (game.DefaultTextPending) {
-        game.DefaultTextPending = false;
+    if (game.command.DefaultTextPending) {
+        game.command.DefaultTextPending = false;
         ShowSpecialUseText(world, game.messages, game.display, item);
     }
 }
@@ -49,7 +49,7 @@ void TakeEffect(Game& game, ItemNumber item) {
 
 void UseItem(Game& game, ItemNumber item) {
     World& world = game.world;
-    game.DefaultTextPending = true;
+    game.command.DefaultTextPending = true;
     if (item == 0) {
         ShowNotFound(game, texts::kNothingCarried, texts::kNothingCarriedPrompt);
         return;
@@ -62,17 +62,18 @@ void UseItem(Game& game, ItemNumber item) {
             PauseMore(game);
             ShowDeath(game, item);
             RedrawItemPanels(game);
-            game.DefaultTextPending = false;
+            game.command.DefaultTextPending = false;
             return;
         }
         if (stage > 1) {
             RedrawItemPanels(game);
             ShowStagedUseText(world, game.messages, game.display, item);
-            game.DefaultTextPending = false;
+            game.command.DefaultTextPending = false;
         }
     }
     if (usableHere) TakeEffect(game, item);
-    if (game.DefaultTextPending) ShowStagedUseText(world, game.messages, game.display, item);
+    if (game.command.DefaultTextPending)
+        ShowStagedUseText(world, game.messages, game.display, item);
 }
 
 }  // namespace vartomel

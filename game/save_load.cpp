@@ -94,9 +94,14 @@ void LoadPosition(Game& game) {
         // are overwritten, and the new game opens them again.
         RecordFile& working = files[EntryOf(saved).copyOf];
         if (working.IsOpen()) working.Close();
-        CopyFile(files[saved].Path(), working.Path());
+        CopyFileBytes(files[saved].Path(), working.Path());
     }
     StartNewGame(game, NewGameFrom::kLoadedPosition);
+}
+
+void FlushAndSavePosition(Game& game) {
+    game.handlers->flushLocationAndHero(game);
+    game.handlers->savePosition(game);
 }
 
 }  // namespace vartomel

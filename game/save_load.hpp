@@ -15,6 +15,10 @@ namespace vartomel {
 // location and hero in memory back to their working files first.
 void SavePosition(Game& game);
 
+// What F2 and SAVE do: the location and hero in memory written back to their
+// working files, then the position saved, each through the handler table.
+void FlushAndSavePosition(Game& game);
+
 // Without a saved position, says so in the CPU panel and changes nothing.
 // Otherwise copies the save set back to the working files and continues the
 // game from them, without the intro.

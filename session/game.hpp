@@ -16,6 +16,36 @@
 
 namespace vartomel {
 
+// The command being run: the last line typed, upper-cased, and its two
+// words, and what the dispatcher and the commands note while it runs.
+struct CommandState {
+    std::string CommandLine;
+    std::string Verb;
+    std::string ObjectName;
+    // Set just before the handler of their verb runs; cleared at every dispatch.
+    bool TakeFlag = false;
+    bool ExamineFlag = false;
+    bool UseFlag = false;
+    bool DropFlag = false;
+    ItemNumber ResolvedItem = 0;
+
+    // The trigger list a command is walking, copied from the current location
+    // so that a transformation of the current location cannot change it
+    // midway; entry i at index i - 1.
+    std::array<TriggerEntry, kTriggerEntries> TriggerTable{};
+    // Set while the command has shown none of its special texts yet.
+    bool DefaultTextPending = false;
+    // F4: the next dispatch shows the last command to be run again or edited.
+    bool RepeatRequested = false;
+};
+
+// Where the two item panels are listed from, 1..99: the things here and the
+// hero's carried slots.
+struct PanelState {
+    std::uint16_t VisibleScroll = 0;
+    std::uint16_t InventoryScroll = 0;
+};
+
 struct Game {
     // dataDir ends in a path separator; every data file is looked for there.
     Game(Console& console, GameClock& clock, const GameHandlers& handlers_, std::string dataDir)
@@ -33,28 +63,9 @@ struct Game {
     // The zero-run record and run indexes of the unpacking and packing.
     PackingState packing;
 
-    // The command state: the last line typed, upper-cased, and its two words.
-    std::string CommandLine;
-    std::string Verb;
-    std::string ObjectName;
-    // Set just before the handler of their verb runs; cleared at every dispatch.
-    bool TakeFlag = false;
-    bool ExamineFlag = false;
-    bool UseFlag = false;
-    bool DropFlag = false;
-    ItemNumber ResolvedItem = 0;
-
-    // The trigger list a command is walking, copied from the current location
-    // so that a transformation of the current location cannot change it
-    // midway; entry i at index i - 1.
-    std::array<TriggerEntry, kTriggerEntries> TriggerTable{};
-    // Set while the command has shown none of its special texts yet.
-    bool DefaultTextPending = false;
-
-    // Where the two item panels are listed from, 1..99.
-    std::uint16_t VisibleScroll = 0;
-    std::uint16_t InventoryScroll = 0;
-    bool RepeatRequested = false;
+    CommandState command;
+    PanelState panels;
+    // Set when the hero has left the world by its way out: the run ends.
     bool WorldEnded = false;
 };
 

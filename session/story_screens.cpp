@@ -13,10 +13,6 @@ namespace vartomel {
 
 namespace {
 
-void WritePrompt(Game& game, std::string_view prompt) {
-    ShowPrompt(game.display, prompt);
-}
-
 // Waits for a key that is not used; an extended key is left for the main loop.
 void WaitForAnyKey(Game& game) {
     ReadKeyWithClock(game.display);
@@ -31,7 +27,7 @@ void ShowStoryText(Game& game, bool ending, std::string_view prompt) {
                      CutMode::kWrapped);
     ShowMessageLines(game.messages, game.display);
     other.Close();
-    WritePrompt(game, prompt);
+    ShowPrompt(game.display, prompt);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WaitForAnyKey(game);
 }
@@ -50,16 +46,16 @@ void ShowDeath(Game& game, ItemNumber item) {
     World& world = game.world;
     ReadRecordAt(world.files[DataFile::kItemDeathTexts], item - 1LL, world.deathTexts,
                  "death texts of item " + std::to_string(item));
-    const TextBlock* text = game.TakeFlag      ? &world.deathTexts.take
-                            : game.UseFlag     ? &world.deathTexts.use
-                            : game.ExamineFlag ? &world.deathTexts.examine
-                                               : nullptr;
+    const TextBlock* text = game.command.TakeFlag      ? &world.deathTexts.take
+                            : game.command.UseFlag     ? &world.deathTexts.use
+                            : game.command.ExamineFlag ? &world.deathTexts.examine
+                                                       : nullptr;
     if (text != nullptr) {
         FillMessageLines(game.messages, *text, CutMode::kPlain);
         ShowMessageLines(game.messages, game.display);
     }
     SetCursorShape(game.display.screen, kHiddenCursorShape);
-    WritePrompt(game, texts::kDeathPrompt);
+    ShowPrompt(game.display, texts::kDeathPrompt);
     WaitForAnyKey(game);
     // Through the table, as the dispatcher's NEWGAME: a test sees the restart
     // as a call rather than as a redrawn screen.
@@ -67,7 +63,7 @@ void ShowDeath(Game& game, ItemNumber item) {
 }
 
 void PauseMore(Game& game) {
-    WritePrompt(game, texts::kPausePrompt);
+    ShowPrompt(game.display, texts::kPausePrompt);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WaitForAnyKey(game);
 }

@@ -35,6 +35,7 @@
 #include "session/new_game.hpp"
 #include "tests/support/recording_transcript.hpp"
 #include "tests/support/world_game.hpp"
+#include "world/locations.hpp"
 #include "world/record_access.hpp"
 
 namespace vartomel {
@@ -108,13 +109,13 @@ struct SavedGame {
         return transcript.entries.empty() ? std::string() : transcript.entries.back();
     }
     Position Now() {
-        FlushLocationAndHero(game());
+        FlushLocationAndHero(game().world);
         return {w.dir.Read("hra.dta"), w.dir.Read("gerhra.dta"), w.dir.Read("hlemh.dta")};
     }
     // Into the cave, the lamp taken, the bat gone to the meadow.
     void GoOn() {
         World& world = game().world;
-        FlushLocationAndHero(game());
+        FlushLocationAndHero(game().world);
         world.hero.location = 2;
         ReadRecordAt(world.files[DataFile::kWorkingLocations], 1, world.CurrentLocation,
                      "location");
@@ -124,7 +125,7 @@ struct SavedGame {
         ReadRecordAt(world.files[DataFile::kWorkingCreatures], 0, bat, "creature");
         bat.location = 1;
         WriteRecordAt(world.files[DataFile::kWorkingCreatures], 0, bat, "creature");
-        FlushLocationAndHero(game());
+        FlushLocationAndHero(game().world);
     }
 
     testing::WorldGame w;

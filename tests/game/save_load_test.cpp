@@ -20,6 +20,7 @@
 #include "tests/support/recording_transcript.hpp"
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/world_game.hpp"
+#include "world/locations.hpp"
 #include "world/record_access.hpp"
 
 namespace vartomel {
@@ -82,7 +83,7 @@ struct SaveLoadTest : ::testing::Test {
 
     // A move as movement makes it: the location and hero written back first.
     void MoveTo(int location) {
-        FlushLocationAndHero(game());
+        FlushLocationAndHero(game().world);
         world().hero.location = static_cast<std::int16_t>(location);
         ReadRecordAt(world().files[DataFile::kWorkingLocations], location - 1,
                      world().CurrentLocation, "location");
@@ -107,7 +108,7 @@ struct SaveLoadTest : ::testing::Test {
         --world().items.examineStage[0];
     }
     Position Now() {
-        FlushLocationAndHero(game());
+        FlushLocationAndHero(game().world);
         return {BytesOf(world().hero), BytesOf(world().CurrentLocation), w.dir.Read("hra.dta"),
                 w.dir.Read("gerhra.dta"), w.dir.Read("hlemh.dta")};
     }
@@ -187,7 +188,7 @@ TEST_F(SaveLoadTest, SavePlayOnLoadBringsBackThePositionAsSaved) {
         } else {
             Press(scan::kF3);
         }
-        EXPECT_EQ(game().Verb, "LOAD");
+        EXPECT_EQ(game().command.Verb, "LOAD");
         // The hero, the locations and the creatures as they were saved; the
         // item table as the world has it.
         EXPECT_EQ(BytesOf(world().hero), saved.hero);
@@ -239,7 +240,7 @@ TEST_F(SaveLoadTest, LoadWithoutASavedPositionSaysSoAndChangesNothing) {
     EXPECT_TRUE(ShowsPrompt(w, texts::kNoPositionFound));
     EXPECT_EQ(transcript.entries,
               std::vector<std::string>{"prompt: " + texts::kNoPositionFound.str()});
-    EXPECT_EQ(game().Verb, "LOAD");
+    EXPECT_EQ(game().command.Verb, "LOAD");
     EXPECT_EQ(Now(), before);
     EXPECT_EQ(world().items.examineStage[0], kRopeExamineStage - 1);
     EXPECT_EQ(Directory(), files);
@@ -343,7 +344,7 @@ TEST_F(SaveLoadTest, TheKeyThatClosesTheHelpIsActedOnInTheSameTurn) {
         if (heard.size() > c.transcript.size()) heard.resize(c.transcript.size());
         EXPECT_EQ(heard, c.transcript);
         EXPECT_EQ(std::filesystem::exists(w.dir.File("save.kpf")), c.savedAfter);
-        EXPECT_EQ(game().VisibleScroll, 1);
+        EXPECT_EQ(game().panels.VisibleScroll, 1);
     }
 
     // F3 with a save loads it in the same turn.
