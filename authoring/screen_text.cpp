@@ -1,22 +1,10 @@
 #include "authoring/screen_text.hpp"
 
-#include <cstdio>
-
 #include "authoring/closest_characters.hpp"
 #include "authoring/yaml_value_reader.hpp"
 #include "platform/cp852.hpp"
 
 namespace vartomel {
-
-namespace {
-
-std::string CodeText(char32_t code) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
-    return hex;
-}
-
-}  // namespace
 
 std::string EncodeScreenText(const SourceFile& file, bool exactLineEnds, MessageLog& log) {
     const std::string_view utf8 = file.Bytes();

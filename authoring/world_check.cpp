@@ -169,11 +169,7 @@ void Checker::CheckLocation(std::size_t r) {
     }
     // The creatures it names lie here (a template's: in a location it is copied to).
     const int n = static_cast<int>(r) + 1;
-    std::set<int> homes{n};
-    if (IsTemplate(n)) {
-        const auto it = targetsOf_.find(n);
-        homes = it == targetsOf_.end() ? std::set<int>{} : it->second;
-    }
+    const std::set<int> homes = HomesOf(n);
     for (std::size_t k = 0; k < ListLength(l.creatureNames); ++k) {
         const NameString& name = l.creatureNames[k];
         const std::string field = Entry("creatureNames", k);

@@ -103,12 +103,7 @@ void Checker::CheckCreaturesMentioned() {
         if (!HasEnd(l.description, kDescriptionSize)) continue;
         const std::string_view description(reinterpret_cast<const char*>(l.description));
         // The creatures lie here, or where a template is copied to.
-        const int n = static_cast<int>(r) + 1;
-        std::set<int> homes{n};
-        if (IsTemplate(n)) {
-            const auto it = targetsOf_.find(n);
-            homes = it == targetsOf_.end() ? std::set<int>{} : it->second;
-        }
+        const std::set<int> homes = HomesOf(static_cast<int>(r) + 1);
         for (std::size_t k = 0; k < ListLength(l.creatureNames); ++k) {
             const std::string_view name = l.creatureNames[k].View();
             bool lies = false;  // else the name is an error already

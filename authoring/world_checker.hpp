@@ -45,6 +45,13 @@ class Checker {
     bool IsTemplate(int n) const {
         return IsLocation(n) && templates_[static_cast<std::size_t>(n)];
     }
+    // Where what location n holds lies in play: there, or for a template in
+    // each location a trigger copies it to.
+    std::set<int> HomesOf(int n) const {
+        if (!IsTemplate(n)) return {n};
+        const auto it = targetsOf_.find(n);
+        return it == targetsOf_.end() ? std::set<int>{} : it->second;
+    }
 
     std::string LocationName(int n) const {
         if (Source() && IsLocation(n) &&

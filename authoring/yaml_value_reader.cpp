@@ -9,16 +9,11 @@
 
 namespace vartomel {
 
-namespace {
-
-// "U+201E"
 std::string CodeText(char32_t code) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
     return hex;
 }
-
-}  // namespace
 
 std::string Quoted(std::string_view text) {
     std::string quoted(1, '"');

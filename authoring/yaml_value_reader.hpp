@@ -23,6 +23,9 @@ enum class TextKind {
 };
 
 std::string Quoted(std::string_view text);
+
+// A character by its code point, as a message names it: "U+201E".
+std::string CodeText(char32_t code);
 // What stands for a character, quoted so that a quote stays readable: '"' or "'".
 std::string StandIn(std::string_view text);
 
