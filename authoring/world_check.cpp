@@ -309,12 +309,15 @@ void Checker::CheckLocation(std::size_t r) {
                       " does not hold (it has " + std::to_string(w_.refusalTexts.size()) +
                       " records)");
     }
-    // The creatures it names lie here (a template's: in a location it is copied to).
+    // The creatures it names lie here (a template's: here, where the
+    // transformation finds the creatures it moves in, or in a location it is
+    // copied to).
     const int n = static_cast<int>(r) + 1;
     std::set<int> homes{n};
     if (IsTemplate(n)) {
         const auto it = targetsOf_.find(n);
         homes = it == targetsOf_.end() ? std::set<int>{} : it->second;
+        if (it != targetsOf_.end()) homes.insert(n);
     }
     for (std::size_t k = 0; k < ListLength(l.creatureNames); ++k) {
         const NameString& name = l.creatureNames[k];
