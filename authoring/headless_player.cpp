@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "authoring/input_file.hpp"
 #include "game/default_handlers.hpp"
 #include "game/startup.hpp"
 #include "platform/clock.hpp"
@@ -46,8 +47,11 @@ class TranscriptWriter final : public TranscriptObserver {
 class HeadlessConsole final : public Console {
   public:
     HeadlessConsole(const std::vector<ScriptLine>& script, TranscriptWriter& transcript,
-                    std::size_t mostWaits)
-        : lines_(script.begin(), script.end()), transcript_(transcript), mostWaits_(mostWaits) {}
+                    std::size_t mostWaits, const volatile std::sig_atomic_t* stop)
+        : lines_(script.begin(), script.end()),
+          transcript_(transcript),
+          mostWaits_(mostWaits),
+          stop_(stop) {}
 
     void Present(const ScreenImage& image) override {
         cells_ = image.cells;
@@ -58,7 +62,8 @@ class HeadlessConsole final : public Console {
         // The last screen the player was asked to answer: what the packing
         // of the save set shows at the end is not the game's.
         waitedCells_ = cells_;
-        if (++waits_ > mostWaits_) return {KeyEvent::Kind::kQuit, {}};
+        if (++waits_ > mostWaits_ || (stop_ != nullptr && *stop_ != 0))
+            return {KeyEvent::Kind::kQuit, {}};
         if (pending_.empty()) {
             const bool anyKey = !cursorVisible_;
             if (anyKey && (lines_.empty() || !lines_.front().namesKeys)) return Key(kEnter);
@@ -99,6 +104,7 @@ class HeadlessConsole final : public Console {
     ScreenCells waitedCells_{};
     bool cursorVisible_ = false;
     std::size_t mostWaits_;
+    const volatile std::sig_atomic_t* stop_;
     std::size_t waits_ = 0;
 };
 
@@ -130,11 +136,20 @@ class ScratchDirectory {
 void CopyWorld(const std::string& from, const std::string& to) {
     for (const DataFileEntry& entry : kDataFiles) {
         const bool packed = entry.set != FileSet::kUnpacked;
-        const bool shipped =
-            entry.role == FileRole::kRunTable || entry.role == FileRole::kScreenText;
+        const bool shipped = entry.role == FileRole::kRunTable ||
+                             entry.role == FileRole::kScreenText ||
+                             entry.role == FileRole::kWorldId;
         if (!packed && !shipped) continue;
         const std::string name = packed ? PackedName(entry.file) : std::string(entry.name);
-        if (FileExists(from + name)) CopyFileBytes(from + name, to + name);
+        if (!FileExists(from + name)) continue;
+        // Only regular files of a size a world can have are taken: never a
+        // FIFO that would hang the copy, nor a device without end.
+        const std::uintmax_t mostBytes = entry.role == FileRole::kScreenText ? kMostScreenTextBytes
+                                         : entry.role == FileRole::kRunTable
+                                             ? kMostWorldRunTableBytes
+                                             : MostBytesOf(entry.file);
+        RequireInputFile(from + name, mostBytes);
+        CopyFileBytes(from + name, to + name);
     }
 }
 
@@ -147,9 +162,9 @@ std::string AsDirectory(std::string dir) {
 }  // namespace
 
 HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script,
-                              std::size_t mostWaits) {
+                              std::size_t mostWaits, const volatile std::sig_atomic_t* stop) {
     TranscriptWriter transcript;
-    HeadlessConsole console(script, transcript, mostWaits);
+    HeadlessConsole console(script, transcript, mostWaits, stop);
     FakeTimeSource time(TimeOfDay{12, 0, 0, 0});
     GameClock clock(time);
     auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), AsDirectory(dataDir));
@@ -167,11 +182,12 @@ HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<Scri
     return result;
 }
 
-HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script) {
+HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script,
+                            const volatile std::sig_atomic_t* stop) {
     const std::vector<ScriptLine> lines = ParseKeyScript(script);
     ScratchDirectory scratch;
     CopyWorld(AsDirectory(worldDir), scratch.Dir());
-    HeadlessResult result = PlayHeadlessIn(scratch.Dir(), lines);
+    HeadlessResult result = PlayHeadlessIn(scratch.Dir(), lines, kMostHeadlessWaits, stop);
     for (auto at = result.error.find(scratch.Dir()); at != std::string::npos;
          at = result.error.find(scratch.Dir()))
         result.error.erase(at, scratch.Dir().size());

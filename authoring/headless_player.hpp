@@ -16,6 +16,7 @@
 //   TEXT          a line that scrolls into the message panel (trailing blanks dropped)
 //   [CPU] TEXT    a one-line prompt or refusal of the CPU panel
 
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -42,8 +43,11 @@ struct HeadlessResult {
 // Plays the world whose files are in worldDir (a copy of them is played, in a
 // temporary directory; worldDir is never changed). A runtime error of the
 // game ends the run and is reported in the result; a script that cannot be
-// read throws KeyScriptError before anything runs.
-HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script);
+// read throws KeyScriptError before anything runs. When stop is given and
+// becomes non-zero (a signal handler sets it), the game is ended at its next
+// key wait as END ends it.
+HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script,
+                            const volatile std::sig_atomic_t* stop = nullptr);
 
 // More waits for a key than any script needs: a world that keeps asking for
 // keys without end is ended as END ends it after this many.
@@ -53,6 +57,7 @@ inline constexpr std::size_t kMostHeadlessWaits = 1'000'000;
 // separator): the files there are the game's to change. A fuzz run, which
 // must end each world quickly, passes a smaller bound on the waits.
 HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script,
-                              std::size_t mostWaits = kMostHeadlessWaits);
+                              std::size_t mostWaits = kMostHeadlessWaits,
+                              const volatile std::sig_atomic_t* stop = nullptr);
 
 }  // namespace vartomel

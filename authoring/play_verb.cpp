@@ -1,9 +1,9 @@
 #include "authoring/play_verb.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "authoring/headless_player.hpp"
+#include "authoring/input_file.hpp"
+#include "authoring/stop_signals.hpp"
+#include "platform/runtime_error.hpp"
 
 namespace vartomel {
 
@@ -37,17 +37,23 @@ int RunPlayVerb(std::span<const std::string> arguments, std::ostream& out, std::
         err << kPlayUsage;
         return kPlayUsageError;
     }
-    std::ifstream in(scriptPath, std::ios::binary);
-    if (!in) {
-        err << "vartomel-world: cannot read the key script " << scriptPath << "\n";
+    std::string script;
+    try {
+        script = ReadInputFile(scriptPath, kMostKeyScriptBytes);
+    } catch (const RuntimeError&) {
+        err << "vartomel-world: cannot read the key script " << scriptPath
+            << ": there is no such file\n";
+        return kPlayUsageError;
+    } catch (const InputRefused& refused) {
+        err << "vartomel-world: the key script " << refused.what() << "\n";
         return kPlayUsageError;
     }
-    std::stringstream script;
-    script << in.rdbuf();
 
     HeadlessResult result;
+    // The copy of the world the game plays in is removed however the play ends.
+    const StopSignals signals;
     try {
-        result = PlayHeadless(dir, script.str());
+        result = PlayHeadless(dir, script, signals.Flag());
     } catch (const KeyScriptError& error) {
         err << "vartomel-world: " << scriptPath << ": " << error.what() << "\n";
         return kPlayUsageError;
@@ -55,6 +61,7 @@ int RunPlayVerb(std::span<const std::string> arguments, std::ostream& out, std::
     out << result.transcript;
     if (screen) out << result.screen;
     out.flush();
+    signals.Resend();
     if (result.errorNumber != 0) {
         err << "vartomel-world: " << result.error << "\n";
         return result.errorNumber;

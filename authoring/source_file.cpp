@@ -1,10 +1,6 @@
 #include "authoring/source_file.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-
-#include "platform/runtime_error.hpp"
 
 namespace vartomel {
 
@@ -28,14 +24,6 @@ SourcePlace SourceFile::PlaceAt(std::size_t offset) const {
     for (std::size_t i = lineStarts_[line]; i < offset; ++i)
         if ((static_cast<unsigned char>(bytes_[i]) & 0xC0) != 0x80) ++column;
     return {static_cast<int>(line) + 1, column};
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RuntimeError(kFileNotFound, "read", path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw RuntimeError(kDiskReadError, "read", path);
-    return bytes;
 }
 
 bool DecodeUtf8At(std::string_view text, std::size_t& i, char32_t& code) {

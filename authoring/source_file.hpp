@@ -33,9 +33,6 @@ class SourceFile {
     std::vector<std::size_t> lineStarts_;
 };
 
-// Reads a whole file; a failure is a RuntimeError naming it.
-std::string ReadWholeFile(const std::string& path);
-
 // Decodes one UTF-8 character at text[i] and moves i past it. Malformed
 // input (a stray continuation byte, a cut-off or overlong sequence, a
 // surrogate, a code point above U+10FFFF) returns false and leaves i alone.

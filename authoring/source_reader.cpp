@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "authoring/input_file.hpp"
 #include "authoring/yaml_tree.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
@@ -266,10 +267,12 @@ class Reader {
 
 void Reader::ReadWorld(const YamlNode& root, SourceWorld& world) {
     Fields(root,
-           {"intro", "ending", "hero", "locations", "items", "creatures", "exact_line_ends", "raw"},
+           {"intro", "ending", "closing", "hero", "locations", "items", "creatures",
+            "exact_line_ends", "raw"},
            "world.yaml", [&](std::string_view key, const YamlNode& value) {
                if (key == "intro") world.intro = LocationText(value, "the intro");
                if (key == "ending") world.ending = LocationText(value, "the ending");
+               if (key == "closing") world.closing = LocationText(value, "the closing lines");
                if (key == "hero") ReadHero(value, world);
                if (key == "locations")
                    IdMap(value, "locations",
@@ -728,7 +731,7 @@ SourceWorld ReadWorldSource(const std::string& folder, MessageLog& log) {
     const std::string worldPath = JoinPath(folder, kWorldSourceFile);
     std::string bytes;
     try {
-        bytes = ReadWholeFile(worldPath);
+        bytes = ReadInputFile(worldPath, kMostWorldSourceBytes);
     } catch (const RuntimeError&) {
         log.Error(worldPath, {}, "cannot read the file; a world source folder holds world.yaml");
         throw SourceStop{};
@@ -741,7 +744,7 @@ SourceWorld ReadWorldSource(const std::string& folder, MessageLog& log) {
         std::error_code error;
         if (!std::filesystem::exists(path, error)) continue;
         try {
-            const SourceFile file(path, ReadWholeFile(path));
+            const SourceFile file(path, ReadInputFile(path, kMostScreenTextBytes));
             screen->present = true;
             screen->bytes = EncodeScreenText(file, screen->exactLineEnds, log);
         } catch (const RuntimeError&) {

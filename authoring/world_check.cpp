@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
+#include "packing/screen_text_limits.hpp"
 #include "platform/cp852.hpp"
-#include "screen/logo.hpp"
 #include "world/packed_list.hpp"
 
 namespace vartomel {

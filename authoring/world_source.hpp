@@ -155,6 +155,8 @@ struct SourceWorld {
     std::string worldFile;  // its world.yaml, for messages
 
     SourceText intro, ending;
+    // The lines shown after the game, one a line, when the world has its own.
+    std::optional<SourceText> closing;
     std::optional<SourceRef> start;
     std::vector<SourceRef> carried;
     SourcePlace carriedAt;

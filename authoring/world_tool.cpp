@@ -6,9 +6,12 @@
 #include <span>
 #include <tuple>
 
+#include "authoring/decompiled_source.hpp"
 #include "authoring/demo_world.hpp"
 #include "authoring/folder_replacement.hpp"
+#include "authoring/input_file.hpp"
 #include "authoring/packed_world.hpp"
+#include "authoring/plain_world_files.hpp"
 #include "authoring/play_verb.hpp"
 #include "authoring/source_reader.hpp"
 #include "authoring/source_writer.hpp"
@@ -16,8 +19,9 @@
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_decompiler.hpp"
 #include "authoring/world_folder.hpp"
+#include "packing/file_replacement.hpp"
 #include "packing/file_sets.hpp"
-#include "packing/packing_state.hpp"
+#include "packing/save_set_aside.hpp"
 #include "platform/cp852.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/record_file.hpp"
@@ -31,7 +35,7 @@ constexpr const char* kUsage =
     "usage: vartomel-world pack|unpack|demo DIR\n"
     "       vartomel-world build SOURCE -o DIR\n"
     "       vartomel-world check SOURCE|DIR [--strict]\n"
-    "       vartomel-world decompile DIR -o SOURCE\n"
+    "       vartomel-world decompile DIR -o SOURCE [--force]\n"
     "       vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]\n"
     "       vartomel-world --help | VERB --help\n";
 
@@ -71,8 +75,10 @@ constexpr VerbHelp kVerbHelp[] = {
      "An error in the source is reported as file:line:column, exit code 2, and\n"
      "nothing is written. The world is written into a temporary folder beside DIR\n"
      "that takes DIR's place only when complete, so a failed build leaves DIR as\n"
-     "it was. A saved position in DIR is kept; DIR may hold no files that are not\n"
-     "part of a world.\n"},
+     "it was; a DIR that is a link to a folder is built into that folder. A saved\n"
+     "position in DIR is kept (what a game's crash left of a save is recovered\n"
+     "first, as the game's start would); DIR may hold no files that are not part\n"
+     "of a world.\n"},
     {"check",
      "usage: vartomel-world check SOURCE|DIR [--strict]\n"
      "\n"
@@ -86,12 +92,18 @@ constexpr VerbHelp kVerbHelp[] = {
      "Exit code 0 when there is no error (warnings allowed), 1 when --strict is\n"
      "given and there are warnings, 2 for errors.\n"},
     {"decompile",
-     "usage: vartomel-world decompile DIR -o SOURCE\n"
+     "usage: vartomel-world decompile DIR -o SOURCE [--force]\n"
      "\n"
      "Reads the packed (or plain) world in DIR and writes a world source folder\n"
      "SOURCE that builds back to the same files, byte for byte. Ids are made up\n"
      "from the names; bytes the source cannot describe otherwise are kept under\n"
-     "raw. A damaged world is reported naming the file, with exit code 2.\n"},
+     "raw. A damaged world is reported naming the file, with exit code 2.\n"
+     "\n"
+     "The world.yaml it writes starts with a comment holding a fingerprint of\n"
+     "what it wrote. SOURCE may be a source decompile wrote and nobody changed\n"
+     "since; a source of an author's (no such comment, or changed files) is\n"
+     "replaced only with --force, and its files are then kept as world.yaml.bak,\n"
+     "help.txt.bak and logo.txt.bak.\n"},
     {"pack",
      "usage: vartomel-world pack DIR\n"
      "\n"
@@ -110,19 +122,6 @@ constexpr VerbHelp kVerbHelp[] = {
      "built from the source folder worlds/demo.)\n"},
 };
 
-class PrintedReport final : public FileSetReport {
-  public:
-    PrintedReport(std::ostream& out, const char* verb) : out_(out), verb_(verb) {}
-    void Heading(std::string_view) override {}
-    void FileName(std::string_view name) override {
-        out_ << verb_ << ' ' << Cp852ToUtf8(name) << '\n';
-    }
-
-  private:
-    std::ostream& out_;
-    const char* verb_;
-};
-
 int Usage(std::ostream& err) {
     err << kUsage;
     return kToolErrors;
@@ -138,10 +137,12 @@ struct VerbArguments {
     std::string operand;
     std::string output;
     bool strict = false;
+    bool force = false;
 };
 
 std::optional<VerbArguments> ParseArguments(std::span<const std::string> arguments,
-                                            bool wantsOutput, bool allowsStrict) {
+                                            bool wantsOutput, bool allowsStrict,
+                                            bool allowsForce = false) {
     VerbArguments parsed;
     bool hasOperand = false, hasOutput = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -153,6 +154,8 @@ std::optional<VerbArguments> ParseArguments(std::span<const std::string> argumen
             hasOutput = true;
         } else if (allowsStrict && argument == "--strict") {
             parsed.strict = true;
+        } else if (allowsForce && argument == "--force") {
+            parsed.force = true;
         } else if (!hasOperand && !argument.empty() && argument[0] != '-') {
             parsed.operand = argument;
             hasOperand = true;
@@ -164,24 +167,44 @@ std::optional<VerbArguments> ParseArguments(std::span<const std::string> argumen
     return parsed;
 }
 
-// Every name a world folder may hold: the files of the table and their
-// packed and temporary forms.
+// Every name a world folder may hold: the files of the table, their packed
+// and temporary forms, a set's commit marker, and the save sets a game set
+// aside as unloadable (save-set-*.bad).
+bool IsSetAsideSave(const std::string& name);
+
 bool IsWorldFolderFile(const std::string& name) {
     for (const DataFileEntry& entry : kDataFiles) {
         const std::string plain(entry.name);
         const std::string packed = PackedName(entry.file);
         for (const std::string& known : {plain, packed})
-            if (name == known || name == known + ".tmp") return true;
+            if (name == known || name == known + kTemporarySuffix) return true;
+        if (entry.role == FileRole::kRunTable && name == plain + kCommitMarkerSuffix) return true;
     }
-    return false;
+    return IsSetAsideSave(name);
 }
 
-// The files of a saved position, which a new build of the world keeps.
-std::vector<std::string> SavedPositionFiles() {
-    std::vector<std::string> names;
-    for (const DataFile file : kSaveSet) names.push_back(PackedName(file));
-    names.emplace_back(NameOf(RunTableOf(FileSet::kSave)));
+bool IsSetAsideSave(const std::string& name) {
+    return name.starts_with("save-set-") && name.ends_with(".bad");
+}
+
+// The files of a saved position, which a new build of the world keeps, and
+// the save sets set aside beside it, which are the player's too.
+std::vector<std::string> SavedPositionFiles(const std::string& target) {
+    std::vector<std::string> names = PackedSaveSetNames();
+    for (const std::string& name : FolderEntries(target))
+        if (IsSetAsideSave(name)) names.push_back(name);
     return names;
+}
+
+// "1 location", "2 locations".
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string WorldCounts(const SourceWorld& source) {
+    return Counted(source.locations.size(), "location", "locations") + ", " +
+           Counted(source.items.size(), "item", "items") + ", " +
+           Counted(source.creatures.size(), "creature", "creatures");
 }
 
 void WriteBytesFile(const std::string& path, std::string_view bytes) {
@@ -206,7 +229,7 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
         err << log.Report();
         return kToolErrors;
     }
-    const std::string target = NormalFolder(arguments.output);
+    const std::string target = FolderNamedBy(arguments.output);
     for (const std::string& name : FolderEntries(target)) {
         if (!IsWorldFolderFile(name)) {
             err << "vartomel-world: " << target << " holds " << name
@@ -224,19 +247,50 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
             << "; end it before building the world there\n";
         return kToolErrors;
     }
+    // What a game's crash left (a save set's temporaries and commit marker,
+    // plain files) is recovered first, as the game's next start would, so
+    // that the position kept is the last one saved.
+    if (playing.Held()) RecoverSaveFiles(WithSeparator(target));
     FolderReplacement replacement(target);
     WritePackedWorld(compiled.files, replacement.Dir(), compiled.logo);
     WriteBytesFile(PathIn(replacement.Dir(), DataFile::kHelp), compiled.help);
-    for (const std::string& name : SavedPositionFiles()) {
+    if (source.closing) {
+        // A plain text of CR LF lines, as the help is.
+        std::string closing;
+        for (const char byte : source.closing->bytes)
+            closing += byte == '\r' ? "\r\n" : std::string(1, byte);
+        WriteBytesFile(PathIn(replacement.Dir(), DataFile::kClosing), closing);
+    }
+    for (const std::string& name : SavedPositionFiles(target)) {
         const std::string from = WithSeparator(target) + name;
         std::error_code error;
         if (std::filesystem::exists(from, error))
-            std::filesystem::copy_file(from, replacement.Dir() + name);
+            std::filesystem::copy(from, replacement.Dir() + name,
+                                  std::filesystem::copy_options::recursive);
     }
     replacement.Commit();
-    out << "built " << target << ": " << source.locations.size() << " locations, "
-        << source.items.size() << " items, " << source.creatures.size() << " creatures\n";
+    out << "built " << target << ": " << WorldCounts(source) << "\n";
     return kToolDone;
+}
+
+// The files decompile writes, world.yaml first, and the suffix of the
+// copies --force keeps of an author's files.
+constexpr const char* kSourceFiles[] = {kWorldSourceFile, kHelpSourceFile, kLogoSourceFile};
+constexpr const char* kBackupSuffix = ".bak";
+
+bool IsSourceFolderFile(const std::string& name) {
+    for (const char* file : kSourceFiles)
+        if (name == file || name == std::string(file) + kBackupSuffix) return true;
+    return false;
+}
+
+// A file of the target folder, when there is one.
+std::optional<std::string> ReadSourceFileIfThere(const std::string& path) {
+    try {
+        return ReadInputFile(path, kMostWorldSourceBytes);
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
 }
 
 // The first file the source does not build back to, or empty when it builds
@@ -273,17 +327,33 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
         err << log.Report();
         return kToolErrors;
     }
-    const std::string target = NormalFolder(arguments.output);
+    const std::string target = FolderNamedBy(arguments.output);
     for (const std::string& name : FolderEntries(target)) {
-        if (name != kWorldSourceFile && name != kHelpSourceFile && name != kLogoSourceFile) {
+        if (!IsSourceFolderFile(name)) {
             err << "vartomel-world: " << target << " holds " << name
                 << ", which is no file of a world source; decompile into an empty folder or over a "
                    "source\n";
             return kToolErrors;
         }
     }
+    // An author's source is replaced only when asked to, and then kept.
+    const std::string targetDir = WithSeparator(target);
+    std::optional<std::string> existing[3];
+    bool anyExisting = false;
+    for (std::size_t k = 0; k < std::size(kSourceFiles); ++k) {
+        existing[k] = ReadSourceFileIfThere(targetDir + kSourceFiles[k]);
+        anyExisting = anyExisting || existing[k].has_value();
+    }
+    const bool authors = anyExisting && !WrittenByDecompile(existing[0], existing[1], existing[2]);
+    if (authors && !arguments.force) {
+        err << "vartomel-world: " << targetDir << kWorldSourceFile
+            << " was not written by decompile, or was changed since; decompile into another "
+               "folder, or give --force to replace it (the old files are kept as .bak)\n";
+        return kToolErrors;
+    }
     const SourceWorld source = DecompileWorld(world.files, world.help, world.logo);
-    const WrittenSource written = WriteWorldSource(source);
+    WrittenSource written = WriteWorldSource(source);
+    written.worldYaml = MarkedAsDecompiled(written.worldYaml, written.help, written.logo);
     // The promise of decompile, kept: what it writes builds back byte for byte.
     if (const std::string file = FirstFileNotBuiltBack(written, WithSeparator(target), world);
         !file.empty()) {
@@ -293,13 +363,21 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
         return kToolErrors;
     }
     FolderReplacement replacement(target);
+    // Earlier backups stay unless new ones take their names.
+    for (const char* name : kSourceFiles) {
+        const std::string backup = std::string(name) + kBackupSuffix;
+        if (const auto kept = ReadSourceFileIfThere(targetDir + backup))
+            WriteBytesFile(replacement.Dir() + backup, *kept);
+    }
+    for (std::size_t k = 0; k < std::size(kSourceFiles); ++k)
+        if (authors && existing[k])
+            WriteBytesFile(replacement.Dir() + kSourceFiles[k] + kBackupSuffix, *existing[k]);
     WriteBytesFile(replacement.Dir() + kWorldSourceFile, written.worldYaml);
     if (written.help) WriteBytesFile(replacement.Dir() + kHelpSourceFile, *written.help);
     if (written.logo) WriteBytesFile(replacement.Dir() + kLogoSourceFile, *written.logo);
     replacement.Commit();
-    out << "decompiled " << arguments.operand << " into " << target << ": "
-        << source.locations.size() << " locations, " << source.items.size() << " items, "
-        << source.creatures.size() << " creatures";
+    out << "decompiled " << arguments.operand << " into " << target << ": " << WorldCounts(source);
+    if (authors) out << " (the old source kept as *" << kBackupSuffix << ")";
     if (!source.rawBytes.empty() || !source.rawCounts.empty())
         out << ", " << source.rawBytes.size() + source.rawCounts.size() << " raw entries";
     out << "\n";
@@ -364,9 +442,7 @@ int Check(const VerbArguments& arguments, std::ostream& out) {
     return arguments.strict && log.WarningCount() > 0 ? kToolWarnings : kToolDone;
 }
 
-}  // namespace
-
-int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunVerb(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.empty()) return Usage(err);
     const std::string& verb = arguments[0];
     const std::span<const std::string> rest(arguments.begin() + 1, arguments.end());
@@ -401,7 +477,7 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
         return Check(*parsed, out);
     }
     if (verb == "decompile") {
-        const auto parsed = ParseArguments(rest, true, false);
+        const auto parsed = ParseArguments(rest, true, false, true);
         if (!parsed) return Usage(err);
         return Decompile(*parsed, out, err);
     }
@@ -409,13 +485,10 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
     if (verb == "pack" || verb == "unpack" || verb == "demo") {
         if (rest.size() != 1 || rest[0].empty()) return Usage(err);
         const std::string dir = WithSeparator(rest[0]);
-        PackingState state;
         if (verb == "pack") {
-            PrintedReport report(out, "packing");
-            PackWorldFiles(state, dir, report);
+            return PackWorldFolder(dir, out, err);
         } else if (verb == "unpack") {
-            PrintedReport report(out, "unpacking");
-            UnpackWorldFiles(state, dir, report);
+            return UnpackWorldFolder(dir, out, err);
         } else {
             // The demo goes into a folder of its own, made when it is missing.
             std::error_code ignored;
@@ -426,6 +499,19 @@ int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, s
         return kToolDone;
     }
     return Usage(err);
+}
+
+}  // namespace
+
+int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    try {
+        return RunVerb(arguments, out, err);
+    } catch (const InputRefused& refused) {
+        // An input that is no regular file, or too large to be one of its kind.
+        out.flush();
+        err << "vartomel-world: " << refused.what() << "\n";
+        return kToolErrors;
+    }
 }
 
 }  // namespace vartomel

@@ -12,6 +12,8 @@ namespace vartomel {
 
 namespace {
 
+constexpr std::size_t kMostNestingLevels = 64;
+
 class TreeBuilder final : public YAML::EventHandler {
   public:
     TreeBuilder(const SourceFile& file, MessageLog& log) : file_(file), log_(log) {}
@@ -35,12 +37,12 @@ class TreeBuilder final : public YAML::EventHandler {
     }
     void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
                          YAML::EmitterStyle::value) override {
-        open_.push_back(Make(YamlNode::Kind::kSequence, mark));
+        Open(Make(YamlNode::Kind::kSequence, mark));
     }
     void OnSequenceEnd() override { Close(); }
     void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
                     YAML::EmitterStyle::value) override {
-        open_.push_back(Make(YamlNode::Kind::kMap, mark));
+        Open(Make(YamlNode::Kind::kMap, mark));
     }
     void OnMapEnd() override { Close(); }
 
@@ -67,6 +69,19 @@ class TreeBuilder final : public YAML::EventHandler {
         } else {
             open_.back().children.push_back(std::move(node));
         }
+    }
+    // A world source nests five levels at most (the world, locations, a
+    // location, its dangers, a danger); far deeper is a mistake, and
+    // is reported at the list or map that opens one level too many, before
+    // yaml-cpp's own guard stops at a place of its own.
+    void Open(YamlNode node) {
+        if (open_.size() >= kMostNestingLevels) {
+            log_.Error(file_.Name(), node.at,
+                       "lists and maps nest deeper here than a world source can (at most " +
+                           std::to_string(kMostNestingLevels) + " levels)");
+            throw SourceStop{};
+        }
+        open_.push_back(std::move(node));
     }
     void Close() {
         YamlNode node = std::move(open_.back());

@@ -10,8 +10,8 @@
 #include "commands/reveals.hpp"
 #include "commands/triggers.hpp"
 #include "session/story_screens.hpp"
+#include "view/text_records.hpp"
 #include "world/creatures.hpp"
-#include "world/text_records.hpp"
 
 namespace vartomel {
 
@@ -47,7 +47,7 @@ void ExamineCreature(Game& game, std::size_t nameNumber) {
     // here (a transformation can leave one behind) is answered as any name
     // that is not found.
     if (const auto record = FindCreature(world, name.View(), world.hero.location.Get()))
-        ShowCreatureText(world, game.display, static_cast<int>(*record));
+        ShowCreatureText(world, game.messages, game.display, static_cast<int>(*record));
     else
         ShowNotFound(game, texts::kNothingHere, texts::kNothingHerePrompt);
 }
@@ -63,7 +63,7 @@ void Reveal(Game& game, ItemNumber item) {
     }
     // A location with 99 items takes no more: the item stays hidden for now.
     if (!AddItem(here.items, reveal->revealedItem.Get())) return;
-    ShowStagedExamineText(world, game.display, item);
+    ShowStagedExamineText(world, game.messages, game.display, item);
     RedrawVisiblePanel(game);
     game.DefaultTextPending = false;
     RemoveReveal(here.examineReveals, reveal);
@@ -92,14 +92,14 @@ void ExamineObject(Game& game, ItemNumber item) {
     if (ExamineKills(world.items, item)) {
         const std::uint8_t stage = ExamineStage(world.items, item);
         if (stage == 1) {
-            ShowStagedExamineText(world, game.display, item);
+            ShowStagedExamineText(world, game.messages, game.display, item);
             PauseMore(game);
             ShowDeath(game, item);
             RedrawItemPanels(game);
             return;
         }
         if (stage > 1) {
-            ShowStagedExamineText(world, game.display, item);
+            ShowStagedExamineText(world, game.messages, game.display, item);
             RedrawItemPanels(game);
             game.DefaultTextPending = false;
         }
@@ -107,7 +107,7 @@ void ExamineObject(Game& game, ItemNumber item) {
     if (!IsEmptyTriggerList(here.examineTriggers))
         FireTriggers(game, item, here.examineTriggers, ShowStagedExamineText);
     Reveal(game, item);
-    if (game.DefaultTextPending) ShowExamineText(world, game.display, item);
+    if (game.DefaultTextPending) ShowExamineText(world, game.messages, game.display, item);
     if (IsConsumedOnExamine(world.items, item)) {
         RemoveItem(here.items, item);
         RemoveItem(world.hero.carried, item);

@@ -12,11 +12,11 @@
 #include "screen/toolkit.hpp"
 #include "session/session_texts.hpp"
 #include "session/story_screens.hpp"
+#include "view/message_panel.hpp"
+#include "view/text_records.hpp"
+#include "view/world_panels.hpp"
 #include "world/locations.hpp"
-#include "world/message_panel.hpp"
 #include "world/packed_list.hpp"
-#include "world/text_records.hpp"
-#include "world/world_panels.hpp"
 
 namespace vartomel {
 
@@ -38,18 +38,20 @@ bool CarriesAnywhere(const HeroRecord& hero, ItemNumber item) {
     return false;
 }
 
-// The refusal of the first barrier entry whose item the hero carries, or 0.
-std::int16_t BarrierRefusal(const LocationRecord& destination, const HeroRecord& hero) {
-    if (destination.barriers[0].item.Get() <= 0) return 0;
+// The first barrier entry whose item the hero carries, or none. The entry,
+// not its refusal number, is the answer: a refusal of 0 is a damaged
+// number like any other and must end the run, not let the hero through.
+const BarrierEntry* BarrierRefusal(const LocationRecord& destination, const HeroRecord& hero) {
+    if (destination.barriers[0].item.Get() <= 0) return nullptr;
     for (const BarrierEntry& barrier : destination.barriers) {
         if (barrier.item.Get() == 0) break;
-        if (CarriesBeforeFirstEmptySlot(hero, barrier.item.Get())) return barrier.refusalText.Get();
+        if (CarriesBeforeFirstEmptySlot(hero, barrier.item.Get())) return &barrier;
     }
-    return 0;
+    return nullptr;
 }
 
 void RefuseNoWay(Game& game) {
-    ShowSingleLine(game.world.messages, game.display, texts::kNoWay);
+    ShowSingleLine(game.messages, game.display, texts::kNoWay);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, texts::kNoWayPrompt);
 }
@@ -64,7 +66,7 @@ void ShowArrival(Game& game) {
 }
 
 void DieOfDanger(Game& game) {
-    ShowDangerText(game.world, game.display, 1);
+    ShowDangerText(game.world, game.messages, game.display, 1);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, texts::kDeathPrompt);
     ReadKeyWithClock(game.display);
@@ -91,8 +93,12 @@ void MoveHero(Game& game, int direction) {
     const std::string field = "exit " + std::string(kDirectionNames[direction - 1]) +
                               " of location " + std::to_string(world.CurrentLocation.number.Get());
     ReadLocation(world, exit, world.SpareLocationB, field);
-    if (const std::int16_t refusal = BarrierRefusal(world.SpareLocationB, world.hero)) {
-        ShowRefusalText(world, game.display, refusal);
+    if (const BarrierEntry* barrier = BarrierRefusal(world.SpareLocationB, world.hero)) {
+        const LocationRecord& destination = world.SpareLocationB;
+        const std::string of = " of barrier " + std::to_string(barrier - destination.barriers + 1) +
+                               " of location " + std::to_string(destination.number.Get()) +
+                               ", field barriers";
+        ShowRefusalText(world, game.messages, game.display, barrier->refusalText.Get(), of);
         return;
     }
     world.CurrentLocation = world.SpareLocationB;

@@ -1,6 +1,6 @@
 #include "commands/panels.hpp"
 
-#include "world/world_panels.hpp"
+#include "view/world_panels.hpp"
 
 namespace vartomel {
 

@@ -6,7 +6,7 @@
 #include "commands/panels.hpp"
 #include "commands/triggers.hpp"
 #include "session/story_screens.hpp"
-#include "world/text_records.hpp"
+#include "view/text_records.hpp"
 
 namespace vartomel {
 
@@ -26,7 +26,7 @@ void TakeItem(Game& game, ItemNumber item) {
     }
     if (!IsEmptyTriggerList(here.takeTriggers))
         FireTriggers(game, item, here.takeTriggers, ShowTakeText);
-    if (game.DefaultTextPending) ShowTakeText(world, game.display, item);
+    if (game.DefaultTextPending) ShowTakeText(world, game.messages, game.display, item);
     if (TakeKills(world.items, item)) {
         PauseMore(game);
         ShowDeath(game, item);

@@ -7,8 +7,8 @@
 #include "commands/panels.hpp"
 #include "commands/transform.hpp"
 #include "session/story_screens.hpp"
+#include "view/world_panels.hpp"
 #include "world/locations.hpp"
-#include "world/world_panels.hpp"
 
 namespace vartomel {
 
@@ -24,7 +24,7 @@ void FireTriggers(Game& game, ItemNumber item, const TriggerEntry (&list)[kTrigg
         const TriggerEntry entry = game.TriggerTable[i - 1];
         if (entry.item.Get() == 0) break;
         if (entry.item.Get() != item) continue;
-        if (i == 1) textStep(world, game.display, item);
+        if (i == 1) textStep(world, game.messages, game.display, item);
         game.DefaultTextPending = false;
         TransformLocation(game, i);
         if (entry.target.Get() == world.hero.location.Get()) {

@@ -7,7 +7,7 @@
 #include "commands/reveals.hpp"
 #include "commands/triggers.hpp"
 #include "session/story_screens.hpp"
-#include "world/text_records.hpp"
+#include "view/text_records.hpp"
 
 namespace vartomel {
 
@@ -20,7 +20,7 @@ void Reveal(Game& game, ItemNumber item) {
     if (reveal == nullptr) return;
     // A location with 99 items takes no more: the item stays hidden for now.
     if (!AddItem(here.items, reveal->revealedItem.Get())) return;
-    ShowSpecialUseText(world, game.display, item);
+    ShowSpecialUseText(world, game.messages, game.display, item);
     RedrawItemPanels(game);
     game.DefaultTextPending = false;
     RemoveReveal(here.useReveals, reveal);
@@ -41,7 +41,7 @@ void TakeEffect(Game& game, ItemNumber item) {
     }
     if (game.DefaultTextPending) {
         game.DefaultTextPending = false;
-        ShowSpecialUseText(world, game.display, item);
+        ShowSpecialUseText(world, game.messages, game.display, item);
     }
 }
 
@@ -58,7 +58,7 @@ void UseItem(Game& game, ItemNumber item) {
     if (!usableHere && UseKills(world.items, item)) {
         const std::uint8_t stage = UseStage(world.items, item);
         if (stage == 1) {
-            ShowStagedUseText(world, game.display, item);
+            ShowStagedUseText(world, game.messages, game.display, item);
             PauseMore(game);
             ShowDeath(game, item);
             RedrawItemPanels(game);
@@ -67,12 +67,12 @@ void UseItem(Game& game, ItemNumber item) {
         }
         if (stage > 1) {
             RedrawItemPanels(game);
-            ShowStagedUseText(world, game.display, item);
+            ShowStagedUseText(world, game.messages, game.display, item);
             game.DefaultTextPending = false;
         }
     }
     if (usableHere) TakeEffect(game, item);
-    if (game.DefaultTextPending) ShowStagedUseText(world, game.display, item);
+    if (game.DefaultTextPending) ShowStagedUseText(world, game.messages, game.display, item);
 }
 
 }  // namespace vartomel

@@ -394,12 +394,13 @@ std::optional<std::vector<ScriptLine>> ReadScript(const std::string& text, Scrip
     return script;
 }
 
-void PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script) {
-    const HeadlessResult result = PlayHeadlessIn(dir, script, kMostWaits);
+HeadlessResult PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script) {
+    HeadlessResult result = PlayHeadlessIn(dir, script, kMostWaits);
     if (Show())
         std::fprintf(stderr, "---- transcript\n%s---- error %d: %s\n", result.transcript.c_str(),
                      result.errorNumber, result.error.c_str());
     RequireClearEnd(result);
+    return result;
 }
 
 void PlayFuzzedWorld(const std::uint8_t* data, std::size_t size, ScriptSource source) {

@@ -12,7 +12,7 @@
 #include "screen/help.hpp"
 #include "session/game.hpp"
 #include "session/new_game.hpp"
-#include "world/world_panels.hpp"
+#include "view/world_panels.hpp"
 
 namespace vartomel {
 

@@ -44,9 +44,13 @@ enum class DataFile : std::uint8_t {
     // The zero-run tables of the two sets.
     kWorldRunTable,
     kSaveRunTable,
+    // The fingerprint of the packed world a save set was made for.
+    kSavedWorldFingerprint,
     // Plain texts shown on the screen.
     kLogo,
     kHelp,
+    // The world's own closing lines, shown after the game; optional.
+    kClosing,
     // Keeps a second game out of the data directory while one plays there.
     kLock,
 };
@@ -64,6 +68,7 @@ enum class FileRole : std::uint8_t {
     kWorking,     // a working copy: the state of the game in play
     kSaved,       // the saved copy of a working file
     kRunTable,    // a zero-run table
+    kWorldId,     // kept with the save set: which packed world it was saved in
     kScreenText,  // a plain text file shown on the screen
     kLock,        // the lock a running game holds; never read or written
 };
@@ -83,7 +88,7 @@ struct DataFileEntry {
     bool keptOpen;
 };
 
-inline constexpr std::array<DataFileEntry, 26> kDataFiles = {{
+inline constexpr std::array<DataFileEntry, 28> kDataFiles = {{
     {DataFile::kBaseLocations, "lokace.dta", 5290, FileSet::kWorld, FileRole::kBase,
      DataFile::kBaseLocations, false},
     {DataFile::kBaseHero, "geroj.dta", 1002, FileSet::kWorld, FileRole::kBase, DataFile::kBaseHero,
@@ -130,10 +135,14 @@ inline constexpr std::array<DataFileEntry, 26> kDataFiles = {{
      DataFile::kWorldRunTable, false},
     {DataFile::kSaveRunTable, "datasave.cfg", 9, FileSet::kUnpacked, FileRole::kRunTable,
      DataFile::kSaveRunTable, false},
+    {DataFile::kSavedWorldFingerprint, "datasave.wld", 1, FileSet::kUnpacked, FileRole::kWorldId,
+     DataFile::kSavedWorldFingerprint, false},
     {DataFile::kLogo, "logo.kpf", 1, FileSet::kUnpacked, FileRole::kScreenText, DataFile::kLogo,
      false},
     {DataFile::kHelp, "help.txt", 1, FileSet::kUnpacked, FileRole::kScreenText, DataFile::kHelp,
      false},
+    {DataFile::kClosing, "closing.txt", 1, FileSet::kUnpacked, FileRole::kScreenText,
+     DataFile::kClosing, false},
     {DataFile::kLock, "vartomel.lock", 1, FileSet::kUnpacked, FileRole::kLock, DataFile::kLock,
      false},
 }};

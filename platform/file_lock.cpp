@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/system_calls.hpp"
 
@@ -17,12 +18,9 @@ FileLock::~FileLock() {
 
 bool FileLock::TryLock(const std::string& path) {
     if (fd_ >= 0) return true;
-    const int fd = sys::Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        const int err = errno;
-        throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "lock", path,
-                           std::strerror(err));
-    }
+    // Opened as a data file is: a symlink at its name would otherwise have
+    // the lock file created wherever the link points.
+    const int fd = OpenRegularFile(path, O_RDWR | O_CREAT, "lock");
     if (sys::Flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         sys::Close(fd);

@@ -16,7 +16,8 @@ class FileLock {
 
     // Opens the file at path, creating it when it is missing (an existing one
     // is not changed), and takes the lock without waiting. False when another
-    // process holds it; any other failure is a RuntimeError.
+    // process holds it; any other failure is a RuntimeError, a symlink or
+    // anything but a regular file at path included (OpenRegularFile).
     bool TryLock(const std::string& path);
     bool Held() const { return fd_ >= 0; }
 

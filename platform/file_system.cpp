@@ -16,9 +16,79 @@
 
 namespace vartomel {
 
+namespace {
+
+// What a name holds instead of a regular file, as the refusal says it.
+const char* NotARegularFile(mode_t mode) {
+    if (S_ISLNK(mode)) return "is a symbolic link, which is never followed";
+    if (S_ISDIR(mode)) return "is a directory";
+    if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    return "is not a regular file";
+}
+
+[[noreturn]] void RefuseNonRegular(const std::string& path, const char* operation, mode_t mode) {
+    throw RuntimeError(kAccessDenied, operation, path, NotARegularFile(mode));
+}
+
+// Every open of a data file: no symlink followed, no wait on a FIFO, no
+// terminal taken as the controlling one, nothing left open in a child.
+constexpr int kSafeOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+}  // namespace
+
+void RequireRegularOrAbsent(const std::string& path, const char* operation) {
+    struct stat info {};
+    if (sys::Lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        RefuseNonRegular(path, operation, info.st_mode);
+}
+
+int OpenRegularFile(const std::string& path, int flags, const char* operation) {
+    int fd = sys::Open(path.c_str(), flags | kSafeOpenFlags, 0644);
+    if (fd < 0 && (flags & O_ACCMODE) == O_RDWR && (errno == EACCES || errno == EROFS) &&
+        !(flags & O_CREAT)) {
+        // A file we may only read (a world shipped read-only) can still be
+        // read; a later write then fails with its own error.
+        fd = sys::Open(path.c_str(), O_RDONLY | kSafeOpenFlags);
+    }
+    if (fd < 0) {
+        const int err = errno;
+        // O_NOFOLLOW fails with ELOOP on a symlink at the name; ELOOP can
+        // also mean a loop of links in the directories above, which is told
+        // apart by asking for the name itself.
+        struct stat info {};
+        if (err == ELOOP && sys::Lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            RefuseNonRegular(path, operation, info.st_mode);
+        if (err == EISDIR) RefuseNonRegular(path, operation, S_IFDIR);
+        int number = RuntimeErrorFromErrno(err, kAccessDenied);
+        if (err == ENOENT && !DirectoryOfExists(path)) number = kPathNotFound;
+        throw RuntimeError(number, operation, path, std::strerror(err));
+    }
+    struct stat info {};
+    if (sys::Fstat(fd, &info) != 0) {
+        const int err = errno;
+        sys::Close(fd);
+        throw RuntimeError(RuntimeErrorFromErrno(err, kDiskReadError), operation, path,
+                           std::strerror(err));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        sys::Close(fd);
+        RefuseNonRegular(path, operation, info.st_mode);
+    }
+    // A regular file never blocks; the flag goes so that nothing later
+    // depends on how a file system treats it.
+    if (sys::Fcntl(fd, F_SETFL, 0) != 0) {
+        const int err = errno;
+        sys::Close(fd);
+        throw RuntimeError(kAccessDenied, operation, path, std::strerror(err));
+    }
+    return fd;
+}
+
 bool FileExists(const std::string& path) {
     struct stat info {};
-    if (sys::Stat(path.c_str(), &info) == 0) return true;
+    if (sys::Lstat(path.c_str(), &info) == 0) return true;
     return !(errno == ENOENT || errno == ENOTDIR);
 }
 
@@ -55,11 +125,24 @@ void CopyFileBytes(const std::string& source, const std::string& destination) {
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
+    // rename() follows no symlink: one at `to` is replaced, its target left
+    // alone, which a replacement past its commit point relies on. One at
+    // `from` (no temporary this program wrote) would take a data file's
+    // place, so it is refused.
+    RequireRegularOrAbsent(from, "rename");
     if (sys::Rename(from.c_str(), to.c_str()) != 0) {
         const int err = errno;
         throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "rename", from,
                            "to " + to + ": " + std::strerror(err));
     }
+}
+
+bool MakeDirectory(const std::string& path) {
+    if (sys::Mkdir(path.c_str(), 0755) == 0) return true;
+    const int err = errno;
+    if (err == EEXIST) return false;
+    throw RuntimeError(RuntimeErrorFromErrno(err, kDiskWriteError), "create", path,
+                       std::strerror(err));
 }
 
 void FlushDirectory(const std::string& dir) {

@@ -1,13 +1,41 @@
 #pragma once
-// File operations on whole files by name: the existence test that save, load
-// and the unpacking use, deleting, copying, and the current directory.
+// File operations on whole files by name: opening a data file safely, the
+// existence test that save, load and the unpacking use, deleting, copying,
+// renaming, and the current directory.
+//
+// Nothing here follows a symlink at a data file's name or works on anything
+// but a regular file there. A world folder may come from anyone (an archive
+// can carry a link `lokace.dta -> ../../.bashrc`), and creating, truncating
+// or writing a file through such a link would write outside the folder; a
+// FIFO would hang the game on its first read, a directory or a device is no
+// data file at all. So each is refused with runtime error 5 (access denied)
+// naming the file, before a byte is read or written.
 
 #include <string>
 
 namespace vartomel {
 
-// True unless a search for the file finds no such file or no such path; any
-// other failure of the search counts as present.
+// Opens the data file at path with open()'s access and creation flags
+// (O_RDWR, O_CREAT, O_TRUNC), never following a symlink at its name
+// (O_NOFOLLOW), without the descriptor leaking into another program
+// (O_CLOEXEC) and without blocking on a FIFO: what is there must be a
+// regular file, or it is closed unread and refused with runtime error 5.
+// (O_TRUNC empties only a regular file; a FIFO or a device ignores it.) A
+// file that may only be read, opened with O_RDWR and without O_CREAT, is
+// opened to be read; a later write fails with its own error. Returns the
+// descriptor, whose reads and writes block as usual. operation names the
+// failure ("open", "create", "lock").
+int OpenRegularFile(const std::string& path, int flags, const char* operation);
+
+// Refuses what the name holds, with runtime error 5 naming it, unless it is
+// a regular file or nothing: for a name that is about to be replaced by a
+// rename, which would otherwise pass a symlink or a FIFO there over.
+void RequireRegularOrAbsent(const std::string& path, const char* operation);
+
+// True unless a search for the name finds no such file or no such path; any
+// other failure of the search counts as present. A symlink counts as
+// present, whether or not it leads anywhere, so that the next operation on
+// the name refuses it instead of passing it over.
 bool FileExists(const std::string& path);
 
 // True when the directory part of path names an existing directory.
@@ -18,8 +46,14 @@ bool DirectoryOfExists(const std::string& path);
 // bytes; a failure is reported as a read or write of a record file is.
 void CopyFileBytes(const std::string& source, const std::string& destination);
 
-// Renames a file, replacing the destination at once; a failure is a runtime error.
+// Renames a file, replacing the destination at once; a failure is a runtime
+// error. The file must be a regular one: a symlink at `from` is refused as
+// the opening refuses it. A symlink at `to` is replaced, never followed.
 void RenameFile(const std::string& from, const std::string& to);
+
+// Creates a directory; false when something of that name exists already,
+// any other failure is a runtime error.
+bool MakeDirectory(const std::string& path);
 
 // Forces a directory's entries (renames, new files) to the disk. File systems
 // that cannot do so for a directory are let be.

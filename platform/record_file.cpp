@@ -58,30 +58,7 @@ void RecordFile::OpenWith(int flags, const char* operation, std::uint32_t record
         sys::Close(fd_);
         fd_ = -1;
     }
-    int fd = sys::Open(path_.c_str(), flags | O_CLOEXEC, 0644);
-    bool readOnly = (flags & O_ACCMODE) == O_RDONLY;
-    if (fd < 0 && (flags & O_ACCMODE) == O_RDWR && (errno == EACCES || errno == EROFS) &&
-        !(flags & O_CREAT)) {
-        // A file we may only read (a world shipped read-only) can still be
-        // read; a later write then fails with its own error.
-        fd = sys::Open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        readOnly = true;
-    }
-    if (fd < 0) {
-        const int err = errno;
-        if (err == EISDIR) Fail(operation, kAccessDenied, "is a directory");
-        int number = RuntimeErrorFromErrno(err, kAccessDenied);
-        if (err == ENOENT && !DirectoryOfExists(path_)) number = kPathNotFound;
-        Fail(operation, number, std::strerror(err));
-    }
-    // Opening a directory for writing fails (EISDIR above); opened only to
-    // be read, it has to be asked.
-    struct stat info {};
-    if (readOnly && sys::Fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        sys::Close(fd);
-        Fail(operation, kAccessDenied, "is a directory");
-    }
-    fd_ = fd;
+    fd_ = OpenRegularFile(path_, flags, operation);
     recordSize_ = recordSize;
     position_ = 0;
 }

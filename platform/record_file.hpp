@@ -3,7 +3,9 @@
 // record size, positioned on a record or a byte, and read or written a record
 // or a block at a time. Every operation is checked; a failure throws
 // RuntimeError naming the error number, the operation and the file. A read
-// that cannot be satisfied in full is a failure, never a short read.
+// that cannot be satisfied in full is a failure, never a short read. Only a
+// regular file is opened or created, never through a symlink at its name
+// (OpenRegularFile in platform/file_system.hpp).
 
 #include <cstdint>
 #include <span>

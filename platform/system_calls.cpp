@@ -12,7 +12,7 @@ namespace vartomel {
 
 namespace {
 
-enum class Injected { kNothing, kKill, kKillMidWrite, kInterrupt };
+enum class Injected { kNothing, kKill, kKillMidWrite, kInterrupt, kFail };
 
 [[noreturn]] void KillThisProcess() {
     ::kill(::getpid(), SIGKILL);
@@ -24,6 +24,7 @@ struct FaultState {
     std::uint64_t calls = 0;
     std::uint64_t armedCall = 0;  // 0: nothing armed
     fault_injection::Fault fault = fault_injection::Fault::kKill;
+    int error = 0;  // the errno of a kFail
 };
 FaultState faults;
 
@@ -39,12 +40,20 @@ Injected NextCall() {
             return Injected::kKillMidWrite;
         case fault_injection::Fault::kInterrupt:
             return Injected::kInterrupt;
+        case fault_injection::Fault::kFail:
+            return Injected::kFail;
     }
     return Injected::kNothing;
+}
+int InjectedError() {
+    return faults.error;
 }
 #else
 constexpr Injected NextCall() {
     return Injected::kNothing;
+}
+constexpr int InjectedError() {
+    return EIO;
 }
 #endif
 
@@ -63,6 +72,9 @@ auto Retrying(Call call, Part partOfTheCall) {
             case Injected::kInterrupt:
                 errno = EINTR;
                 break;
+            case Injected::kFail:
+                errno = InjectedError();
+                return result;
             case Injected::kNothing:
                 result = call();
                 break;
@@ -119,12 +131,24 @@ int Stat(const char* path, struct stat* info) {
     return Retrying([&] { return ::stat(path, info); });
 }
 
+int Lstat(const char* path, struct stat* info) {
+    return Retrying([&] { return ::lstat(path, info); });
+}
+
+int Fcntl(int fd, int command, int argument) {
+    return Retrying([&] { return ::fcntl(fd, command, argument); });
+}
+
 int Rename(const char* from, const char* to) {
     return Retrying([&] { return ::rename(from, to); });
 }
 
 int Unlink(const char* path) {
     return Retrying([&] { return ::unlink(path); });
+}
+
+int Mkdir(const char* path, mode_t mode) {
+    return Retrying([&] { return ::mkdir(path, mode); });
 }
 
 int Flock(int fd, int operation) {
@@ -136,10 +160,11 @@ int Flock(int fd, int operation) {
 #ifdef VARTOMEL_FAULT_INJECTION
 namespace fault_injection {
 
-void Arm(std::uint64_t call, Fault fault) {
+void Arm(std::uint64_t call, Fault fault, int error) {
     faults.calls = 0;
     faults.armedCall = call;
     faults.fault = fault;
+    faults.error = error;
 }
 
 void Disarm() {

@@ -80,8 +80,10 @@ TerminalConsole::TerminalConsole()
     ReadSize();
     // Sent with the first frame, in the same write.
     unsent_ = renderer_.EnterBytes();
+    NoteRestore();
     quitSignals_.Install();
     terminalSignals_.Install();
+    endingSignals_.Install();
     blocked_.Block();
 }
 
@@ -90,6 +92,7 @@ TerminalConsole::~TerminalConsole() {
     // Whatever signal came meanwhile reaches its note now, before the
     // actions from before go back.
     blocked_.Unblock();
+    endingSignals_.Restore();
     terminalSignals_.Restore();
     quitSignals_.Restore();
 }
@@ -97,8 +100,19 @@ TerminalConsole::~TerminalConsole() {
 void TerminalConsole::Restore() noexcept {
     if (!active_) return;
     active_ = false;
+    EndingSignalHandlers::ClearTerminalRestore();
     Send(renderer_.LeaveBytes());
     ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &savedModes_);
+}
+
+// Hands what gives the terminal back to the ending signals' handler when it
+// changed: a scroll region set, the terminal's height.
+void TerminalConsole::NoteRestore() {
+    if (!active_) return;
+    std::string bytes = renderer_.LeaveBytes();
+    if (bytes == restoreBytes_) return;
+    restoreBytes_ = std::move(bytes);
+    EndingSignalHandlers::SetTerminalRestore(restoreBytes_, savedModes_);
 }
 
 // Writes all of bytes, after anything still unsent, in one write() unless
@@ -136,7 +150,8 @@ void TerminalConsole::ReadSize() {
         columns_ = controls_.width > 0 ? controls_.width : kScreenColumns;
         rows_ = controls_.height > 0 ? controls_.height : kScreenRows;
     }
-    renderer_.SetTerminalRows(rows_);
+    renderer_.SetTerminalSize(columns_, rows_);
+    NoteRestore();
 }
 
 bool TerminalConsole::TooSmall() const {
@@ -166,6 +181,7 @@ void TerminalConsole::Draw(bool everything, RowScroll scroll) {
     out_.clear();
     renderer_.Render(
         ScreenImage{image_, cursorColumn_, cursorRow_, cursorVisible_, scroll, ticking_}, out_);
+    NoteRestore();
     Send(out_);
 }
 
@@ -203,6 +219,8 @@ void TerminalConsole::Repaint() {
 // Ctrl-Z: the terminal as the player had it while the game is stopped, and
 // the game's screen again once it goes on.
 void TerminalConsole::Suspend() {
+    EndingSignalHandlers::ClearTerminalRestore();
+    restoreBytes_.clear();
     Send(renderer_.LeaveBytes());
     ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &savedModes_);
     struct sigaction stop {};
@@ -210,15 +228,26 @@ void TerminalConsole::Suspend() {
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGTSTP, &stop, &ours);
-    sigset_t tstp;
-    sigemptyset(&tstp);
-    sigaddset(&tstp, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    // SIGCONT is let through as well, so that the note of this
+    // continuation is taken here and not repainted for a second time.
+    sigset_t stopAndGo;
+    sigemptyset(&stopAndGo);
+    sigaddset(&stopAndGo, SIGTSTP);
+    sigaddset(&stopAndGo, SIGCONT);
+    sigprocmask(SIG_UNBLOCK, &stopAndGo, nullptr);
     ::raise(SIGTSTP);  // stops here until continued
-    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    sigprocmask(SIG_BLOCK, &stopAndGo, nullptr);
     sigaction(SIGTSTP, &ours, nullptr);
+    terminalSignals_.TakeContinue();
+    TakeTerminalAgain();
+}
+
+// After a stop: whoever had the terminal meanwhile (the shell) left it in
+// its own modes and drew on it, so the game's modes and the whole screen
+// are put back.
+void TerminalConsole::TakeTerminalAgain() {
     ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &gameModes_);
-    Send(renderer_.EnterBytes());
+    unsent_ = renderer_.EnterBytes();
     ReadSize();
     noticeSize_.reset();
     Repaint();
@@ -276,7 +305,12 @@ KeyEvent TerminalConsole::WaitKey(int timeoutMs) {
                 return quit;
             case Wait::kSignal:
                 if (quitSignals_.QuitNoted()) return quit;
-                if (terminalSignals_.TakeSuspend()) Suspend();
+                if (terminalSignals_.TakeSuspend()) {
+                    terminalSignals_.TakeContinue();
+                    Suspend();
+                } else if (terminalSignals_.TakeContinue()) {
+                    TakeTerminalAgain();
+                }
                 if (terminalSignals_.TakeResize()) {
                     ReadSize();
                     Repaint();

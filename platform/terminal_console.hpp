@@ -3,13 +3,17 @@
 // terminal's terminfo description (terminal_output) and a key reader of its
 // own (terminal_input). It owns the terminal from construction to Restore
 // (or destruction): full-screen mode, keys unbuffered and unechoed, keypad
-// keys. From construction to destruction SIGINT, SIGTERM and SIGHUP only
-// note a quit, which the next key wait reports; SIGWINCH redraws and
-// SIGTSTP (Ctrl-Z) gives the terminal back while the game is stopped. Only
-// one may exist at a time.
+// keys. From construction to destruction SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT only note a quit, which the next key wait reports; SIGWINCH
+// redraws, SIGTSTP (Ctrl-Z) gives the terminal back while the game is
+// stopped, SIGCONT after any other stop takes it again and repaints, and
+// every other signal that ends the process gives the terminal back first.
+// Only one may exist at a time.
 //
-// The game screen occupies the top-left 80x50 cells; a smaller terminal shows
-// a notice instead and the game waits, ignoring keys, until it is enlarged.
+// The game screen occupies 80x50 cells, in the middle of a larger terminal
+// with the cells around it cleared in the screen's black; a smaller terminal
+// shows a notice instead and the game waits, ignoring keys, until it is
+// enlarged.
 //
 // This file reads keys, writes each frame in one write() and handles the
 // terminal's events. How the PC colours are shown is in terminal_colours,
@@ -24,6 +28,7 @@
 
 #include "platform/console.hpp"
 #include "platform/screen_cells.hpp"
+#include "platform/terminal_ending_signals.hpp"
 #include "platform/terminal_input.hpp"
 #include "platform/terminal_output.hpp"
 #include "platform/terminal_process.hpp"
@@ -58,6 +63,8 @@ class TerminalConsole final : public Console {
     void Draw(bool everything, RowScroll scroll = {});
     void Repaint();
     void Suspend();
+    void TakeTerminalAgain();
+    void NoteRestore();
     void Send(const std::string& frame) noexcept;
     // What happened while waiting: nothing (a timeout), input, or the input is gone.
     enum class Wait { kTimeout, kInput, kGone, kSignal };
@@ -80,7 +87,10 @@ class TerminalConsole final : public Console {
     // Installed last in the constructor, blocked outside the key wait.
     QuitSignalHandlers quitSignals_;
     TerminalSignalHandlers terminalSignals_;
+    EndingSignalHandlers endingSignals_;
     BlockedSignals blocked_;
+    // What the ending signals' handler was last given to send.
+    std::string restoreBytes_;
 
     // What the game presented last, to show again after a resize.
     ScreenCells image_{};

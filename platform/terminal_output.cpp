@@ -142,6 +142,10 @@ TerminalControls TerminalControls::FromTerminfo(const char* type) {
     c.keypadOff = StringOf("rmkx");
     c.autoMarginsOff = StringOf("rmam");
     c.autoMarginsOn = StringOf("smam");
+    // Only where the description says the terminal has it: a terminal
+    // without it might show the request.
+    c.pasteOn = StringOf("BE");
+    c.pasteOff = StringOf("BD");
     c.autoMargins = FlagOf("am");
     c.lateWrap = FlagOf("xenl");
     c.backColourErase = FlagOf("bce");
@@ -254,6 +258,8 @@ TerminalRenderer::TerminalRenderer(TerminalControls controls, ColourMode mode,
                                            (pen.bold ? 1u << 18 : 0) | (pen.blink ? 1u << 19 : 0) |
                                            (pen.reverse ? 1u << 20 : 0);
     }
+    // A cleared PC screen: grey on black.
+    marginPen_ = PenOf(0x07);
     Invalidate();
 }
 
@@ -262,7 +268,8 @@ std::string TerminalRenderer::EnterBytes() {
     // With the margins off, writing the last column never wraps, so neither
     // the bottom-right cell nor the bottom row of a scroll region can scroll.
     marginsOff_ = !controls_.autoMarginsOff.empty();
-    return controls_.enterScreen + controls_.keypadOn + controls_.autoMarginsOff;
+    return controls_.enterScreen + controls_.keypadOn + controls_.autoMarginsOff +
+           controls_.pasteOn;
 }
 
 std::string TerminalRenderer::LeaveBytes() const {
@@ -271,6 +278,7 @@ std::string TerminalRenderer::LeaveBytes() const {
     if (regionSet_) out += TerminalControls::With(controls_.scrollRegion, 0, terminalRows_ - 1);
     out += controls_.attributesOff;
     if (marginsOff_) out += controls_.autoMarginsOn;
+    out += controls_.pasteOff;
     out += controls_.cursorNormal + controls_.keypadOff + controls_.leaveScreen;
     // Leaving the full-screen mode may bring back a cursor state saved
     // before the game hid it.
@@ -278,8 +286,15 @@ std::string TerminalRenderer::LeaveBytes() const {
     return out;
 }
 
-void TerminalRenderer::SetTerminalRows(int rows) {
+void TerminalRenderer::SetTerminalSize(int columns, int rows) {
+    terminalColumns_ = std::max(columns, 1);
     terminalRows_ = std::max(rows, 1);
+    const int originColumn = std::max(0, (terminalColumns_ - kScreenColumns) / 2);
+    const int originRow = std::max(0, (terminalRows_ - kScreenRows) / 2);
+    if (originColumn == originColumn_ && originRow == originRow_) return;
+    originColumn_ = originColumn;
+    originRow_ = originRow;
+    Invalidate();
 }
 
 void TerminalRenderer::Invalidate() {
@@ -371,8 +386,8 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
             if (shown_[index] == look) continue;
             // Writing the bottom-right cell of a terminal that wraps at once
             // would scroll the whole screen; that one cell is left out.
-            if (row == kScreenRows && column == kScreenColumns && controls_.autoMargins &&
-                !controls_.lateWrap && !marginsOff_) {
+            if (row + originRow_ == terminalRows_ && column + originColumn_ == terminalColumns_ &&
+                controls_.autoMargins && !controls_.lateWrap && !marginsOff_) {
                 shown_[index] = look;
                 continue;
             }
@@ -434,7 +449,12 @@ void TerminalRenderer::ClearAll(const ScreenImage& image, std::string& out) {
     // set either way, so that a terminal that does so unannounced erases in
     // the background taken for it.
     Pen pen;
-    if (controls_.backColourErase && mode_ != ColourMode::kNone) {
+    const bool erasesInColour = controls_.backColourErase && mode_ != ColourMode::kNone;
+    if (erasesInColour && HasMargins()) {
+        // The margins are most of what is cleared, and all of it that is
+        // not drawn again.
+        pen.background = marginPen_.background;
+    } else if (erasesInColour) {
         std::array<int, 16> count{};
         for (const ScreenCell& cell : image.cells)
             ++count[static_cast<std::size_t>(PenOfLook(blankLooks_[cell.attribute]).background &
@@ -446,8 +466,50 @@ void TerminalRenderer::ClearAll(const ScreenImage& image, std::string& out) {
     out += controls_.clearScreen;
     attributesEnd_ = std::string::npos;
     shown_.fill(BlankLook(Pen{kDefaultColour, pen_.background}));
-    cursorColumn_ = 1;
-    cursorRow_ = 1;
+    // The clear leaves the cursor in the terminal's top-left corner.
+    const bool atScreen = originColumn_ == 0 && originRow_ == 0;
+    cursorColumn_ = atScreen ? 1 : 0;
+    cursorRow_ = atScreen ? 1 : 0;
+    if (!HasMargins() || MarginsErased()) return;
+    // The rows above and below the screen, then its sides.
+    for (int row = 1 - originRow_; row <= terminalRows_ - originRow_; ++row) {
+        if (row >= 1 && row <= kScreenRows) continue;
+        PaintMargin(row, 1 - originColumn_, terminalColumns_ - originColumn_, out);
+    }
+    PaintSides(1, kScreenRows, out);
+}
+
+// The cells erased in the current background look like the margins.
+bool TerminalRenderer::MarginsErased() const {
+    return pen_.background == marginPen_.background && !pen_.reverse;
+}
+
+void TerminalRenderer::PaintSides(int firstRow, int lastRow, std::string& out) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        PaintMargin(row, 1 - originColumn_, 0, out);
+        PaintMargin(row, kScreenColumns + 1, terminalColumns_ - originColumn_, out);
+    }
+}
+
+// Blanks in the margins' look from column first to last of a row, in the
+// screen's coordinates (outside it: below 1, or past 80 or 50).
+void TerminalRenderer::PaintMargin(int row, int first, int last, std::string& out) {
+    // The terminal's bottom-right cell would scroll a terminal that wraps
+    // at once; it stays as the clearing left it.
+    if (row + originRow_ == terminalRows_ && last + originColumn_ == terminalColumns_ &&
+        controls_.autoMargins && !controls_.lateWrap && !marginsOff_)
+        --last;
+    if (first > last) return;
+    SetPen(marginPen_, true, out);
+    out += AddressOnTerminal(first, row);
+    out.append(static_cast<std::size_t>(last - first + 1), ' ');
+    attributesEnd_ = std::string::npos;
+    cursorColumn_ = cursorRow_ = 0;
+}
+
+std::string TerminalRenderer::AddressOnTerminal(int column, int row) const {
+    return TerminalControls::With(controls_.cursorAddress, row - 1 + originRow_,
+                                  column - 1 + originColumn_);
 }
 
 void TerminalRenderer::Scroll(const ScreenImage& image, std::string& out) {
@@ -482,7 +544,8 @@ void TerminalRenderer::Scroll(const ScreenImage& image, std::string& out) {
 
     if (region) {
         if (regionTop_ != first || regionBottom_ != last) {
-            out += TerminalControls::With(controls_.scrollRegion, first - 1, last - 1);
+            out += TerminalControls::With(controls_.scrollRegion, first - 1 + originRow_,
+                                          last - 1 + originRow_);
             regionSet_ = true;
             regionTop_ = first;
             regionBottom_ = last;
@@ -517,6 +580,9 @@ void TerminalRenderer::Scroll(const ScreenImage& image, std::string& out) {
     }
     attributesEnd_ = std::string::npos;
     ShiftShown(first, last, lines, erased);
+    // The rows came in erased across the whole terminal, its sides too.
+    if (terminalColumns_ > kScreenColumns && !MarginsErased())
+        PaintSides(last - lines + 1, last, out);
 }
 
 void TerminalRenderer::ShiftShown(int firstRow, int lastRow, int lines, Look erased) {
@@ -593,7 +659,7 @@ void TerminalRenderer::AppendAttributes(const std::string& sequence, std::string
 // should and take the current attributes.
 void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std::string& out) {
     if (column == cursorColumn_ && row == cursorRow_) return;
-    std::string best = TerminalControls::With(controls_.cursorAddress, row - 1, column - 1);
+    std::string best = AddressOnTerminal(column, row);
     auto consider = [&best](std::string candidate) {
         if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
     };
@@ -603,10 +669,10 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
             for (int i = 0; i < count; ++i) text += one;
         return text;
     };
-    if (column == 1 && row == 1) consider(controls_.cursorHome);
+    if (column + originColumn_ == 1 && row + originRow_ == 1) consider(controls_.cursorHome);
     const bool known = cursorColumn_ != 0 && cursorRow_ != 0;
     if (known && row == cursorRow_) {
-        consider(TerminalControls::With(controls_.columnAddress, column - 1));
+        consider(TerminalControls::With(controls_.columnAddress, column - 1 + originColumn_));
         if (column > cursorColumn_) {
             const int by = column - cursorColumn_;
             consider(TerminalControls::With(controls_.cursorRightBy, by));
@@ -633,11 +699,11 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
             const int by = cursorColumn_ - column;
             consider(TerminalControls::With(controls_.cursorLeftBy, by));
             if (by <= 4) consider(times(controls_.cursorLeft, by));
-            if (column == 1) consider(controls_.carriageReturn);
+            if (column + originColumn_ == 1) consider(controls_.carriageReturn);
         }
     }
     if (known && column == cursorColumn_) {
-        consider(TerminalControls::With(controls_.rowAddress, row - 1));
+        consider(TerminalControls::With(controls_.rowAddress, row - 1 + originRow_));
         if (row < cursorRow_) {
             consider(TerminalControls::With(controls_.cursorUpBy, cursorRow_ - row));
             // Some terminals' cursor-up is a reverse index, which scrolls

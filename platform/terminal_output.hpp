@@ -71,6 +71,8 @@ struct TerminalControls {
     std::string keypadOff;         // rmkx
     std::string autoMarginsOff;    // rmam
     std::string autoMarginsOn;     // smam
+    std::string pasteOn;           // BE (extended): bracketed paste on, DECSET 2004
+    std::string pasteOff;          // BD
     bool autoMargins = false;      // am: writing the last column moves to the next row
     bool lateWrap = false;         // xenl: ... only with the next character
     bool backColourErase = false;  // bce: erased cells take the current background
@@ -108,18 +110,22 @@ class TerminalRenderer {
     TerminalRenderer(TerminalControls controls, ColourMode mode, const GlyphTable& glyphs);
 
     // What makes the terminal ready: its full-screen mode, keypad keys, auto
-    // margins off where it can. Everything after it is drawn anew.
+    // margins off and bracketed paste on where it can. Everything after it is drawn anew.
     std::string EnterBytes();
     // What gives the terminal back as it was: scroll region, attributes,
-    // margins, keypad, the normal screen and a visible cursor.
+    // margins, bracketed paste, keypad, the normal screen and a visible
+    // cursor.
     std::string LeaveBytes() const;
 
     // Appends to out the bytes that turn what the terminal shows into image.
     void Render(const ScreenImage& image, std::string& out);
 
-    // The terminal's height, which putting the scroll region back to the
-    // whole screen needs; 50 until told.
-    void SetTerminalRows(int rows);
+    // The terminal's size; 80x50 until told. A terminal larger than the
+    // screen shows it centred, with the cells around it blank in the
+    // screen's own background (the black of a cleared PC screen); a new
+    // size that moves the screen draws everything anew. Putting the scroll
+    // region back to the whole terminal needs the height too.
+    void SetTerminalSize(int columns, int rows);
 
     // Something else drew on the terminal, or it changed its size: the next
     // Render draws everything, and nothing is assumed of the terminal's
@@ -150,6 +156,13 @@ class TerminalRenderer {
     static bool IsBlank(Look look);
 
     void ClearAll(const ScreenImage& image, std::string& out);
+    bool HasMargins() const {
+        return terminalColumns_ > kScreenColumns || terminalRows_ > kScreenRows;
+    }
+    bool MarginsErased() const;
+    void PaintSides(int firstRow, int lastRow, std::string& out);
+    void PaintMargin(int row, int first, int last, std::string& out);
+    std::string AddressOnTerminal(int column, int row) const;
     void Scroll(const ScreenImage& image, std::string& out);
     void ShiftShown(int firstRow, int lastRow, int lines, Look erased);
     void SetPen(Pen wanted, bool blank, std::string& out);
@@ -188,6 +201,12 @@ class TerminalRenderer {
     int regionBottom_ = 0;
     bool regionSet_ = false;  // a scroll region was ever sent
     int terminalRows_ = kScreenRows;
+    int terminalColumns_ = kScreenColumns;
+    // Cells of the terminal left of and above the screen.
+    int originColumn_ = 0;
+    int originRow_ = 0;
+    // How the cells around the screen look: blanks in the screen's background.
+    Pen marginPen_;
     // The saved cursor, set where the first change of two frames in a row
     // was, with the pen and the cursor's visibility of that moment.
     int savedColumn_ = 0;  // 0 when nothing is saved

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/terminal_ending_signals.hpp"
+
 namespace vartomel {
 
 // ---- locale ----
@@ -41,6 +43,7 @@ namespace {
 volatile std::sig_atomic_t gQuitSignal = 0;
 volatile std::sig_atomic_t gResized = 0;
 volatile std::sig_atomic_t gSuspend = 0;
+volatile std::sig_atomic_t gContinued = 0;
 
 extern "C" void NoteQuitSignal(int signalNumber) {
     gQuitSignal = signalNumber;
@@ -49,6 +52,7 @@ extern "C" void NoteQuitSignal(int signalNumber) {
 extern "C" void NoteTerminalSignal(int signalNumber) {
     if (signalNumber == SIGWINCH) gResized = 1;
     if (signalNumber == SIGTSTP) gSuspend = 1;
+    if (signalNumber == SIGCONT) gContinued = 1;
 }
 
 template <std::size_t N>
@@ -88,6 +92,7 @@ bool QuitSignalHandlers::QuitNoted() const noexcept {
 void TerminalSignalHandlers::Install() {
     gResized = 0;
     gSuspend = 0;
+    gContinued = 0;
     InstallHandler(kSignals, NoteTerminalSignal, previous_);
     installed_ = true;
 }
@@ -110,11 +115,18 @@ bool TerminalSignalHandlers::TakeSuspend() noexcept {
     return true;
 }
 
+bool TerminalSignalHandlers::TakeContinue() noexcept {
+    if (gContinued == 0) return false;
+    gContinued = 0;
+    return true;
+}
+
 void BlockedSignals::Block() {
     sigset_t block;
     sigemptyset(&block);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP})
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT})
         sigaddset(&block, signalNumber);
+    EndingSignalHandlers::AddBlocked(block);
     sigprocmask(SIG_BLOCK, &block, &previous_);
     blocked_ = true;
 }

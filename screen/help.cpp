@@ -23,7 +23,9 @@ void ShowHelp(Display& display, const std::string& helpPath) {
     std::string line;
     for (int row = kFirstRow; row <= kLastRow && help.NextLine(line); ++row) {
         screen.MoveCursor(kTextColumn, row);
-        screen.Write(std::string_view(line).substr(0, kShownWidth));
+        const std::string_view shown = std::string_view(line).substr(0, kShownWidth);
+        screen.Write(shown);
+        if (display.transcript != nullptr) display.transcript->HelpLine(shown);
     }
     help.Close();
 

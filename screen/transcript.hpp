@@ -17,6 +17,9 @@ class TranscriptObserver {
     virtual void MessageLine(std::string_view line) = 0;
     // A prompt or refusal as it is written into the CPU panel, code page 852.
     virtual void Prompt(std::string_view text) = 0;
+    // A line of the help text as the help frame shows it, code page 852, for
+    // an observer that shows the help itself; the transcript leaves it out.
+    virtual void HelpLine(std::string_view) {}
 };
 
 }  // namespace vartomel

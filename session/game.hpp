@@ -1,7 +1,7 @@
 #pragma once
 // All state of one run of the game: the screen and keyboard, the data
-// directory, the world with its files and records, and the command state the
-// dispatcher and the main loop share.
+// directory, the world with its files and records, the message panel, and the
+// command state the dispatcher and the main loop share.
 // One Game per run; tests make a fresh one per case.
 
 #include <array>
@@ -11,6 +11,7 @@
 #include "packing/packing_state.hpp"
 #include "screen/display.hpp"
 #include "session/game_handlers.hpp"
+#include "view/message_panel.hpp"
 #include "world/world.hpp"
 
 namespace vartomel {
@@ -27,6 +28,8 @@ struct Game {
     // The directory every data file is looked for in, with its trailing separator.
     std::string DataDir;
     World world;
+    // The message panel through which every text of the world is shown.
+    MessagePanel messages;
     // The zero-run record and run indexes of the unpacking and packing.
     PackingState packing;
 

@@ -3,9 +3,9 @@
 #include "platform/file_system.hpp"
 #include "screen/main_screen.hpp"
 #include "session/story_screens.hpp"
+#include "view/world_panels.hpp"
 #include "world/locations.hpp"
 #include "world/record_access.hpp"
-#include "world/world_panels.hpp"
 
 namespace vartomel {
 

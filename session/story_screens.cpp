@@ -6,7 +6,7 @@
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
 #include "session/session_texts.hpp"
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 #include "world/record_access.hpp"
 
 namespace vartomel {
@@ -27,9 +27,9 @@ void ShowStoryText(Game& game, bool ending, std::string_view prompt) {
     RecordFile& other = world.files[DataFile::kStoryTexts];
     world.files.Open(DataFile::kStoryTexts);
     ReadRecordAt(other, 0, world.storyTexts, "intro and ending texts");
-    FillMessageLines(world.messages, ending ? world.storyTexts.ending : world.storyTexts.intro,
+    FillMessageLines(game.messages, ending ? world.storyTexts.ending : world.storyTexts.intro,
                      CutMode::kWrapped);
-    ShowMessageLines(world.messages, game.display);
+    ShowMessageLines(game.messages, game.display);
     other.Close();
     WritePrompt(game, prompt);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
@@ -55,8 +55,8 @@ void ShowDeath(Game& game, ItemNumber item) {
                             : game.ExamineFlag ? &world.deathTexts.examine
                                                : nullptr;
     if (text != nullptr) {
-        FillMessageLines(world.messages, *text, CutMode::kPlain);
-        ShowMessageLines(world.messages, game.display);
+        FillMessageLines(game.messages, *text, CutMode::kPlain);
+        ShowMessageLines(game.messages, game.display);
     }
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WritePrompt(game, texts::kDeathPrompt);

@@ -36,8 +36,13 @@ vartomel_require_packages() {
 
 # What building and playing needs.
 VARTOMEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libyaml-cpp-dev)
-# What the tests and benchmarks need on top.
-VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev)
+# What making the Debian package needs: dpkg-shlibdeps (dpkg-dev) finds its
+# dependencies, gzip compresses the man pages.
+VARTOMEL_PACKAGE_PACKAGES=(dpkg-dev gzip)
+# What the tests and benchmarks need on top, the package's check included:
+# lintian, and man (man-db, groff-base) to render the man pages.
+VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+                        "${VARTOMEL_PACKAGE_PACKAGES[@]}" lintian man-db groff-base)
 # What the clang build and the fuzz targets need: clang and its runtime
 # libraries (the sanitizers and libFuzzer). libclang-rt-dev follows Debian's
 # default clang, as the clang package does, so the two always match.

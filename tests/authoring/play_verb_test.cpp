@@ -1,8 +1,14 @@
 #include "authoring/play_verb.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "authoring/world_tool.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -72,6 +78,44 @@ TEST_F(PlayVerbFixture, ABadScriptOrUsageExitsWithTwo) {
     EXPECT_NE(err.str().find(kPlayUsage), std::string::npos);
     EXPECT_EQ(RunWorldTool({"play", "--help"}, out, err), 0);
     EXPECT_NE(out.str().find("--expect-ending"), std::string::npos);
+}
+
+// The binary, stopped by a signal in the middle of a long script: the copy of
+// the world it played in is gone, and it ends by that signal.
+TEST_F(PlayVerbFixture, ASignalEndsThePlayWithoutLeavingItsCopyOfTheWorld) {
+    std::string script;
+    for (int k = 0; k < 200000; ++k) script += "o\n";
+    keys.Write("long.txt", Bytes(script));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testing::TempDir temporary;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv("TMPDIR", temporary.Path().c_str(), 1);
+            const std::string log = temporary.File("out.txt");
+            ::freopen(log.c_str(), "w", stdout);
+            ::execl(VARTOMEL_WORLD_BINARY, VARTOMEL_WORLD_BINARY, "play", world.Dir().c_str(),
+                    "--keys", keys.File("long.txt").c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Until the game has made its copy (the bound only keeps a broken
+        // binary from hanging the test).
+        const auto copies = [&] {
+            int count = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
+                if (entry.path().filename().string().starts_with("vartomel-play-")) ++count;
+            return count;
+        };
+        for (int k = 0; k < 3000 && copies() == 0; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(copies(), 1);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(copies(), 0);
+    }
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ std::vector<SourceErrorCase> Cases() {
          "locations:\n  a:\n    description: |\n      Sníh ☃ padá.\n",
          "world.yaml:4:12: error: the description of location a holds \"☃\" (U+2603), which code "
          "page 852 has no byte for"},
+        {"closing line character without a code page 852 byte", kOneLocation + "closing: Sníh ☃\n",
+         "world.yaml:3:15: error: the closing lines holds \"☃\" (U+2603), which code page 852 has "
+         "no byte for"},
         {"items over capacity",
          "locations:\n  a:\n    items: [" + Repeated("x, ", 99) + "x]\nitems: {x: {}}\n",
          "world.yaml:3:310: error: the items of location a holds 100 entries; it has room for 99"},

@@ -8,7 +8,7 @@
 #include "platform/cp852.hpp"
 #include "platform/file_lock.hpp"
 #include "tests/authoring/source_folder.hpp"
-#include "world/text_records.hpp"
+#include "view/text_records.hpp"
 
 namespace vartomel {
 namespace {

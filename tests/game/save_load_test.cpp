@@ -16,6 +16,7 @@
 #include "screen/screen_texts.hpp"
 #include "screen/toolkit.hpp"
 #include "session/new_game.hpp"
+#include "tests/support/file_stems.hpp"
 #include "tests/support/recording_transcript.hpp"
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/world_game.hpp"
@@ -67,6 +68,10 @@ Bytes BytesOf(const Record& record) {
 struct SaveLoadTest : ::testing::Test {
     SaveLoadTest() : w(ThreePlaces()) {
         w.Prepare();
+        // The world packed beside its plain files, as a game finds it: a
+        // save carries the packed world's fingerprint.
+        PackingState packing;
+        PackWorldFiles(packing, w.dir.Dir(), silent);
         game().display.transcript = &transcript;
         w.h.console.Key('\r');  // the intro's key
         StartNewGame(game(), NewGameFrom::kBaseFiles);
@@ -133,6 +138,10 @@ struct SaveLoadTest : ::testing::Test {
                          "message: Vitej ve hre.") != transcript.entries.end();
     }
 
+    struct Silent final : FileSetReport {
+        void Heading(std::string_view) override {}
+        void FileName(std::string_view) override {}
+    } silent;
     testing::WorldGame w;
     testing::RecordingTranscript transcript;
 };
@@ -254,11 +263,17 @@ TEST_F(SaveLoadTest, TheMessageComesOnlyOnceThePackedSaveIsComplete) {
     PlayOn(2, 3);
     Press(scan::kF2);
 
+    // Beside the packed world and the plain files.
+    auto ofTheWorld = [](const std::string& name) {
+        for (std::string_view stem : testing::kWorldFileStems)
+            if (name == std::string(stem) + ".kpf") return true;
+        return name == "data.cfg";
+    };
     std::vector<std::string> names;
     for (const auto& [name, bytes] : atThePrompt.files)
-        if (!name.ends_with(".dta")) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"datasave.cfg", "hlems.kpf", "preds.kpf", "save.kpf",
-                                               "saveg.kpf"}));
+        if (!name.ends_with(".dta") && !ofTheWorld(name)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"datasave.cfg", "datasave.wld", "hlems.kpf",
+                                               "preds.kpf", "save.kpf", "saveg.kpf"}));
     // The packed set holds this position: a start with only the packed files
     // rebuilds the plain save files byte for byte.
     const Files plainSave = [&] {
@@ -272,12 +287,7 @@ TEST_F(SaveLoadTest, TheMessageComesOnlyOnceThePackedSaveIsComplete) {
     EXPECT_EQ(plainSave.at("preds.dta"), w.dir.Read("predh.dta"));
     EXPECT_EQ(plainSave.at("hlems.dta"), w.dir.Read("hlemh.dta"));
     for (const auto& [name, bytes] : plainSave) std::filesystem::remove(w.dir.File(name));
-    struct Silent final : FileSetReport {
-        void Heading(std::string_view) override {}
-        void FileName(std::string_view) override {}
-    } silent;
     PackingState state;
-    PackWorldFiles(state, w.dir.Dir(), silent);  // the fixture's world is plain
     RecoverSaveFiles(w.dir.Dir());
     UnpackStartFiles(state, w.dir.Dir(), silent);
     for (const auto& [name, bytes] : plainSave) EXPECT_EQ(w.dir.Read(name), bytes) << name;

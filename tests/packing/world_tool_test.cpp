@@ -12,6 +12,7 @@
 #include "platform/cp852.hpp"
 #include "platform/line_reader.hpp"
 #include "tests/support/file_stems.hpp"
+#include "tests/support/planted_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -36,7 +37,8 @@ TEST(PackWorldToolTest, PackThenUnpackGivesBackTheThirteenFiles) {
     testing::TempDir dir;
     std::vector<Bytes> world;
     for (std::size_t i = 0; i < testing::kWorldFileStems.size(); ++i) {
-        Bytes file(100 + i * 37, 0);
+        // A whole number of records: pack refuses anything else.
+        Bytes file(RecordSizeOf(kWorldSet[i]) * (1 + i % 3), 0);
         for (std::size_t at = i; at < file.size(); at += 5)
             file[at] = static_cast<std::uint8_t>('a' + i);
         world.push_back(file);
@@ -68,6 +70,33 @@ TEST(PackWorldToolTest, UsageErrorsExitWithTwoAndRuntimeErrorsWithTheirNumber) {
     dir.Write("data.cfg", {0, 0, 0});
     EXPECT_EQ(RunTool(dir, "unpack " + dir.Dir()), 100);
     EXPECT_NE(Output(dir).find(dir.File("data.cfg")), std::string::npos) << Output(dir);
+}
+
+// A world folder shared by someone else may hold a link where the tool
+// writes a plain file (unpack: runtime error 5, as the game refuses it) or
+// reads one (pack: a refused input, exit 2), each naming it, and the file
+// the link leads to is left alone.
+TEST(PackWorldToolTest, UnpackAndPackRefuseALinkOrAFifoAndWriteNothingOutside) {
+    struct Case {
+        const char* verb;
+        const char* name;
+        int exitCode;
+    } cases[] = {{"unpack", "pred.dta", 5}, {"unpack", "lokace.dta", 5}, {"pack", "lokace.dta", 2}};
+    for (const Case& c : cases) {
+        for (const testing::Plant plant : testing::kEveryPlant) {
+            SCOPED_TRACE(std::string(c.verb) + " with " + c.name + " " + testing::NameOf(plant));
+            testing::TempDir dir;
+            for (std::size_t i = 0; i < testing::kWorldFileStems.size(); ++i)
+                dir.Write(std::string(testing::kWorldFileStems[i]) + ".dta",
+                          Bytes(RecordSizeOf(kWorldSet[i]), 1));
+            ASSERT_EQ(RunTool(dir, "pack " + dir.Dir()), 0) << Output(dir);
+            testing::PlantedFile planted(dir, c.name, plant);
+            EXPECT_EQ(RunTool(dir, std::string(c.verb) + " " + dir.Dir()), c.exitCode)
+                << Output(dir);
+            EXPECT_NE(Output(dir).find(dir.File(c.name)), std::string::npos) << Output(dir);
+            EXPECT_TRUE(planted.OutsideUnchanged());
+        }
+    }
 }
 
 TEST(PackWorldToolTest, DemoWritesAHelpFileThatFitsTheHelpFrame) {

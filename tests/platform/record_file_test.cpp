@@ -7,8 +7,11 @@
 #include <functional>
 #include <numeric>
 
+#include "platform/file_lock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
+#include "tests/support/planted_files.hpp"
+#include "tests/support/runtime_errors.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -89,6 +92,39 @@ TEST(RecordFile, FailuresNameTheirNumberOperationAndFile) {
     }
 }
 
+// Only a regular file is opened, created, copied, renamed or locked at a
+// data file's name, and a symlink there is never followed: each refusal is
+// runtime error 5 naming the file, and nothing outside the folder changes.
+// The FIFO is refused at once, not waited on.
+TEST(FileSystem, RefusesAnythingButARegularFileAndFollowsNoLink) {
+    struct Operation {
+        const char* name;
+        std::function<void(const TempDir&, const std::string&)> run;
+    } operations[] = {
+        {"open", [](const TempDir&, const std::string& at) { RecordFile(at).Open(1); }},
+        {"create", [](const TempDir&, const std::string& at) { RecordFile(at).Create(1); }},
+        {"copy to",
+         [](const TempDir& dir, const std::string& at) { CopyFileBytes(dir.File("src.dta"), at); }},
+        {"copy from",
+         [](const TempDir& dir, const std::string& at) { CopyFileBytes(at, dir.File("dst.dta")); }},
+        {"rename",
+         [](const TempDir& dir, const std::string& at) { RenameFile(at, dir.File("dst.dta")); }},
+        {"lock", [](const TempDir&, const std::string& at) { FileLock().TryLock(at); }},
+    };
+    for (const Operation& operation : operations) {
+        for (const testing::Plant plant : testing::kEveryPlant) {
+            SCOPED_TRACE(std::string(operation.name) + " of " + testing::NameOf(plant));
+            TempDir dir;
+            dir.Write("src.dta", {1, 2, 3});
+            testing::PlantedFile planted(dir, "hra.dta", plant);
+            testing::ExpectRuntimeError(kAccessDenied, "hra.dta",
+                                        [&] { operation.run(dir, dir.File("hra.dta")); });
+            EXPECT_TRUE(planted.OutsideUnchanged());
+            EXPECT_FALSE(FileExists(dir.File("dst.dta")));
+        }
+    }
+}
+
 // From another file system (a memory one, where there is one) the kernel may
 // refuse to copy between the files, and the copy goes through a buffer.
 TEST(FileSystem, CopiesFromAnotherFileSystem) {
@@ -127,6 +163,9 @@ TEST(FileSystem, ExistenceAndDeletion) {
     EXPECT_TRUE(FileExists(dir.File("save.dta")));
     DeleteFile(dir.File("save.dta"));
     EXPECT_FALSE(FileExists(dir.File("save.dta")));
+    // A link to nowhere is there: the next operation on the name refuses it.
+    ASSERT_EQ(::symlink(dir.File("gone.dta").c_str(), dir.File("save.dta").c_str()), 0);
+    EXPECT_TRUE(FileExists(dir.File("save.dta")));
 }
 
 TEST(FileSystem, DataDirectoryEndsWithASeparator) {

@@ -36,7 +36,7 @@ int AnsiIndex(int pcColour) {
     return kAnsiOfPc[pcColour & 7] + (pcColour & 8);
 }
 
-// A terminal of 80x50 emulated in memory.
+// A terminal emulated in memory, 80x50 unless resized.
 class Emulator {
   public:
     Emulator() : vterm_(vterm_new(kScreenRows, kScreenColumns), vterm_free) {
@@ -55,20 +55,37 @@ class Emulator {
     }
     bool CursorVisible() const { return cursorVisible_; }
 
-    // Where the emulator differs from what image shows in mode; empty when
-    // it shows image exactly. A terminal that cannot hide its cursor shows
-    // it all the same.
+    // A larger terminal shows the screen centred: the screen's cells start
+    // after these many cells.
+    void Resize(int columns, int rows) {
+        columns_ = columns;
+        rows_ = rows;
+        vterm_set_size(vterm_.get(), rows, columns);
+        originColumn_ = std::max(0, (columns - kScreenColumns) / 2);
+        originRow_ = std::max(0, (rows - kScreenRows) / 2);
+    }
+
+    // Where the emulator differs from what image shows in mode, and where
+    // the cells around it are not blanks in the screen's background (black,
+    // or the terminal's own without colours); empty when it shows exactly
+    // that. A terminal that cannot hide its cursor shows it all the same.
     std::string Differences(const ScreenImage& image, ColourMode mode,
                             bool canHideCursor = true) const {
         std::ostringstream problems;
         int reported = 0;
-        for (int row = 1; row <= kScreenRows && reported < 5; ++row) {
-            for (int column = 1; column <= kScreenColumns && reported < 5; ++column) {
-                const std::string problem = CellDifference(
-                    image.cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)],
-                    column, row, mode);
+        for (int row = 1 - originRow_; row <= rows_ - originRow_ && reported < 5; ++row) {
+            for (int column = 1 - originColumn_; column <= columns_ - originColumn_ && reported < 5;
+                 ++column) {
+                const bool inside =
+                    row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+                const std::string problem =
+                    inside ? CellDifference(image.cells[static_cast<std::size_t>(
+                                                (row - 1) * kScreenColumns + column - 1)],
+                                            column, row, mode)
+                           : CellDifference(ScreenCell{' ', 0x07}, column, row, mode);
                 if (problem.empty()) continue;
-                problems << "cell (" << column << ", " << row << "): " << problem << "\n";
+                problems << "cell (" << column << ", " << row << ")"
+                         << (inside ? "" : " around the screen") << ": " << problem << "\n";
                 ++reported;
             }
         }
@@ -76,9 +93,10 @@ class Emulator {
             problems << "the cursor is " << (cursorVisible_ ? "shown" : "hidden") << "\n";
         VTermPos cursor{};
         vterm_state_get_cursorpos(vterm_obtain_state(vterm_.get()), &cursor);
-        if (image.cursorVisible &&
-            (cursor.col + 1 != image.cursorColumn || cursor.row + 1 != image.cursorRow))
-            problems << "the cursor is at (" << cursor.col + 1 << ", " << cursor.row + 1 << ")\n";
+        if (image.cursorVisible && (cursor.col + 1 - originColumn_ != image.cursorColumn ||
+                                    cursor.row + 1 - originRow_ != image.cursorRow))
+            problems << "the cursor is at (" << cursor.col + 1 - originColumn_ << ", "
+                     << cursor.row + 1 - originRow_ << ")\n";
         return problems.str();
     }
 
@@ -97,7 +115,8 @@ class Emulator {
 
     std::string CellDifference(ScreenCell expected, int column, int row, ColourMode mode) const {
         VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+        vterm_screen_get_cell(screen_, VTermPos{row - 1 + originRow_, column - 1 + originColumn_},
+                              &cell);
         const int foreground = expected.attribute & 0x0F;
         const int background = (expected.attribute >> 4) & 0x07;
         char32_t glyph = Cp852Glyph(expected.character);
@@ -134,6 +153,10 @@ class Emulator {
     std::unique_ptr<VTerm, void (*)(VTerm*)> vterm_;
     VTermScreen* screen_ = nullptr;
     bool cursorVisible_ = true;
+    int columns_ = kScreenColumns;
+    int rows_ = kScreenRows;
+    int originColumn_ = 0;
+    int originRow_ = 0;
 };
 
 // The screen a test builds up frame by frame, as the game's model does.
@@ -255,6 +278,8 @@ class TerminalOutput : public ::testing::TestWithParam<TerminalCase> {
         return out;
     }
 
+    ::testing::AssertionResult PlayFrames(Model& model, int frames);
+
     ::testing::AssertionResult ShowsExactly(const Model& model) {
         const std::string problems =
             emulator_.Differences(model.Image(), mode_, !controls_.cursorInvisible.empty());
@@ -272,10 +297,9 @@ class TerminalOutput : public ::testing::TestWithParam<TerminalCase> {
 // same ones over and over, as when looking around again and again), a clock,
 // typing, the cursor coming and going, a scroll hint that says more than the
 // cells show, a redraw of everything.
-TEST_P(TerminalOutput, EveryFrameLeavesTheTerminalShowingTheScreen) {
-    Model model = GameLikeScreen();
+::testing::AssertionResult TerminalOutput::PlayFrames(Model& model, int frames) {
     Show(model);
-    ASSERT_TRUE(ShowsExactly(model)) << "first frame";
+    if (auto shown = ShowsExactly(model); !shown) return shown << "first frame";
     std::uint32_t seed = 7;
     auto next = [&seed](std::uint32_t below) {
         seed = seed * 1103515245u + 12345u;
@@ -283,7 +307,7 @@ TEST_P(TerminalOutput, EveryFrameLeavesTheTerminalShowingTheScreen) {
     };
     const std::string lines[] = {"Radek 1 popisu lesni mytiny.", "Radek 2 popisu.",
                                  std::string(80, '-'), "", std::string(79, 'w') + "!"};
-    for (int frame = 1; frame <= 200; ++frame) {
+    for (int frame = 1; frame <= frames; ++frame) {
         switch (next(8)) {
             case 0:
             case 1:
@@ -319,8 +343,28 @@ TEST_P(TerminalOutput, EveryFrameLeavesTheTerminalShowingTheScreen) {
                 break;
         }
         const std::string sent = Show(model);
-        ASSERT_TRUE(ShowsExactly(model))
-            << "frame " << frame << ", sent " << ::testing::PrintToString(sent);
+        if (auto shown = ShowsExactly(model); !shown)
+            return shown << "frame " << frame << ", sent " << ::testing::PrintToString(sent);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_P(TerminalOutput, EveryFrameLeavesTheTerminalShowingTheScreen) {
+    Model model = GameLikeScreen();
+    EXPECT_TRUE(PlayFrames(model, 200));
+}
+
+// In a larger terminal the screen stands in the middle, with blanks in its
+// background around it, through every kind of frame and each resize (after
+// which the console draws everything anew).
+TEST_P(TerminalOutput, ALargerTerminalShowsTheScreenCentred) {
+    Model model = GameLikeScreen();
+    for (const auto& [columns, rows] :
+         {std::pair{121, 61}, {100, 55}, {80, 51}, {81, 50}, {120, 60}}) {
+        emulator_.Resize(columns, rows);
+        renderer_->SetTerminalSize(columns, rows);
+        renderer_->Invalidate();
+        EXPECT_TRUE(PlayFrames(model, 60)) << columns << "x" << rows;
     }
 }
 
@@ -454,6 +498,27 @@ TEST(TerminalControlsTest, ParametersAreFilledAsTerminfoFillsThem) {
                     << second;
             }
         }
+    }
+}
+
+// Bracketed paste is asked for only of a terminal whose description has it,
+// and turned off again on leaving.
+TEST(TerminalControlsTest, BracketedPasteOnlyWhereTheDescriptionHasIt) {
+    const struct {
+        const char* type;
+        bool paste;
+    } cases[] = {{"xterm-256color", true},
+                 {"tmux-256color", true},
+                 {"screen", false},
+                 {"linux", false},
+                 {"vt100", false}};
+    for (const auto& c : cases) {
+        const TerminalControls controls = TerminalControls::FromTerminfo(c.type);
+        TerminalRenderer renderer(controls, ColourModeOf(controls), MakeGlyphTable(false));
+        const std::string enter = renderer.EnterBytes();
+        const std::string leave = renderer.LeaveBytes();
+        EXPECT_EQ(enter.find("\033[?2004h") != std::string::npos, c.paste) << c.type;
+        EXPECT_EQ(leave.find("\033[?2004l") != std::string::npos, c.paste) << c.type;
     }
 }
 

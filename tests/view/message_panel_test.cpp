@@ -1,4 +1,4 @@
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST(ShowMessageLines, TellsTheTranscriptEveryLineEvenThoseThatScrollOut) {
     testing::GameHarness h;
     testing::RecordingTranscript transcript;
     h.game->display.transcript = &transcript;
-    MessagePanel& panel = h.game->world.messages;
+    MessagePanel& panel = h.game->messages;
     std::string text;
     for (int i = 1; i <= 42; ++i) text += "radek " + std::to_string(i) + "\r";
     FillMessageLines(panel, Bytes(text), CutMode::kWrapped);

@@ -1,4 +1,4 @@
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "world/text_records.hpp"
+#include "view/text_records.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ WorldFiles NumberedTexts() {
 }
 
 // An item's text reader, called with a number as the other readers are.
-template <void (*Show)(World&, Display&, ItemNumber)>
-void ForItem(World& world, Display& display, int item) {
-    Show(world, display, static_cast<ItemNumber>(item));
+template <void (*Show)(World&, MessagePanel&, Display&, ItemNumber)>
+void ForItem(World& world, MessagePanel& messages, Display& display, int item) {
+    Show(world, messages, display, static_cast<ItemNumber>(item));
 }
 
 struct TextRecordFixture : ::testing::Test {
@@ -50,6 +50,7 @@ struct TextRecordFixture : ::testing::Test {
         return line;
     }
     World& world() { return w.world(); }
+    MessagePanel& messages() { return w.game().messages; }
     Display& display() { return w.game().display; }
 
     testing::WorldGame w;
@@ -58,7 +59,7 @@ struct TextRecordFixture : ::testing::Test {
 TEST_F(TextRecordFixture, EachReaderReadsItsRecord) {
     struct Case {
         const char* name;
-        void (*show)(World&, Display&, int);
+        void (*show)(World&, MessagePanel&, Display&, int);
         int number;
         const char* shown;
     } cases[] = {
@@ -69,31 +70,31 @@ TEST_F(TextRecordFixture, EachReaderReadsItsRecord) {
         {"refusal", ShowRefusalText, 7, "record 6"},
     };
     for (const Case& c : cases) {
-        c.show(world(), display(), c.number);
+        c.show(world(), messages(), display(), c.number);
         EXPECT_EQ(Shown(), c.shown) << c.name;
     }
     EXPECT_FALSE(world().files[DataFile::kRefusalTexts].IsOpen());
-    ShowCreatureText(world(), display(), 0);
+    ShowCreatureText(world(), messages(), display(), 0);
     EXPECT_EQ(Shown(), "Zly vlk.");
 }
 
 TEST_F(TextRecordFixture, StagedTextsCountDownToTheFirstRecordOfTheGroup) {
     std::vector<std::string> examine, use;
     for (int i = 0; i < 4; ++i) {
-        ShowStagedExamineText(world(), display(), 2);
+        ShowStagedExamineText(world(), messages(), display(), 2);
         examine.push_back(Shown());
     }
     EXPECT_EQ(examine, (std::vector<std::string>{"record 5", "record 4", "record 3", "record 3"}));
     EXPECT_EQ(world().items.examineStage[1], 1);
     for (int i = 0; i < 6; ++i) {
-        ShowStagedUseText(world(), display(), 2);
+        ShowStagedUseText(world(), messages(), display(), 2);
         use.push_back(Shown());
     }
     EXPECT_EQ(use, (std::vector<std::string>{"record 9", "record 8", "record 7", "record 6",
                                              "record 5", "record 5"}));
     // A stage of 0 shows the first record and stays.
     world().items.examineStage[1] = 0;
-    ShowStagedExamineText(world(), display(), 2);
+    ShowStagedExamineText(world(), messages(), display(), 2);
     EXPECT_EQ(Shown(), "record 3");
     EXPECT_EQ(world().items.examineStage[1], 0);
 }
@@ -105,16 +106,17 @@ TEST_F(TextRecordFixture, NumbersThatNameNoRecordEndTheRun) {
         int number;
         const char* file;
     } cases[] = {
-        {"past the end", [&] { ShowTakeText(world(), display(), 31); }, kDiskReadError,
+        {"past the end", [&] { ShowTakeText(world(), messages(), display(), 31); }, kDiskReadError,
          "seber.dta"},
-        {"negative record", [&] { ShowTakeText(world(), display(), 0); }, kRangeCheckError,
-         "seber.dta"},
-        {"staged item outside the table", [&] { ShowStagedUseText(world(), display(), 501); },
-         kRangeCheckError, "predh.dta"},
-        {"danger entry outside", [&] { ShowDangerText(world(), display(), 101); }, kRangeCheckError,
-         "hra.dta"},
-        {"creature past the end", [&] { ShowCreatureText(world(), display(), 1); }, kDiskReadError,
-         "hlemzy.dta"},
+        {"negative record", [&] { ShowTakeText(world(), messages(), display(), 0); },
+         kRangeCheckError, "seber.dta"},
+        {"staged item outside the table",
+         [&] { ShowStagedUseText(world(), messages(), display(), 501); }, kRangeCheckError,
+         "predh.dta"},
+        {"danger entry outside", [&] { ShowDangerText(world(), messages(), display(), 101); },
+         kRangeCheckError, "hra.dta"},
+        {"creature past the end", [&] { ShowCreatureText(world(), messages(), display(), 1); },
+         kDiskReadError, "hlemzy.dta"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-#include "world/world_panels.hpp"
+#include "view/world_panels.hpp"
 
 #include <array>
 

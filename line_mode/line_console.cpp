@@ -1,0 +1,186 @@
+#include "line_mode/line_console.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/cp852.hpp"
+#include "screen/screen_texts.hpp"
+#include "world/item_table.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr KeyPress kEnter{13, 0};
+
+KeyEvent Key(KeyPress key) {
+    return {KeyEvent::Kind::kKey, key};
+}
+
+KeyEvent Quit() {
+    return {KeyEvent::Kind::kQuit, {}};
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(" \t\r") + 1);
+    return text;
+}
+
+bool IsComment(std::string_view line) {
+    const auto first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+// The letters of the exits panel, north, south, east, west.
+constexpr std::string_view kDirectionLetters[] = {"S", "J", "V", "Z"};
+constexpr std::string_view kNothing = "-";
+
+}  // namespace
+
+LineConsole::LineConsole(int input, int output)
+    : input_(input), output_(output), inputIsTerminal_(::isatty(input) == 1) {}
+
+void LineConsole::Present(const ScreenImage& image) {
+    cursorVisible_ = image.cursorVisible;
+}
+
+KeyEvent LineConsole::WaitKey(int) {
+    if (outputGone_ || signals_.QuitRequested()) return Quit();
+    if (!pending_.empty()) {
+        const KeyPress key = pending_.front();
+        pending_.pop_front();
+        return Key(key);
+    }
+    // The game hides the cursor wherever any key will do, and shows it at
+    // the command prompt.
+    return cursorVisible_ ? StartCommand() : AnswerAnyKey();
+}
+
+KeyEvent LineConsole::AnswerAnyKey() {
+    if (silentSoFar_ || heldCommand_) return Key(kEnter);
+    std::optional<std::string> line = NextLine();
+    if (!line) return Quit();
+    if (!line->empty()) heldCommand_ = std::move(line);
+    return Key(kEnter);
+}
+
+KeyEvent LineConsole::StartCommand() {
+    if (world_ != nullptr) WriteLine(SightLine());
+    Write("> ");
+    // A command kept from a wait for any key was typed before this prompt,
+    // so it is written after it even where a terminal echoed it.
+    const bool held = heldCommand_.has_value();
+    std::optional<std::string> line = std::move(heldCommand_);
+    heldCommand_.reset();
+    if (!line) line = NextLine();
+    if (!line) {
+        // Ends the prompt's line, so that what follows starts a line of its own.
+        Write("\n");
+        return Quit();
+    }
+    if (held || !inputIsTerminal_) Write(*line + "\n");
+    for (const char byte : Utf8ToCp852(*line)) {
+        const auto character = static_cast<std::uint8_t>(byte);
+        if (character >= 32 && character != 127) pending_.push_back(KeyPress{character, 0});
+    }
+    pending_.push_back(kEnter);
+    const KeyPress key = pending_.front();
+    pending_.pop_front();
+    return Key(key);
+}
+
+std::optional<std::string> LineConsole::NextLine() {
+    for (;;) {
+        std::optional<std::string> line = ReadRawLine();
+        if (!line) return line;
+        if (!IsComment(*line)) return WithoutTrailingBlanks(std::move(*line));
+    }
+}
+
+std::optional<std::string> LineConsole::ReadRawLine() {
+    for (;;) {
+        const auto end = buffered_.find('\n');
+        if (end != std::string::npos) {
+            std::string line = buffered_.substr(0, end);
+            buffered_.erase(0, end + 1);
+            return line;
+        }
+        if (inputEnded_) {
+            if (buffered_.empty()) return std::nullopt;
+            // A last line without its newline still counts.
+            return std::exchange(buffered_, std::string());
+        }
+        if (!signals_.WaitReadable(input_)) return std::nullopt;
+        char chunk[4096];
+        const ssize_t count = ::read(input_, chunk, sizeof chunk);
+        if (count > 0) {
+            buffered_.append(chunk, static_cast<std::size_t>(count));
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            inputEnded_ = true;
+        }
+    }
+}
+
+std::string LineConsole::SightLine() const {
+    const World& world = *world_;
+    std::string exits;
+    for (int direction = 1; direction <= 4; ++direction) {
+        if (world.CurrentLocation.Exit(direction) == 0) continue;
+        if (!exits.empty()) exits += ' ';
+        exits += kDirectionLetters[direction - 1];
+    }
+    const auto names = [&world](const auto& list, bool onlyListed) {
+        std::string text;
+        for (const Int16LE& entry : list) {
+            const ItemNumber item = entry.Get();
+            if (item == 0) break;
+            if (onlyListed && world.items.unlisted[ItemIndex(item, "unlisted")] != 0) continue;
+            if (!text.empty()) text += ", ";
+            text += Cp852ToUtf8(ItemName(world.items, item).View());
+        }
+        return text.empty() ? std::string(kNothing) : text;
+    };
+    return Cp852ToUtf8(texts::kExitsTitle) + ": " +
+           (exits.empty() ? std::string(kNothing) : exits) + " | " +
+           Cp852ToUtf8(texts::kVisibleTitle) + ": " + names(world.CurrentLocation.items, true) +
+           " | " + Cp852ToUtf8(texts::kInventoryTitle) + ": " + names(world.hero.carried, false);
+}
+
+void LineConsole::MessageLine(std::string_view line) {
+    silentSoFar_ = false;
+    WriteLine(WithoutTrailingBlanks(Cp852ToUtf8(line)));
+}
+
+void LineConsole::Prompt(std::string_view text) {
+    silentSoFar_ = false;
+    WriteLine("[CPU] " + WithoutTrailingBlanks(Cp852ToUtf8(text)));
+}
+
+void LineConsole::HelpLine(std::string_view line) {
+    WriteLine(WithoutTrailingBlanks(Cp852ToUtf8(line)));
+}
+
+void LineConsole::Finish(const std::vector<std::string>& closingLines) {
+    for (const std::string& line : closingLines)
+        WriteLine(WithoutTrailingBlanks(Cp852ToUtf8(line)));
+}
+
+void LineConsole::WriteLine(std::string_view utf8) {
+    Write(std::string(utf8) + "\n");
+}
+
+void LineConsole::Write(std::string_view utf8) {
+    while (!outputGone_ && !utf8.empty()) {
+        const ssize_t written = ::write(output_, utf8.data(), utf8.size());
+        if (written > 0) {
+            utf8.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written == 0 || errno != EINTR) {
+            // The reader has gone: the game ends at its next wait for a key.
+            outputGone_ = true;
+        }
+    }
+}
+
+}  // namespace vartomel

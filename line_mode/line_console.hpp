@@ -1,0 +1,79 @@
+#pragma once
+// The game as lines of text: the front end for a screen reader, a pipe or a
+// script. Nothing of the 80x50 screen is sent; what the player reads is the
+// run's transcript, one UTF-8 line each:
+//   - every line that scrolls into the message panel and every prompt of the
+//     CPU panel, exactly as the headless player writes them ("[CPU] " before
+//     a prompt), and the help text when the help is shown;
+//   - before each command, a line naming the exits, the things in sight and
+//     the inventory (what the panels show), then the prompt "> ".
+// A line read is typed as the command and ended with Enter. Where the game
+// waits for any key, a line answers it: an empty one (Enter) is used up, a
+// command is kept for the next prompt, so piped commands are never lost to a
+// pause. The logo, a picture, is passed over. A line whose first non-blank
+// character is # is a comment and passed over, so a walkthrough can be piped
+// in; blanks at the end of a line are dropped. When the input is no
+// terminal, the command read is written after the prompt, as a terminal
+// echoes it; a kept command always is. (The game hides the cursor after a
+// save or a load too, so the wait that follows them counts as one for any
+// key, as it does for the headless player.) The end of the input, a closed output, and SIGINT,
+// SIGTERM or SIGHUP end the game as END does.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "line_mode/line_signals.hpp"
+#include "platform/console.hpp"
+#include "screen/transcript.hpp"
+#include "world/world.hpp"
+
+namespace vartomel {
+
+class LineConsole final : public Console, public TranscriptObserver {
+  public:
+    // Reads from input and writes to output, file descriptors the caller
+    // keeps open for the console's life.
+    LineConsole(int input, int output);
+
+    // The world whose exits and items the line before each prompt names.
+    void Follow(const World& world) { world_ = &world; }
+
+    void Present(const ScreenImage& image) override;
+    KeyEvent WaitKey(int timeoutMs) override;
+    void Finish(const std::vector<std::string>& closingLines) override;
+
+    void MessageLine(std::string_view line) override;
+    void Prompt(std::string_view text) override;
+    void HelpLine(std::string_view line) override;
+
+  private:
+    KeyEvent AnswerAnyKey();
+    KeyEvent StartCommand();
+    // The next line that is no comment, without its trailing blanks; nothing
+    // at the end of the input or on a request to leave.
+    std::optional<std::string> NextLine();
+    std::optional<std::string> ReadRawLine();
+    std::string SightLine() const;
+    void WriteLine(std::string_view utf8);
+    void Write(std::string_view utf8);
+
+    int input_;
+    int output_;
+    bool inputIsTerminal_;
+    LineModeSignals signals_;
+    const World* world_ = nullptr;
+    bool cursorVisible_ = false;
+    // Nothing of the game has been said yet: the wait is the logo's.
+    bool silentSoFar_ = true;
+    bool inputEnded_ = false;
+    bool outputGone_ = false;
+    std::string buffered_;
+    // A command read while the game waited for any key, for the next prompt.
+    std::optional<std::string> heldCommand_;
+    std::deque<KeyPress> pending_;
+};
+
+}  // namespace vartomel

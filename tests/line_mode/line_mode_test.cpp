@@ -1,0 +1,222 @@
+// The game in line mode (vartomel --plain), the real binary fed from a file
+// as from a pipe: the demo's walkthrough to its ending, the same lines as the
+// headless player's transcript, saving and loading across runs, the help,
+// and the end of the input ending the game as END does.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/demo_world.hpp"
+#include "tests/support/program_run.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vartomel::testing {
+namespace {
+
+const std::string kSightLineStart = "Můžež jít na: ";
+const std::string kClosingLast = " TOTO JE DEMO !!!!!!";
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Walkthrough() {
+    return ReadText(std::filesystem::path(VARTOMEL_DEMO_SOURCE) / "walkthrough.txt");
+}
+
+class LineMode : public ::testing::Test {
+  protected:
+    void SetUp() override { CopyBuiltDemo(world_.Path()); }
+
+    ProgramResult Play(const std::string& input) {
+        return RunProgram({.program = VARTOMEL_BINARY,
+                           .arguments = {"--plain", world_.Path().string()},
+                           .input = input});
+    }
+    // The headless player's transcript of the same keys, on the same world.
+    std::string Headless(const std::string& keys) {
+        const std::string script = scratch_.File("keys.txt");
+        std::ofstream(script, std::ios::binary) << keys;
+        const ProgramResult result =
+            RunProgram({.program = VARTOMEL_WORLD_BINARY,
+                        .arguments = {"play", BuiltDemo().string(), "--keys", script}});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        return result.output;
+    }
+    // What line mode prints and the headless player does not: the line
+    // before each prompt and the closing lines after the game.
+    static std::string SharedLines(const std::string& output) {
+        std::string shared;
+        for (const std::string& line : LinesOf(output)) {
+            if (line.rfind(kSightLineStart, 0) == 0) continue;
+            if (line == "> ") continue;  // the prompt the end of the input answered
+            shared += line + '\n';
+        }
+        const auto closing = shared.rfind("\nvartomel - engine");
+        return closing == std::string::npos ? shared : shared.substr(0, closing);
+    }
+    std::vector<std::string> PlainFilesLeft() const {
+        std::vector<std::string> plain;
+        for (const auto& entry : std::filesystem::directory_iterator(world_.Path()))
+            if (entry.path().extension() == ".dta") plain.push_back(entry.path().filename());
+        return plain;
+    }
+
+    TempDir world_, scratch_;
+};
+
+TEST_F(LineMode, TheWalkthroughReachesTheEndingWithTheHeadlessPlayersLines) {
+    const ProgramResult result = Play(Walkthrough());
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_NE(result.output.find("\n[CPU] Zmáčkni klávesu pro KONEC DEMA.\n"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(LinesOf(result.output).back(), kClosingLast);
+    // Plain text only: no control sequence, no control byte but the newline.
+    for (const char byte : result.output)
+        ASSERT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= 32) << int(byte);
+    EXPECT_EQ(SharedLines(result.output), Headless(Walkthrough()));
+    EXPECT_TRUE(PlainFilesLeft().empty());
+}
+
+// A refusal, a save, a death-free walk, a load and a command typed while the
+// game waits for a key: the same lines as the headless player's.
+TEST_F(LineMode, ASessionGivesTheHeadlessPlayersLines) {
+    const std::string keys =
+        "xyz\n"  // a refusal, then a wait for a key that the next command answers
+        "pro krab\n"
+        "z\n"
+        "save\n"
+        "seb mušle\n"
+        "v\n"
+        "load\n"
+        "o\n"
+        "end\n";
+    const ProgramResult result = Play(keys);
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(SharedLines(result.output), Headless(keys));
+}
+
+TEST_F(LineMode, ShowsWhatThePanelsShowBeforeEachPrompt) {
+    const ProgramResult result = Play("z\nseb mušle\n");
+    const std::vector<std::string> lines = LinesOf(result.output);
+    std::vector<std::string> sights;
+    for (const std::string& line : lines)
+        if (line.rfind(kSightLineStart, 0) == 0) sights.push_back(line);
+    EXPECT_EQ(sights, (std::vector<std::string>{
+                          "Můžež jít na: S V Z | Vidíš tyto věci: Loďka | Inventář: Lék, Nůž",
+                          "Můžež jít na: S V Z | Vidíš tyto věci: Mušle | Inventář: Lék, Nůž",
+                          "Můžež jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"}));
+    // Each prompt with the command after it, as a terminal echoes it.
+    EXPECT_NE(result.output.find("\n> z\n"), std::string::npos);
+    EXPECT_NE(result.output.find("\n> seb mušle\n"), std::string::npos);
+}
+
+// The end of the input ends the game as END does: the save set is packed,
+// and the next run loads it.
+TEST_F(LineMode, TheEndOfTheInputEndsAsEndAndTheSaveIsKept) {
+    ProgramResult first = Play("z\nseb mušle\nsave\nv");
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_EQ(LinesOf(first.output).back(), kClosingLast);
+    EXPECT_TRUE(PlainFilesLeft().empty());
+    ASSERT_TRUE(std::filesystem::exists(world_.Path() / "save.kpf"));
+
+    const ProgramResult second = Play("load\n");
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_NE(
+        second.output.find("Můžež jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"),
+        std::string::npos)
+        << second.output;
+}
+
+// SIGINT (Ctrl-C), SIGTERM and SIGHUP while the game waits end it as END
+// does: the closing lines, exit code 0, the plain files deleted and the save
+// set packed.
+TEST_F(LineMode, AnEndingSignalEndsAsEnd) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        RunningProgram game(
+            {.program = VARTOMEL_BINARY, .arguments = {"--plain", world_.Path().string()}});
+        game.Write("s\nsave\n");
+        // The game waits for the next key after the message.
+        ASSERT_TRUE(game.WaitForOutput("> save\n[CPU] Pozice byla úspěšně uložena\n"))
+            << game.Finish().output;
+        game.Signal(signal);
+        const ProgramResult result = game.Finish();
+        EXPECT_EQ(result.exitCode, 0) << signal << " ended by " << result.signal << result.errors;
+        EXPECT_EQ(LinesOf(result.output).back(), kClosingLast) << signal;
+        EXPECT_TRUE(PlainFilesLeft().empty()) << signal;
+        EXPECT_TRUE(std::filesystem::exists(world_.Path() / "save.kpf")) << signal;
+        std::filesystem::remove(world_.Path() / "save.kpf");
+    }
+}
+
+// A world source's closing lines are built into the world and shown after
+// its game instead of the engine's.
+TEST_F(LineMode, AWorldsOwnClosingLinesEndItsGame) {
+    std::ofstream(scratch_.File("world.yaml"), std::ios::binary)
+        << "intro: Start.\n"
+           "ending: Konec.\n"
+           "closing: |\n"
+           "  Díky, že jsi hrál.\n"
+           "\n"
+           "  Svět napsal autor.\n"
+           "locations:\n"
+           "  here: {description: Tady.}\n";
+    TempDir built;
+    const ProgramResult build =
+        RunProgram({.program = VARTOMEL_WORLD_BINARY,
+                    .arguments = {"build", scratch_.Path().string(), "-o", built.Path().string()}});
+    ASSERT_EQ(build.exitCode, 0) << build.errors;
+    const ProgramResult result = RunProgram({.program = VARTOMEL_BINARY,
+                                             .arguments = {"--plain", built.Path().string()},
+                                             .input = "end\n"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.output.find("> end\nDíky, že jsi hrál.\n\nSvět napsal autor.\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(LinesOf(result.output).back(), "Svět napsal autor.");
+}
+
+// HELP prints the help text as lines, as the help frame shows it; an empty
+// line (Enter) leaves it.
+TEST_F(LineMode, HelpPrintsTheHelpText) {
+    const ProgramResult result = Play("help\n\nend\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    std::string expected;
+    for (std::string line :
+         LinesOf(ReadText(std::filesystem::path(VARTOMEL_DEMO_SOURCE) / "help.txt"))) {
+        line.erase(line.find_last_not_of(" \r") + 1);
+        expected += line + '\n';
+    }
+    EXPECT_NE(result.output.find("> help\n" + expected), std::string::npos) << result.output;
+}
+
+// The lock is taken as the terminal game takes it: while another game holds
+// it, the start is refused before a file is touched.
+TEST_F(LineMode, AGameHoldingTheDirectoryRefusesTheStart) {
+    const std::filesystem::path lockPath = world_.Path() / "vartomel.lock";
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const ProgramResult result = Play("end\n");
+    ::close(lock);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_NE(result.errors.find("another game is playing in"), std::string::npos) << result.errors;
+    EXPECT_TRUE(PlainFilesLeft().empty());
+}
+
+}  // namespace
+}  // namespace vartomel::testing
