@@ -167,9 +167,12 @@ void Checker::CheckLocation(std::size_t r) {
                       " does not hold (it has " + std::to_string(w_.refusalTexts.size()) +
                       " records)");
     }
-    // The creatures it names lie here (a template's: in a location it is copied to).
+    // The creatures it names lie here (a template's: here, where the
+    // transformation finds the creatures it moves in, or in a location it is
+    // copied to).
     const int n = static_cast<int>(r) + 1;
-    const std::set<int> homes = HomesOf(n);
+    std::set<int> homes = HomesOf(n);
+    if (IsTemplate(n) && !homes.empty()) homes.insert(n);
     for (std::size_t k = 0; k < ListLength(l.creatureNames); ++k) {
         const NameString& name = l.creatureNames[k];
         const std::string field = Entry("creatureNames", k);

@@ -230,6 +230,26 @@ TEST(WorldCheck, ACleanWorldPassesPackedPlainAndAsSource) {
     EXPECT_EQ(result.code, 0) << result.out;
 }
 
+// A template may bring creatures of its own: the transformation moves in
+// the creatures that lie in the template.
+TEST(WorldCheck, ATemplateBringingItsOwnCreatureIsClean) {
+    const testing::SourceFolder folder(
+        "locations:\n"
+        "  a: {description: Les., exits: {north: b, south: out}, items: [rope]}\n"
+        "  b:\n"
+        "    description: Jeskyně.\n"
+        "    exits: {south: a}\n"
+        "    take_triggers: [{item: rope, target: b, template: t}]\n"
+        "  t: {template: true, description: Jeskyně se sovou., exits: {south: a}}\n"
+        "items:\n"
+        "  rope: {name: Lano}\n"
+        "creatures:\n"
+        "  owl: {name: Sova, location: t}\n",
+        "Nápověda\n", "Logo\n");
+    const testing::ToolResult result = RunTool({"check", folder.Source().string(), "--strict"});
+    EXPECT_EQ(result.code, 0) << result.out;
+}
+
 TEST(WorldCheck, ARuleBrokenInASourceIsFoundAtItsLineAndColumn) {
     struct Case {
         const char* name;
