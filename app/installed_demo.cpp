@@ -41,7 +41,6 @@ std::string PlayerDemoDirectory() {
 
 std::string PreparePlayerDemo() {
     const std::string copy = PlayerDemoDirectory();
-    if (HoldsWorld(copy)) return copy;
     const std::string installed = InstalledDemoDirectory();
     if (!HoldsWorld(installed))
         throw RuntimeError(kPathNotFound, "find", installed,
@@ -52,7 +51,9 @@ std::string PreparePlayerDemo() {
     if (error)
         throw RuntimeError(RuntimeErrorFromErrno(error.value(), kAccessDenied), "create", copy,
                            error.message());
-    CopyShippedWorld(installed, copy);
+    // Every start: a copy cut short is completed, and one made from an older
+    // installed demo takes the new one; an up-to-date copy is only compared.
+    RefreshShippedWorld(installed, copy);
     return copy;
 }
 

@@ -14,7 +14,7 @@
 #include "line_mode/line_mode.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
-#include "platform/terminal_console.hpp"
+#include "terminal/terminal_console.hpp"
 
 namespace vartomel {
 namespace {

@@ -41,6 +41,19 @@ std::string NormalFolder(const std::string& folder) {
     return text;
 }
 
+std::string FolderNamedBy(const std::string& folder) {
+    fs::path path(NormalFolder(folder));
+    // As the kernel does, a chain of links longer than 40 is a loop.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) return path.string();
+        const fs::path link = fs::read_symlink(path, error);
+        if (error) return path.string();
+        path = NormalFolder((link.is_absolute() ? link : path.parent_path() / link).string());
+    }
+    throw RuntimeError(kPathNotFound, "create", folder, "its links lead round in a loop");
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
@@ -50,7 +63,7 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return names;
 }
 
-FolderReplacement::FolderReplacement(std::string target) : target_(NormalFolder(target)) {
+FolderReplacement::FolderReplacement(std::string target) : target_(FolderNamedBy(target)) {
     const fs::path path(target_);
     const fs::path parent = path.parent_path();
     std::error_code error;

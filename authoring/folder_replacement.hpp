@@ -12,8 +12,9 @@ namespace vartomel {
 
 class FolderReplacement {
   public:
-    // Makes the temporary folder beside target, and the folders above it
-    // that do not exist yet; a failure is a RuntimeError.
+    // Makes the temporary folder beside the folder target names
+    // (FolderNamedBy), and the folders above it that do not exist yet; a
+    // failure is a RuntimeError.
     explicit FolderReplacement(std::string target);
     ~FolderReplacement();
     FolderReplacement(const FolderReplacement&) = delete;
@@ -34,6 +35,12 @@ class FolderReplacement {
 // The target folder without a trailing separator, made absolute, so that
 // "." and "world/" have a parent and a name.
 std::string NormalFolder(const std::string& folder);
+
+// The folder that the target names: NormalFolder's, and where that is a
+// symbolic link, the folder it leads to (through any chain of links), so
+// that a world replaced through a link lands in the folder the link names
+// and the link stays. A loop of links is a RuntimeError.
+std::string FolderNamedBy(const std::string& folder);
 
 // The names of the entries of a folder (none when it does not exist).
 std::vector<std::string> FolderEntries(const std::string& folder);

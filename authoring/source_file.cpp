@@ -1,10 +1,8 @@
 #include "authoring/source_file.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
-#include "platform/runtime_error.hpp"
+#include "platform/cp852.hpp"
 
 namespace vartomel {
 
@@ -30,56 +28,12 @@ SourcePlace SourceFile::PlaceAt(std::size_t offset) const {
     return {static_cast<int>(line) + 1, column};
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RuntimeError(kFileNotFound, "read", path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw RuntimeError(kDiskReadError, "read", path);
-    return bytes;
-}
-
-bool DecodeUtf8At(std::string_view text, std::size_t& i, char32_t& code) {
-    if (i >= text.size()) return false;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t extra = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-        code = lead;
-        ++i;
-        return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        value = lead & 0x1F;
-        smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-        smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        value = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return false;
-    }
-    if (text.size() - i <= extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return false;
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    code = value;
-    i += extra + 1;
-    return true;
-}
-
 std::size_t FirstMalformedUtf8(std::string_view text) {
-    std::size_t i = 0;
-    char32_t code = 0;
-    while (i < text.size())
-        if (!DecodeUtf8At(text, i, code)) return i;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8CodePoint point = DecodeUtf8At(text, i, Utf8Check::kStrict);
+        if (!point.valid) return i;
+        i += point.length;
+    }
     return std::string_view::npos;
 }
 

@@ -33,15 +33,9 @@ class SourceFile {
     std::vector<std::size_t> lineStarts_;
 };
 
-// Reads a whole file; a failure is a RuntimeError naming it.
-std::string ReadWholeFile(const std::string& path);
-
-// Decodes one UTF-8 character at text[i] and moves i past it. Malformed
-// input (a stray continuation byte, a cut-off or overlong sequence, a
-// surrogate, a code point above U+10FFFF) returns false and leaves i alone.
-bool DecodeUtf8At(std::string_view text, std::size_t& i, char32_t& code);
-
-// The offset of the first byte that is not well-formed UTF-8, or npos.
+// The offset of the first byte that is not well-formed UTF-8 (a stray
+// continuation byte, a cut-off or overlong sequence, a surrogate, a code
+// point above U+10FFFF), or npos.
 std::size_t FirstMalformedUtf8(std::string_view text);
 
 }  // namespace vartomel

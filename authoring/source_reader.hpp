@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "authoring/screen_text.hpp"
 #include "authoring/source_file.hpp"
 #include "authoring/world_source.hpp"
 
@@ -24,22 +25,11 @@ SourceWorld ReadWorldSource(const std::string& folder, MessageLog& log);
 // the decompiler's own check of what it writes.
 SourceWorld ReadWorldYaml(const SourceFile& file, MessageLog& log);
 
-// help.txt or logo.txt as the world holds it: code page 852, every line end
-// CR LF (a line feed alone becomes CR LF) unless exactLineEnds. A byte that
-// is no UTF-8, or a character without a code page 852 byte, is an error at
-// its place.
-std::string EncodeScreenText(const SourceFile& file, bool exactLineEnds, MessageLog& log);
-
-// The other way: the UTF-8 text of a help or logo file, with CR LF written as
-// a line feed when that gives the same bytes back, else exactly.
-struct DecodedScreenText {
-    std::string utf8;
-    bool exactLineEnds = false;
-};
-DecodedScreenText DecodeScreenText(std::string_view cp852);
-
 // Whether a word can be an id: an ASCII letter or underscore, then letters,
 // digits, underscores and hyphens, at most 64 in all.
 bool IsValidId(std::string_view id);
+
+// A file of the folder: "folder/name" ("name" for an empty folder).
+std::string JoinPath(const std::string& folder, const char* name);
 
 }  // namespace vartomel

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "authoring/source_reader.hpp"
+#include "authoring/world_schema.hpp"
 #include "platform/cp852.hpp"
 
 namespace vartomel {
@@ -118,6 +119,23 @@ class Writer {
         if (refs.empty() && !evenEmpty) return;
         Line(indent, std::string(key) + ": " + IdList(refs));
     }
+    // Writes a value the schema table says where to find: a text, a flag, a
+    // list of ids or an id. False for a key written by hand.
+    template <typename Record>
+    bool Plain(std::size_t indent, const SchemaKey<Record>& row, const Record& record) {
+        if (row.text) {
+            Text(indent, row.key, record.*row.text);
+        } else if (row.flag) {
+            Flag(indent, row.key, record.*row.flag, row.flagDefault);
+        } else if (row.refs) {
+            Ids(indent, row.key, record.*row.refs);
+        } else if (row.ref) {
+            Line(indent, std::string(row.key) + ": " + (record.*row.ref).id);
+        } else {
+            return false;
+        }
+        return true;
+    }
     static std::string IdList(const std::vector<SourceRef>& refs) {
         std::string list = "[";
         for (std::size_t k = 0; k < refs.size(); ++k) list += (k ? ", " : "") + refs[k].id;
@@ -135,101 +153,104 @@ class Writer {
 
 void Writer::Location(const SourceLocation& l) {
     Line(2, l.id + ":");
-    if (l.number) Line(4, "number: " + std::to_string(*l.number));
-    Flag(4, "template", l.isTemplate, false);
-    Text(4, "description", l.description);
-    std::string exits;
-    for (std::size_t d = 0; d < 4; ++d) {
-        const SourceExit& exit = l.exits[d];
-        if (exit.kind == SourceExit::Kind::kNone) continue;
-        exits += (exits.empty() ? "" : ", ") + std::string(kDirectionKeys[d]) + ": " +
-                 (exit.kind == SourceExit::Kind::kOut ? std::string("out") : exit.target.id);
-    }
-    if (!exits.empty()) Line(4, "exits: {" + exits + "}");
-    Ids(4, "items", l.items);
-    Ids(4, "usable", l.usable);
-    if (l.creatures) Ids(4, "creatures", *l.creatures, true);
-    if (!l.verbs.empty()) {
-        Line(4, "verbs:");
-        for (const SourceVerb& verb : l.verbs) {
-            Line(6, "- name: " + Inline(verb.name.bytes));
-            if (verb.item) Line(8, "item: " + verb.item->id);
+    for (const SchemaKey<SourceLocation>& row : kLocationSchema) {
+        if (Plain(4, row, l)) continue;
+        const std::string_view key = row.key;
+        if (key == "number" && l.number) Line(4, "number: " + std::to_string(*l.number));
+        if (key == "exits") {
+            std::string exits;
+            for (std::size_t d = 0; d < 4; ++d) {
+                const SourceExit& exit = l.exits[d];
+                if (exit.kind == SourceExit::Kind::kNone) continue;
+                exits +=
+                    (exits.empty() ? "" : ", ") + std::string(kDirectionWords[d]) + ": " +
+                    (exit.kind == SourceExit::Kind::kOut ? std::string("out") : exit.target.id);
+            }
+            if (!exits.empty()) Line(4, "exits: {" + exits + "}");
         }
-    }
-    if (!l.dangers.empty()) {
-        Line(4, "dangers:");
-        for (const SourceDanger& danger : l.dangers) {
-            Line(6, "- needs: " + danger.needs.id);
-            Text(8, "death", danger.death);
-            if (danger.record) Line(8, "death_record: " + std::to_string(*danger.record));
+        if (key == "creatures" && l.creatures) Ids(4, "creatures", *l.creatures, true);
+        if (key == "verbs" && !l.verbs.empty()) {
+            Line(4, "verbs:");
+            for (const SourceVerb& verb : l.verbs) {
+                Line(6, "- name: " + Inline(verb.name.bytes));
+                if (verb.item) Line(8, "item: " + verb.item->id);
+            }
         }
-    }
-    if (!l.barriers.empty()) {
-        Line(4, "barriers:");
-        for (const SourceBarrier& barrier : l.barriers) {
-            Line(6, "- item: " + barrier.item.id);
-            Text(8, "refusal", barrier.refusal);
-            if (barrier.record) Line(8, "refusal_record: " + std::to_string(*barrier.record));
+        if (key == "dangers" && !l.dangers.empty()) {
+            Line(4, "dangers:");
+            for (const SourceDanger& danger : l.dangers) {
+                Line(6, "- needs: " + danger.needs.id);
+                Text(8, "death", danger.death);
+                if (danger.record) Line(8, "death_record: " + std::to_string(*danger.record));
+            }
         }
-    }
-    if (!l.examineReveals.empty()) {
-        Line(4, "examine_reveals:");
-        for (const SourceReveal& r : l.examineReveals)
-            Line(6, "- {item: " + r.item.id + ", reveals: " + r.revealed.id +
-                        ", countdown: " + std::to_string(r.countdown) + "}");
-    }
-    if (!l.useReveals.empty()) {
-        Line(4, "use_reveals:");
-        for (const SourceReveal& r : l.useReveals)
-            Line(6, "- {item: " + r.item.id + ", reveals: " + r.revealed.id + "}");
-    }
-    for (auto [key, triggers] : {std::pair{"take_triggers", &l.takeTriggers},
-                                 std::pair{"examine_triggers", &l.examineTriggers},
-                                 std::pair{"use_triggers", &l.useTriggers}}) {
-        if (triggers->empty()) continue;
-        Line(4, std::string(key) + ":");
-        for (const SourceTrigger& t : *triggers)
-            Line(6, "- {item: " + t.item.id + ", target: " + t.target.id +
-                        ", template: " + t.templateLocation.id + "}");
+        if (key == "barriers" && !l.barriers.empty()) {
+            Line(4, "barriers:");
+            for (const SourceBarrier& barrier : l.barriers) {
+                Line(6, "- item: " + barrier.item.id);
+                Text(8, "refusal", barrier.refusal);
+                if (barrier.record) Line(8, "refusal_record: " + std::to_string(*barrier.record));
+            }
+        }
+        if (key == "examine_reveals" && !l.examineReveals.empty()) {
+            Line(4, "examine_reveals:");
+            for (const SourceReveal& r : l.examineReveals)
+                Line(6, "- {item: " + r.item.id + ", reveals: " + r.revealed.id +
+                            ", countdown: " + std::to_string(r.countdown) + "}");
+        }
+        if (key == "use_reveals" && !l.useReveals.empty()) {
+            Line(4, "use_reveals:");
+            for (const SourceReveal& r : l.useReveals)
+                Line(6, "- {item: " + r.item.id + ", reveals: " + r.revealed.id + "}");
+        }
+        for (auto [triggerKey, triggers] : {std::pair{"take_triggers", &l.takeTriggers},
+                                            std::pair{"examine_triggers", &l.examineTriggers},
+                                            std::pair{"use_triggers", &l.useTriggers}}) {
+            if (key != triggerKey || triggers->empty()) continue;
+            Line(4, std::string(key) + ":");
+            for (const SourceTrigger& t : *triggers)
+                Line(6, "- {item: " + t.item.id + ", target: " + t.target.id +
+                            ", template: " + t.templateLocation.id + "}");
+        }
     }
 }
 
 void Writer::Item(const SourceItem& item) {
     Line(2, item.id + ":");
-    if (item.number) Line(4, "number: " + std::to_string(*item.number));
-    if (!item.name.bytes.empty()) Line(4, "name: " + Inline(item.name.bytes));
-    Flag(4, "takeable", item.takeable, true);
-    Flag(4, "consumed_on_use", item.consumedOnUse, false);
-    Flag(4, "consumed_on_examine", item.consumedOnExamine, false);
-    Flag(4, "unlisted", item.unlisted, false);
-    Text(4, "take", item.take);
-    Text(4, "examine", item.examine);
-    Text(4, "special_use", item.specialUse);
-    for (auto [key, texts] : {std::pair{"staged_examine", &item.stagedExamine},
-                              std::pair{"staged_use", &item.stagedUse}}) {
-        if (texts->empty()) continue;
-        Line(4, std::string(key) + ":");
-        for (const SourceText& text : *texts) {
-            out_ += "      -";
-            out_ += text.bytes.empty() ? " \"\"\n" : YamlTextValue(text.bytes, 6);
+    for (const SchemaKey<SourceItem>& row : kItemSchema) {
+        if (Plain(4, row, item)) continue;
+        const std::string_view key = row.key;
+        if (key == "number" && item.number) Line(4, "number: " + std::to_string(*item.number));
+        for (auto [stagedKey, texts] : {std::pair{"staged_examine", &item.stagedExamine},
+                                        std::pair{"staged_use", &item.stagedUse}}) {
+            if (key != stagedKey || texts->empty()) continue;
+            Line(4, std::string(key) + ":");
+            for (const SourceText& text : *texts) {
+                out_ += "      -";
+                out_ += text.bytes.empty() ? " \"\"\n" : YamlTextValue(text.bytes, 6);
+            }
         }
-    }
-    std::string kills;
-    for (std::size_t k = 0; k < 3; ++k)
-        if (item.kills[k]) kills += (kills.empty() ? "" : ", ") + std::string(kDeathKeys[k]);
-    if (!kills.empty()) Line(4, "kills: [" + kills + "]");
-    if (!item.death[0].bytes.empty() || !item.death[1].bytes.empty() ||
-        !item.death[2].bytes.empty()) {
-        Line(4, "death:");
-        for (std::size_t k = 0; k < 3; ++k) Text(6, kDeathKeys[k], item.death[k]);
+        if (key == "kills") {
+            std::string kills;
+            for (std::size_t k = 0; k < std::size(kDeathWords); ++k)
+                if (item.kills[k])
+                    kills += (kills.empty() ? "" : ", ") + std::string(kDeathWords[k]);
+            if (!kills.empty()) Line(4, "kills: [" + kills + "]");
+        }
+        if (key == "death" && (!item.death[0].bytes.empty() || !item.death[1].bytes.empty() ||
+                               !item.death[2].bytes.empty())) {
+            Line(4, "death:");
+            for (std::size_t k = 0; k < std::size(kDeathWords); ++k)
+                Text(6, kDeathWords[k], item.death[k]);
+        }
     }
 }
 
 void Writer::Creature(const SourceCreature& creature) {
     Line(2, creature.id + ":");
-    if (!creature.name.bytes.empty()) Line(4, "name: " + Inline(creature.name.bytes));
-    if (creature.location) Line(4, "location: " + creature.location->id);
-    Text(4, "text", creature.text);
+    for (const SchemaKey<SourceCreature>& row : kCreatureSchema)
+        if (!Plain(4, row, creature) && creature.location)
+            Line(4, std::string(row.key) + ": " + creature.location->id);
 }
 
 void Writer::Raw(const SourceWorld& source) {
@@ -310,12 +331,14 @@ std::string YamlTextValue(std::string_view cp852, std::size_t indent) {
 WrittenSource WriteWorldSource(const SourceWorld& source) {
     Writer w;
     w.Line(0, "# A world for vartomel (docs/world-format.md).");
-    w.Text(0, "intro", source.intro);
-    w.Text(0, "ending", source.ending);
+    // The intro and the ending; the rest of the world's keys follow by hand.
+    for (const SchemaKey<SourceWorld>& row : kWorldSchema)
+        if (row.text) w.Plain(0, row, source);
     if (source.start || !source.carried.empty()) {
         w.Line(0, "hero:");
-        if (source.start) w.Line(2, "start: " + source.start->id);
-        w.Ids(2, "carries", source.carried);
+        for (const SchemaKey<SourceWorld>& row : kHeroSchema)
+            if (!w.Plain(2, row, source) && source.start)
+                w.Line(2, std::string(row.key) + ": " + source.start->id);
     }
     if (!source.locations.empty()) {
         w.Line(0, "");

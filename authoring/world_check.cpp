@@ -5,185 +5,36 @@
 #include <map>
 #include <set>
 
+#include "authoring/source_reader.hpp"
+#include "authoring/world_checker.hpp"
+#include "authoring/world_schema.hpp"
+#include "packing/screen_text_limits.hpp"
 #include "platform/cp852.hpp"
-#include "screen/logo.hpp"
 #include "world/packed_list.hpp"
 
 namespace vartomel {
 
+namespace check_detail {
+
 namespace {
 
-constexpr std::size_t kHelpLines = 38;
-constexpr std::size_t kHelpColumns = 76;
+constexpr std::size_t kHelpLines = kHelpScreenText.lines;
+constexpr std::size_t kHelpColumns = kHelpScreenText.columns;
 
-bool HasEnd(const std::uint8_t* text, std::size_t size) {
-    return std::find(text, text + size, std::uint8_t{0}) != text + size;
-}
-
-template <typename Entry, std::size_t N>
-std::size_t ListLength(const Entry (&list)[N]) {
-    std::size_t n = 0;
-    while (n < N && !IsEmptyEntry(list[n])) ++n;
-    return n;
-}
-
-std::string Entry(const char* field, std::size_t k) {
-    return std::string(field) + "[" + std::to_string(k + 1) + "]";
-}
-
-class Checker {
-  public:
-    Checker(const CheckedWorld& world, MessageLog& log)
-        : world_(world), w_(world.files), log_(log) {}
-    void Run();
-
-  private:
-    bool Source() const { return world_.source != nullptr; }
-    int Locations() const { return static_cast<int>(w_.locations.size()); }
-    bool IsLocation(int n) const { return n >= 1 && n <= Locations(); }
-    static bool IsItem(int n) { return n >= 1 && n <= kItemCount; }
-    bool IsTemplate(int n) const {
-        return IsLocation(n) && templates_[static_cast<std::size_t>(n)];
-    }
-
-    std::string LocationName(int n) const {
-        if (Source() && IsLocation(n) &&
-            !world_.source->locationIds[static_cast<std::size_t>(n) - 1].empty())
-            return "location " + world_.source->locationIds[static_cast<std::size_t>(n) - 1];
-        return "location " + std::to_string(n);
-    }
-    std::string ItemName(int n) const {
-        if (!IsItem(n)) return "item " + std::to_string(n);
-        const auto i = static_cast<std::size_t>(n) - 1;
-        if (Source() && i < world_.source->itemIds.size() && !world_.source->itemIds[i].empty())
-            return "item " + world_.source->itemIds[i];
-        std::string_view name = w_.items.names[i].View();
-        name = name.substr(0, name.find('\0'));
-        return "item " + std::to_string(n) + (name.empty() ? "" : " (" + Cp852Shown(name) + ")");
-    }
-    std::string CreatureName(std::size_t record) const {
-        if (Source() && record < world_.source->creatureIds.size())
-            return "creature " + world_.source->creatureIds[record];
-        return "creature record " + std::to_string(record);
-    }
-    static std::string Cp852Shown(std::string_view name);
-
-    // The subject a message is about, for a source's messages, and where it
-    // is in the files, for a world's.
-    std::string Subject(DataFile file, std::size_t record) const {
-        switch (file) {
-            case DataFile::kBaseLocations:
-                return LocationName(static_cast<int>(record) + 1);
-            case DataFile::kBaseItems:
-                return ItemName(static_cast<int>(record) + 1);
-            case DataFile::kBaseCreatures:
-                return CreatureName(record);
-            case DataFile::kBaseHero:
-                return "the hero";
-            case DataFile::kStoryTexts:
-                return "the intro and ending";
-            default:
-                return "record " + std::to_string(record) + " of " + std::string(NameOf(file));
-        }
-    }
-    std::string Where(DataFile file, std::size_t record, const std::string& field) const {
-        std::string where;
-        if (file == DataFile::kBaseLocations) {
-            where = LocationName(static_cast<int>(record) + 1) + " (record " +
-                    std::to_string(record) + ")";
-        } else if (file == DataFile::kBaseItems) {
-            where = ItemName(static_cast<int>(record) + 1);
-        } else if (file == DataFile::kBaseHero || file == DataFile::kStoryTexts) {
-            where = "record 0";
-        } else {
-            where = (file == DataFile::kBaseCreatures ? "creature record " : "record ") +
-                    std::to_string(record);
-        }
-        return field.empty() ? where : where + ", " + field;
-    }
-    void Report(Severity severity, DataFile file, std::size_t record, const std::string& field,
-                const std::string& text) {
-        SourceMessage message;
-        message.severity = severity;
-        if (Source()) {
-            message.file = world_.worldFile;
-            message.at = world_.source->locator.Find(file, record, field);
-            message.text = Subject(file, record) + ": " + text;
-        } else {
-            message.file =
-                world_.dir + (world_.packed ? PackedName(file) : std::string(NameOf(file)));
-            message.where = Where(file, record, field);
-            message.text = text;
-        }
-        log_.Add(std::move(message));
-    }
-    void Error(DataFile file, std::size_t record, const std::string& field,
-               const std::string& text) {
-        Report(Severity::kError, file, record, field, text);
-    }
-    void Warning(DataFile file, std::size_t record, const std::string& field,
-                 const std::string& text) {
-        Report(Severity::kWarning, file, record, field, text);
-    }
-    void WorldWarning(const std::string& text) {
-        log_.Add({Severity::kWarning,
-                  Source() ? world_.worldFile : world_.dir.substr(0, world_.dir.size() - 1),
-                  {},
-                  {},
-                  text});
-    }
-
-    void ItemNumber(DataFile file, std::size_t record, const std::string& field, int item,
-                    const std::string& what) {
-        if (!IsItem(item))
-            Error(file, record, field,
-                  what + " is item " + std::to_string(item) + ", outside 1..500");
-    }
-    void LocationNumber(DataFile file, std::size_t record, const std::string& field, int location,
-                        const std::string& what) {
-        if (!IsLocation(location))
-            Error(file, record, field,
-                  what + " is location " + std::to_string(location) +
-                      ", which the world does not hold (it has " + std::to_string(Locations()) +
-                      ")");
-    }
-    void Text(DataFile file, std::size_t record, const std::string& field, const std::uint8_t* text,
-              std::size_t size, const std::string& what) {
-        if (!HasEnd(text, size))
-            Error(file, record, field,
-                  what + " has no end: a text holds at most 1999 bytes and a zero byte");
-    }
-    template <typename Entry, std::size_t N>
-    bool Capacity(std::size_t record, const char* field, const Entry (&list)[N],
-                  std::size_t capacity, const std::string& what) {
-        const std::size_t length = ListLength(list);
-        if (length <= capacity) return true;
-        Error(DataFile::kBaseLocations, record, field,
-              "lists " + std::to_string(length) + " " + what + "; a location holds at most " +
-                  std::to_string(capacity));
-        return false;
-    }
-
-    void FindTemplates();
-    void CheckHero();
-    void CheckLocation(std::size_t record);
-    void CheckItems();
-    void CheckTextFiles();
-    void CheckCreatures();
-    void CheckHelpAndLogo();
-    void CheckReach();
-    void CheckUseEffects();
-
-    const CheckedWorld& world_;
-    const WorldFiles& w_;
-    MessageLog& log_;
-    std::vector<bool> templates_;
-    // For each template, the targets of the triggers that copy it.
-    std::map<int, std::set<int>> targetsOf_;
-};
+}  // namespace
 
 std::string Checker::Cp852Shown(std::string_view name) {
     return Cp852ToUtf8(name);
+}
+
+bool Checker::IsPlace(int n) const {
+    if (!IsLocation(n)) return false;
+    const auto r = static_cast<std::size_t>(n) - 1;
+    if (Source()) return !world_.source->locationIds[r].empty();
+    // A packed world's empty records are gaps in its numbering, not places.
+    LocationRecord gap{};
+    gap.number = static_cast<std::int16_t>(n);
+    return std::memcmp(&gap, &w_.locations[r], sizeof gap) != 0;
 }
 
 void Checker::FindTemplates() {
@@ -204,9 +55,12 @@ void Checker::FindTemplates() {
 void Checker::CheckHero() {
     const HeroRecord& hero = w_.hero;
     const std::size_t carried = ListLength(hero.carried);
-    if (carried > kCarriedSlots - 1)
+    constexpr std::size_t kMaxCarried = CapacityOf(kHeroSchema, "carries");
+    if (carried > kMaxCarried)
         Error(DataFile::kBaseHero, 0, "carried",
-              "carries 500 items; the last slot must stay empty (at most 499)");
+              "carries " + std::to_string(carried) +
+                  " items; the last slot must stay empty (at most " + std::to_string(kMaxCarried) +
+                  ")");
     for (std::size_t k = 0; k < carried; ++k)
         ItemNumber(DataFile::kBaseHero, 0, Entry("carried", k), hero.carried[k].Get(),
                    "carried item " + std::to_string(k + 1));
@@ -222,26 +76,29 @@ void Checker::CheckLocation(std::size_t r) {
     const DataFile file = DataFile::kBaseLocations;
     for (std::size_t d = 0; d < 4; ++d) {
         const int exit = l.exits[d].Get();
-        const std::string field = std::string("exits.") + kDirectionKeys[d];
+        const std::string field = "exits." + std::string(kDirectionWords[d]);
         if (exit <= 0) continue;
-        LocationNumber(file, r, field, exit, "exit " + std::string(kDirectionKeys[d]));
+        LocationNumber(file, r, field, exit, "exit " + std::string(kDirectionWords[d]));
         if (IsTemplate(exit))
             Error(file, r, field,
-                  "exit " + std::string(kDirectionKeys[d]) + " leads to " + LocationName(exit) +
+                  "exit " + std::string(kDirectionWords[d]) + " leads to " + LocationName(exit) +
                       ", a template: a template is never reached by an exit");
     }
     Text(file, r, "description", l.description, kDescriptionSize, "the description");
 
-    if (Capacity(r, "items", l.items, 99, "items"))
+    if (Capacity(r, "items", l.items, CapacityOf(kLocationSchema, "items"), "items"))
         for (std::size_t k = 0; k < ListLength(l.items); ++k)
             ItemNumber(file, r, Entry("items", k), l.items[k].Get(),
                        "item " + std::to_string(k + 1) + " lying here");
-    if (Capacity(r, "usableItems", l.usableItems, 99, "usable items"))
+    if (Capacity(r, "usableItems", l.usableItems, CapacityOf(kLocationSchema, "usable"),
+                 "usable items"))
         for (std::size_t k = 0; k < ListLength(l.usableItems); ++k)
             ItemNumber(file, r, Entry("usableItems", k), l.usableItems[k].Get(),
                        "usable item " + std::to_string(k + 1));
     for (auto [field, reveals] : {std::pair{"examineReveals", &l.examineReveals}}) {
-        if (!Capacity(r, field, *reveals, 19, "examine reveals")) continue;
+        if (!Capacity(r, field, *reveals, CapacityOf(kLocationSchema, "examine_reveals"),
+                      "examine reveals"))
+            continue;
         for (std::size_t k = 0; k < ListLength(*reveals); ++k) {
             ItemNumber(file, r, Entry(field, k), (*reveals)[k].item.Get(),
                        "the item of examine reveal " + std::to_string(k + 1));
@@ -249,7 +106,8 @@ void Checker::CheckLocation(std::size_t r) {
                        "the item examine reveal " + std::to_string(k + 1) + " reveals");
         }
     }
-    if (Capacity(r, "useReveals", l.useReveals, 19, "use reveals"))
+    if (Capacity(r, "useReveals", l.useReveals, CapacityOf(kLocationSchema, "use_reveals"),
+                 "use reveals"))
         for (std::size_t k = 0; k < ListLength(l.useReveals); ++k) {
             ItemNumber(file, r, Entry("useReveals", k), l.useReveals[k].item.Get(),
                        "the item of use reveal " + std::to_string(k + 1));
@@ -280,11 +138,11 @@ void Checker::CheckLocation(std::size_t r) {
             Error(file, r, Entry("verbs", k),
                   "verb " + std::to_string(k + 1) + "'s name is " +
                       std::to_string(l.localVerbs[k].length) +
-                      " characters long; a name holds at most 30");
+                      " characters long; a name holds at most " + std::to_string(kNameCapacity));
         ItemNumber(file, r, Entry("verbs", k), l.localVerbItems[k].Get(),
                    "the item of verb " + std::to_string(k + 1));
     }
-    if (Capacity(r, "dangers", l.dangers, 99, "dangers"))
+    if (Capacity(r, "dangers", l.dangers, CapacityOf(kLocationSchema, "dangers"), "dangers"))
         for (std::size_t k = 0; k < ListLength(l.dangers); ++k) {
             const DangerEntry& danger = l.dangers[k];
             ItemNumber(file, r, Entry("dangers", k), danger.requiredItem.Get(),
@@ -309,20 +167,19 @@ void Checker::CheckLocation(std::size_t r) {
                       " does not hold (it has " + std::to_string(w_.refusalTexts.size()) +
                       " records)");
     }
-    // The creatures it names lie here (a template's: in a location it is copied to).
+    // The creatures it names lie here (a template's: here, where the
+    // transformation finds the creatures it moves in, or in a location it is
+    // copied to).
     const int n = static_cast<int>(r) + 1;
-    std::set<int> homes{n};
-    if (IsTemplate(n)) {
-        const auto it = targetsOf_.find(n);
-        homes = it == targetsOf_.end() ? std::set<int>{} : it->second;
-    }
+    std::set<int> homes = HomesOf(n);
+    if (IsTemplate(n) && !homes.empty()) homes.insert(n);
     for (std::size_t k = 0; k < ListLength(l.creatureNames); ++k) {
         const NameString& name = l.creatureNames[k];
         const std::string field = Entry("creatureNames", k);
         if (name.length > NameString::kCapacity) {
             Error(file, r, field,
                   "creature name " + std::to_string(k + 1) + " is " + std::to_string(name.length) +
-                      " characters long; a name holds at most 30");
+                      " characters long; a name holds at most " + std::to_string(kNameCapacity));
             continue;
         }
         bool found = false;
@@ -345,10 +202,12 @@ void Checker::CheckItems() {
         if (t.names[i].length > NameString::kCapacity)
             Error(file, i, "name",
                   "the name is " + std::to_string(t.names[i].length) +
-                      " characters long; a name holds at most 30");
+                      " characters long; a name holds at most " + std::to_string(kNameCapacity));
         for (auto [stage, group, texts, what] :
-             {std::tuple{t.examineStage[i], std::size_t{3}, &w_.stagedExamineTexts, "examine"},
-              std::tuple{t.useStage[i], std::size_t{5}, &w_.stagedUseTexts, "use"}}) {
+             {std::tuple{t.examineStage[i], CapacityOf(kItemSchema, "staged_examine"),
+                         &w_.stagedExamineTexts, "examine"},
+              std::tuple{t.useStage[i], CapacityOf(kItemSchema, "staged_use"), &w_.stagedUseTexts,
+                         "use"}}) {
             if (stage > group) {
                 Error(file, i, std::string(what) + "Stage",
                       std::string(what) + " stage " + std::to_string(stage) +
@@ -399,7 +258,7 @@ void Checker::CheckCreatures() {
         if (creature.nameLength > NameString::kCapacity)
             Error(file, r, "",
                   "the name is " + std::to_string(creature.nameLength) +
-                      " characters long; a name holds at most 30");
+                      " characters long; a name holds at most " + std::to_string(kNameCapacity));
         const int location = creature.location.Get();
         if (location != 0) LocationNumber(file, r, "location", location, "its location");
         Text(file, r, "text", creature.text, sizeof creature.text, "the text");
@@ -442,13 +301,13 @@ void Checker::CheckHelpAndLogo() {
                        "the help holds " + std::to_string(line) + " lines; the help screen shows " +
                            std::to_string(kHelpLines));
     }
-    if (world_.logo && world_.logo->size() > kLogoBufferSize) {
+    if (world_.logo && world_.logo->size() > kLogoScreenText.bytes) {
         const std::string file =
             Source() ? world_.logoFile : world_.dir + std::string(NameOf(DataFile::kLogo));
         log_.Error(file, {},
                    "the logo is " + std::to_string(world_.logo->size()) +
                        " bytes in code page 852; the game shows at most " +
-                       std::to_string(kLogoBufferSize));
+                       std::to_string(kLogoScreenText.bytes));
     }
 }
 
@@ -482,11 +341,7 @@ void Checker::CheckReach() {
     }
     for (int n = 1; n <= locations; ++n) {
         const auto r = static_cast<std::size_t>(n) - 1;
-        // A packed world's empty records are gaps in its numbering, not places.
-        LocationRecord gap{};
-        gap.number = static_cast<std::int16_t>(n);
-        const bool isGap = std::memcmp(&gap, &w_.locations[r], sizeof gap) == 0;
-        if (Source() ? world_.source->locationIds[r].empty() : isGap) continue;
+        if (!IsPlace(n)) continue;
         if (Source() && IsTemplate(n) && targetsOf_.count(n) == 0) {
             Warning(DataFile::kBaseLocations, r, "", "this template is used by no trigger");
         } else if (!reached[static_cast<std::size_t>(n)]) {
@@ -532,8 +387,9 @@ void Checker::CheckReach() {
               std::tuple{DataFile::kExamineTexts, w_.examineTexts.size(), std::size_t{1}},
               std::tuple{DataFile::kSpecialUseTexts, w_.specialUseTexts.size(), std::size_t{1}},
               std::tuple{DataFile::kStagedExamineTexts, w_.stagedExamineTexts.size(),
-                         std::size_t{3}},
-              std::tuple{DataFile::kStagedUseTexts, w_.stagedUseTexts.size(), std::size_t{5}},
+                         CapacityOf(kItemSchema, "staged_examine")},
+              std::tuple{DataFile::kStagedUseTexts, w_.stagedUseTexts.size(),
+                         CapacityOf(kItemSchema, "staged_use")},
               std::tuple{DataFile::kItemDeathTexts, w_.itemDeathTexts.size(), std::size_t{1}}})
             if (records < (i + 1) * group)
                 missing += (missing.empty() ? "" : ", ") + std::string(NameOf(file));
@@ -560,7 +416,7 @@ void Checker::CheckUseEffects() {
                         "use trigger " + std::to_string(k + 1) +
                             " never fires: its item is not usable here (add it to usable)");
         // A list over its capacity is an error already.
-        if (ListLength(l.useReveals) > 19) continue;
+        if (ListLength(l.useReveals) > CapacityOf(kLocationSchema, "use_reveals")) continue;
         for (std::size_t k = 0; k < ListLength(l.useReveals); ++k)
             if (!usable(l.useReveals[k].item.Get()))
                 Warning(DataFile::kBaseLocations, r, Entry("useReveals", k),
@@ -579,12 +435,27 @@ void Checker::Run() {
     CheckHelpAndLogo();
     CheckReach();
     CheckUseEffects();
+    CheckItemsInTwoPlaces();
+    CheckCreaturesMentioned();
+    CheckCapitalLetters();
+    CheckNeededItems();
 }
 
-}  // namespace
+}  // namespace check_detail
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log) {
-    Checker(world, log).Run();
+    check_detail::Checker(world, log).Run();
+}
+
+void CheckSourceWorld(const SourceWorld& source, const CompiledWorld& compiled, MessageLog& log) {
+    CheckedWorld checked{.files = compiled.files,
+                         .source = &compiled,
+                         .worldFile = source.worldFile,
+                         .helpFile = JoinPath(source.folder, kHelpSourceFile),
+                         .logoFile = JoinPath(source.folder, kLogoSourceFile)};
+    if (compiled.hasHelp) checked.help = compiled.help;
+    if (compiled.hasLogo) checked.logo = compiled.logo;
+    CheckWorld(checked, log);
 }
 
 }  // namespace vartomel

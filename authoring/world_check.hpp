@@ -12,7 +12,11 @@
 // their location, the help text within 38 lines of 76 characters, the logo
 // within 20000 bytes. Warnings: locations nothing can reach, items that never
 // come into play, no way out of the world, items whose text records are
-// missing, templates no trigger uses.
+// missing, templates no trigger uses; and what a player would meet: an item
+// lying in two places (or lying and carried), a creature its location's
+// description never names, a verb or name with a capital letter beyond
+// ASCII that typing in small letters cannot match, an item a danger, use
+// trigger or barrier names that the hero cannot bring there.
 
 #include <optional>
 #include <string>
@@ -23,17 +27,23 @@
 
 namespace vartomel {
 
+// Written with named members: {.files = ..., .source = ..., .worldFile = ...}.
 struct CheckedWorld {
     const WorldFiles& files;
-    std::optional<std::string> help, logo;  // code page 852, when the world has them
+    std::optional<std::string> help{}, logo{};  // code page 852, when the world has them
     // A packed or plain world: its folder (ending in a separator) and whether it is packed.
-    std::string dir;
+    std::string dir{};
     bool packed = false;
     // A source: what its compilation knows (ids, templates, places), and its files' names.
     const CompiledWorld* source = nullptr;
-    std::string worldFile, helpFile, logoFile;
+    std::string worldFile{}, helpFile{}, logoFile{};
 };
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log);
+
+// Checks a source that compiled without errors (compiled with its places
+// noted), its help and logo with it: what check runs, and build before it
+// writes anything.
+void CheckSourceWorld(const SourceWorld& source, const CompiledWorld& compiled, MessageLog& log);
 
 }  // namespace vartomel

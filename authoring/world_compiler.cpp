@@ -4,28 +4,30 @@
 #include <cstring>
 #include <limits>
 
+#include "authoring/nearest_word.hpp"
+#include "authoring/world_schema.hpp"
 #include "world/name_string.hpp"
 
 namespace vartomel {
 
 namespace {
 
-constexpr int kHighestLocation = std::numeric_limits<std::int16_t>::max();
+// The numbers a location or an item may have, as the schema gives them.
+constexpr int kHighestLocation = static_cast<int>(KeyOf(kLocationSchema, "number").highest);
+constexpr int kHighestItem = static_cast<int>(KeyOf(kItemSchema, "number").highest);
 
-// How many entries each list of the records takes: the record's slots less
-// the empty one that ends the list, or all of them where the game counts the
-// entries up to the end.
-constexpr std::size_t kMaxLocationItems = 99;
-constexpr std::size_t kMaxUsableItems = 99;
-constexpr std::size_t kMaxReveals = 19;
-constexpr std::size_t kMaxTriggers = 20;
-constexpr std::size_t kMaxVerbs = 10;
-constexpr std::size_t kMaxDangers = 99;
-constexpr std::size_t kMaxCreatureNames = 50;
-constexpr std::size_t kMaxBarriers = 10;
-constexpr std::size_t kMaxCarried = kCarriedSlots - 1;
-constexpr std::size_t kStagedExamineGroup = 3;
-constexpr std::size_t kStagedUseGroup = 5;
+// How many entries each list of the records takes (world_schema.hpp).
+constexpr std::size_t kMaxLocationItems = CapacityOf(kLocationSchema, "items");
+constexpr std::size_t kMaxUsableItems = CapacityOf(kLocationSchema, "usable");
+constexpr std::size_t kMaxExamineReveals = CapacityOf(kLocationSchema, "examine_reveals");
+constexpr std::size_t kMaxUseReveals = CapacityOf(kLocationSchema, "use_reveals");
+constexpr std::size_t kMaxVerbs = CapacityOf(kLocationSchema, "verbs");
+constexpr std::size_t kMaxDangers = CapacityOf(kLocationSchema, "dangers");
+constexpr std::size_t kMaxCreatureNames = CapacityOf(kLocationSchema, "creatures");
+constexpr std::size_t kMaxBarriers = CapacityOf(kLocationSchema, "barriers");
+constexpr std::size_t kMaxCarried = CapacityOf(kHeroSchema, "carries");
+constexpr std::size_t kStagedExamineTexts = CapacityOf(kItemSchema, "staged_examine");
+constexpr std::size_t kStagedUseTexts = CapacityOf(kItemSchema, "staged_use");
 
 std::string Quoted(std::string_view text) {
     std::string quoted(1, '"');
@@ -55,7 +57,7 @@ class Compiler {
 
     void NumberLocations();
     void NumberItems();
-    int LocationOf(const SourceRef& ref);
+    int LocationOf(const SourceRef& ref, bool exit = false);
     ItemNumber ItemOf(const SourceRef& ref);
     // Checks a list against its capacity: the first entry over it is the error.
     template <typename Entry>
@@ -130,7 +132,7 @@ void Compiler::NumberLocations() {
 }
 
 void Compiler::NumberItems() {
-    NumberAssignment numbers(kItemCount);
+    NumberAssignment numbers(kHighestItem);
     std::unordered_map<int, const SourceItem*> pinnedBy;
     for (const SourceItem& item : source_.items) {
         if (!item.number) continue;
@@ -143,17 +145,35 @@ void Compiler::NumberItems() {
     for (const SourceItem& item : source_.items) {
         const int n = numbers.Next(item.number);
         if (n == 0)
-            Error(item.at,
-                  "item " + item.id + " finds no free item number: a world has at most 500 items");
+            Error(item.at, "item " + item.id + " finds no free item number: a world has at most " +
+                               std::to_string(kHighestItem) + " items");
         numberOfItem_.push_back(n);
         itemNumbers_.emplace(item.id, n);
     }
 }
 
-int Compiler::LocationOf(const SourceRef& ref) {
+// "; did you mean \"lamp\"?" for the id nearest to a misspelt one. Only
+// for the errors the log keeps: a file of many unknown ids stays quick.
+template <typename Numbers>
+std::string Nearest(const std::string& id, const Numbers& numbers, const MessageLog& log,
+                    std::vector<std::string> more = {}) {
+    if (log.ErrorCount() >= MessageLog::kMaxErrors) return {};
+    for (const auto& [known, number] : numbers) more.push_back(known);
+    std::sort(more.begin(), more.end());
+    return DidYouMean(id, more);
+}
+
+int Compiler::LocationOf(const SourceRef& ref, bool exit) {
     const auto it = locationNumbers_.find(ref.id);
     if (it == locationNumbers_.end()) {
-        if (!ref.id.empty()) Error(ref.at, "unknown location " + Quoted(ref.id));
+        if (!ref.id.empty())
+            Error(ref.at,
+                  "unknown location " + Quoted(ref.id) +
+                      Nearest(ref.id, locationNumbers_, log_,
+                              exit ? std::vector<std::string>{"out"} : std::vector<std::string>{}) +
+                      (exit ? " (an exit leads to a location of locations, or out of "
+                              "the world with out)"
+                            : ""));
         return 0;
     }
     return it->second;
@@ -162,7 +182,8 @@ int Compiler::LocationOf(const SourceRef& ref) {
 ItemNumber Compiler::ItemOf(const SourceRef& ref) {
     const auto it = itemNumbers_.find(ref.id);
     if (it == itemNumbers_.end()) {
-        if (!ref.id.empty()) Error(ref.at, "unknown item " + Quoted(ref.id));
+        if (!ref.id.empty())
+            Error(ref.at, "unknown item " + Quoted(ref.id) + Nearest(ref.id, itemNumbers_, log_));
         return 0;
     }
     return static_cast<ItemNumber>(it->second);
@@ -181,10 +202,10 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
 
     for (std::size_t d = 0; d < 4; ++d) {
         const SourceExit& exit = source.exits[d];
-        Note(file, record, std::string("exits.") + kDirectionKeys[d], exit.target.at);
+        Note(file, record, "exits." + std::string(kDirectionWords[d]), exit.target.at);
         if (exit.kind == SourceExit::Kind::kOut) l.exits[d] = std::int16_t{-1};
         if (exit.kind == SourceExit::Kind::kLocation)
-            l.exits[d] = static_cast<std::int16_t>(LocationOf(exit.target));
+            l.exits[d] = static_cast<std::int16_t>(LocationOf(exit.target, true));
     }
     SetText(l.description, kDescriptionSize, source.description.bytes);
     Note(file, record, "description", source.description.at);
@@ -200,21 +221,22 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
     items(source.items, l.items, kMaxLocationItems, "the items", "items");
     items(source.usable, l.usableItems, kMaxUsableItems, "the usable items", "usableItems");
 
-    if (Fits(source.examineReveals, kMaxReveals, "examine_reveals of " + of, source.at))
+    if (Fits(source.examineReveals, kMaxExamineReveals, "examine_reveals of " + of, source.at))
         for (std::size_t k = 0; k < source.examineReveals.size(); ++k) {
             const SourceReveal& r = source.examineReveals[k];
             l.examineReveals[k] = {ItemOf(r.item), ItemOf(r.revealed), r.countdown};
         }
-    if (Fits(source.useReveals, kMaxReveals, "use_reveals of " + of, source.at))
+    if (Fits(source.useReveals, kMaxUseReveals, "use_reveals of " + of, source.at))
         for (std::size_t k = 0; k < source.useReveals.size(); ++k) {
             const SourceReveal& r = source.useReveals[k];
             l.useReveals[k] = {ItemOf(r.item), ItemOf(r.revealed)};
         }
     const auto triggers = [&](const std::vector<SourceTrigger>& list, TriggerEntry* slots,
-                              const char* field) {
-        if (!Fits(list, kMaxTriggers, std::string(field) + " of " + of, source.at)) return;
+                              const SchemaKey<SourceLocation>& row) {
+        const std::string field(row.member);
+        if (!Fits(list, row.capacity, field + " of " + of, source.at)) return;
         for (std::size_t k = 0; k < list.size(); ++k) {
-            const std::string at = std::string(field) + "[" + std::to_string(k + 1) + "]";
+            const std::string at = field + "[" + std::to_string(k + 1) + "]";
             slots[k].item = ItemOf(list[k].item);
             slots[k].target = static_cast<std::int16_t>(LocationOf(list[k].target));
             slots[k].templateLocation =
@@ -224,9 +246,9 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
             Note(file, record, at + ".template", list[k].templateLocation.at);
         }
     };
-    triggers(source.takeTriggers, l.takeTriggers, "take_triggers");
-    triggers(source.examineTriggers, l.examineTriggers, "examine_triggers");
-    triggers(source.useTriggers, l.useTriggers, "use_triggers");
+    triggers(source.takeTriggers, l.takeTriggers, KeyOf(kLocationSchema, "take_triggers"));
+    triggers(source.examineTriggers, l.examineTriggers, KeyOf(kLocationSchema, "examine_triggers"));
+    triggers(source.useTriggers, l.useTriggers, KeyOf(kLocationSchema, "use_triggers"));
 
     if (Fits(source.verbs, kMaxVerbs, "the verbs of " + of, source.at))
         for (std::size_t k = 0; k < source.verbs.size(); ++k) {
@@ -273,7 +295,8 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
         for (const SourceRef& ref : *source.creatures) {
             const auto it = creatureIndex_.find(ref.id);
             if (it == creatureIndex_.end()) {
-                Error(ref.at, "unknown creature " + Quoted(ref.id));
+                Error(ref.at,
+                      "unknown creature " + Quoted(ref.id) + Nearest(ref.id, creatureIndex_, log_));
                 continue;
             }
             named.emplace_back(it->second, ref.at);
@@ -302,8 +325,8 @@ void Compiler::CompileItems() {
     w.examineTexts.assign(count, TextBlock{});
     w.takeTexts.assign(count, TextBlock{});
     w.specialUseTexts.assign(count, TextBlock{});
-    w.stagedExamineTexts.assign(count * kStagedExamineGroup, TextBlock{});
-    w.stagedUseTexts.assign(count * kStagedUseGroup, TextBlock{});
+    w.stagedExamineTexts.assign(count * kStagedExamineTexts, TextBlock{});
+    w.stagedUseTexts.assign(count * kStagedUseTexts, TextBlock{});
     w.itemDeathTexts.assign(count, DeathTexts{});
     out_.itemIds.assign(count, std::string());
 
@@ -346,9 +369,9 @@ void Compiler::CompileItems() {
                 file[i * group + (texts.size() - 1 - k)] = MakeTextBlock(texts[k].bytes);
             stage = static_cast<std::uint8_t>(texts.size());
         };
-        staged(item.stagedExamine, kStagedExamineGroup, w.stagedExamineTexts, t.examineStage[i],
+        staged(item.stagedExamine, kStagedExamineTexts, w.stagedExamineTexts, t.examineStage[i],
                item.stagedExamineAt, "staged_examine");
-        staged(item.stagedUse, kStagedUseGroup, w.stagedUseTexts, t.useStage[i], item.stagedUseAt,
+        staged(item.stagedUse, kStagedUseTexts, w.stagedUseTexts, t.useStage[i], item.stagedUseAt,
                "staged_use");
     }
 }
@@ -539,53 +562,6 @@ int NumberAssignment::Next(std::optional<int> pin) {
     taken_[n] = true;
     next_ = static_cast<int>(n) + 1;
     return static_cast<int>(n);
-}
-
-std::size_t RecordCountOf(const WorldFiles& world, DataFile file) {
-    return WorldFileBytes(world, file).size() / RecordSizeOf(file);
-}
-
-std::span<std::uint8_t> MutableWorldFileBytes(WorldFiles& world, DataFile file) {
-    const std::span<const std::uint8_t> bytes = WorldFileBytes(world, file);
-    // The bytes are world's own, which is not const here.
-    return {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
-}
-
-bool ResizeWorldFile(WorldFiles& w, DataFile file, std::size_t count) {
-    switch (file) {
-        case DataFile::kBaseLocations:
-            w.locations.resize(count, LocationRecord{});
-            return true;
-        case DataFile::kStagedUseTexts:
-            w.stagedUseTexts.resize(count, TextBlock{});
-            return true;
-        case DataFile::kExamineTexts:
-            w.examineTexts.resize(count, TextBlock{});
-            return true;
-        case DataFile::kTakeTexts:
-            w.takeTexts.resize(count, TextBlock{});
-            return true;
-        case DataFile::kDangerTexts:
-            w.dangerTexts.resize(count, TextBlock{});
-            return true;
-        case DataFile::kStagedExamineTexts:
-            w.stagedExamineTexts.resize(count, TextBlock{});
-            return true;
-        case DataFile::kSpecialUseTexts:
-            w.specialUseTexts.resize(count, TextBlock{});
-            return true;
-        case DataFile::kBaseCreatures:
-            w.creatures.resize(count, CreatureRecord{});
-            return true;
-        case DataFile::kItemDeathTexts:
-            w.itemDeathTexts.resize(count, DeathTexts{});
-            return true;
-        case DataFile::kRefusalTexts:
-            w.refusalTexts.resize(count, TextBlock{});
-            return true;
-        default:
-            return count == 1;
-    }
 }
 
 }  // namespace vartomel

@@ -88,12 +88,4 @@ class NumberAssignment {
     int next_ = 1;
 };
 
-// The number of records a file of the world holds in memory.
-std::size_t RecordCountOf(const WorldFiles& world, DataFile file);
-// The bytes of a file of the world in memory, to change.
-std::span<std::uint8_t> MutableWorldFileBytes(WorldFiles& world, DataFile file);
-// Gives a file of records that many (new ones all zero); false for the
-// files that hold exactly one record, when count is not 1.
-bool ResizeWorldFile(WorldFiles& world, DataFile file, std::size_t count);
-
 }  // namespace vartomel

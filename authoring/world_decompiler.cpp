@@ -7,6 +7,7 @@
 
 #include "authoring/source_reader.hpp"
 #include "authoring/world_compiler.hpp"
+#include "authoring/world_schema.hpp"
 
 namespace vartomel {
 
@@ -180,12 +181,12 @@ void Decompiler::FindWhatExists() {
                     t.useKills[i].Get() != 0 || t.examineStage[i] != 0 || t.useStage[i] != 0;
         for (const auto* file : {&w_.examineTexts, &w_.takeTexts, &w_.specialUseTexts})
             if (const TextBlock* block = RecordAt(*file, i)) used = used || HasText(*block);
-        for (std::size_t k = 0; k < 5; ++k)
-            if (const TextBlock* block = RecordAt(w_.stagedUseTexts, i * 5 + k))
-                used = used || HasText(*block);
-        for (std::size_t k = 0; k < 3; ++k)
-            if (const TextBlock* block = RecordAt(w_.stagedExamineTexts, i * 3 + k))
-                used = used || HasText(*block);
+        for (auto [file, group] :
+             {std::pair{&w_.stagedUseTexts, CapacityOf(kItemSchema, "staged_use")},
+              std::pair{&w_.stagedExamineTexts, CapacityOf(kItemSchema, "staged_examine")}})
+            for (std::size_t k = 0; k < group; ++k)
+                if (const TextBlock* block = RecordAt(*file, i * group + k))
+                    used = used || HasText(*block);
         if (const DeathTexts* death = RecordAt(w_.itemDeathTexts, i))
             used = used || HasText(death->take) || HasText(death->use) || HasText(death->examine);
         if (used) itemExists_[static_cast<std::size_t>(n)] = true;
@@ -219,16 +220,20 @@ void Decompiler::MakeLocation(std::size_t record, SourceWorld& source, TextNumbe
             if (ValidItem(slot.Get())) out.push_back(ItemRef(slot.Get()));
         }
     };
-    items(l.items, 99, location.items);
-    items(l.usableItems, 99, location.usable);
+    items(l.items, CapacityOf(kLocationSchema, "items"), location.items);
+    items(l.usableItems, CapacityOf(kLocationSchema, "usable"), location.usable);
     for (const ExamineReveal& r : l.examineReveals) {
-        if (IsEmptyEntry(r) || location.examineReveals.size() == 19) break;
+        if (IsEmptyEntry(r) ||
+            location.examineReveals.size() == CapacityOf(kLocationSchema, "examine_reveals"))
+            break;
         if (ValidItem(r.item.Get()) && ValidItem(r.revealedItem.Get()))
             location.examineReveals.push_back(
                 {ItemRef(r.item.Get()), ItemRef(r.revealedItem.Get()), r.countdown.Get()});
     }
     for (const UseReveal& r : l.useReveals) {
-        if (IsEmptyEntry(r) || location.useReveals.size() == 19) break;
+        if (IsEmptyEntry(r) ||
+            location.useReveals.size() == CapacityOf(kLocationSchema, "use_reveals"))
+            break;
         if (ValidItem(r.item.Get()) && ValidItem(r.revealedItem.Get()))
             location.useReveals.push_back(
                 {ItemRef(r.item.Get()), ItemRef(r.revealedItem.Get()), 0});
@@ -245,7 +250,7 @@ void Decompiler::MakeLocation(std::size_t record, SourceWorld& source, TextNumbe
     triggers(l.takeTriggers, location.takeTriggers);
     triggers(l.examineTriggers, location.examineTriggers);
     triggers(l.useTriggers, location.useTriggers);
-    for (std::size_t k = 0; k < 10; ++k) {
+    for (std::size_t k = 0; k < CapacityOf(kLocationSchema, "verbs"); ++k) {
         if (l.localVerbs[k].Empty()) break;
         const std::string name = NameOf(l.localVerbs[k]);
         if (name.empty()) continue;
@@ -256,7 +261,8 @@ void Decompiler::MakeLocation(std::size_t record, SourceWorld& source, TextNumbe
     }
     // Death and refusal texts: pinned only where the compiler would number them otherwise.
     for (const DangerEntry& d : l.dangers) {
-        if (IsEmptyEntry(d) || location.dangers.size() == 99) break;
+        if (IsEmptyEntry(d) || location.dangers.size() == CapacityOf(kLocationSchema, "dangers"))
+            break;
         const std::int16_t text = d.deathText.Get();
         if (!ValidItem(d.requiredItem.Get()) || text < 1 ||
             static_cast<std::size_t>(text) > w_.dangerTexts.size())
@@ -360,8 +366,10 @@ void Decompiler::MakeItem(int n, SourceWorld& source) {
         }
         return texts;
     };
-    item.stagedExamine = staged(w_.stagedExamineTexts, 3, t.examineStage[i]);
-    item.stagedUse = staged(w_.stagedUseTexts, 5, t.useStage[i]);
+    item.stagedExamine =
+        staged(w_.stagedExamineTexts, CapacityOf(kItemSchema, "staged_examine"), t.examineStage[i]);
+    item.stagedUse =
+        staged(w_.stagedUseTexts, CapacityOf(kItemSchema, "staged_use"), t.useStage[i]);
     source.items.push_back(std::move(item));
 }
 
@@ -438,7 +446,7 @@ SourceWorld Decompiler::Run() {
         if (itemExists_[static_cast<std::size_t>(n)]) MakeItem(n, source);
     if (ValidLocation(w_.hero.location.Get())) source.start = LocationRef(w_.hero.location.Get());
     for (const Int16LE& item : w_.hero.carried) {
-        if (item.Get() == 0 || source.carried.size() == kCarriedSlots - 1) break;
+        if (item.Get() == 0 || source.carried.size() == CapacityOf(kHeroSchema, "carries")) break;
         if (ValidItem(item.Get())) source.carried.push_back(ItemRef(item.Get()));
     }
     source.intro = TextOf(w_.storyTexts.intro);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/record_file.hpp"
@@ -119,37 +120,42 @@ void WorldFiles::Ending(std::string_view text) {
 }
 
 std::span<const std::uint8_t> WorldFileBytes(const WorldFiles& w, DataFile file) {
-    switch (file) {
-        case DataFile::kBaseLocations:
-            return BytesOf(w.locations);
-        case DataFile::kBaseHero:
-            return BytesOf(&w.hero, 1);
-        case DataFile::kBaseItems:
-            return BytesOf(&w.items, 1);
-        case DataFile::kStagedUseTexts:
-            return BytesOf(w.stagedUseTexts);
-        case DataFile::kExamineTexts:
-            return BytesOf(w.examineTexts);
-        case DataFile::kTakeTexts:
-            return BytesOf(w.takeTexts);
-        case DataFile::kDangerTexts:
-            return BytesOf(w.dangerTexts);
-        case DataFile::kStagedExamineTexts:
-            return BytesOf(w.stagedExamineTexts);
-        case DataFile::kSpecialUseTexts:
-            return BytesOf(w.specialUseTexts);
-        case DataFile::kBaseCreatures:
-            return BytesOf(w.creatures);
-        case DataFile::kItemDeathTexts:
-            return BytesOf(w.itemDeathTexts);
-        case DataFile::kStoryTexts:
-            return BytesOf(&w.storyTexts, 1);
-        case DataFile::kRefusalTexts:
-            return BytesOf(w.refusalTexts);
-        default:
-            break;
-    }
-    throw std::logic_error("not a file of the world set");
+    std::optional<std::span<const std::uint8_t>> bytes;
+    ForEachWorldFile(w, [&](DataFile each, const auto& member) {
+        if (each != file) return;
+        if constexpr (kIsRecordVector<std::decay_t<decltype(member)>>) {
+            bytes = BytesOf(member);
+        } else {
+            bytes = BytesOf(&member, 1);
+        }
+    });
+    if (!bytes) throw std::logic_error("not a file of the world set");
+    return *bytes;
+}
+
+std::span<std::uint8_t> MutableWorldFileBytes(WorldFiles& world, DataFile file) {
+    const std::span<const std::uint8_t> bytes = WorldFileBytes(world, file);
+    // The bytes are world's own, which is not const here.
+    return {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+std::size_t RecordCountOf(const WorldFiles& world, DataFile file) {
+    return WorldFileBytes(world, file).size() / RecordSizeOf(file);
+}
+
+bool ResizeWorldFile(WorldFiles& world, DataFile file, std::size_t count) {
+    bool resized = false;
+    ForEachWorldFile(world, [&](DataFile each, auto& member) {
+        using Member = std::decay_t<decltype(member)>;
+        if (each != file) return;
+        if constexpr (kIsRecordVector<Member>) {
+            member.resize(count, typename Member::value_type{});
+            resized = true;
+        } else {
+            resized = count == 1;
+        }
+    });
+    return resized;
 }
 
 void WorldFiles::WriteTo(const std::string& dir) const {
@@ -159,52 +165,14 @@ void WorldFiles::WriteTo(const std::string& dir) const {
 
 WorldFiles WorldFiles::ReadFrom(const std::string& dir) {
     WorldFiles w;
-    for (const DataFile file : kWorldSet) {
-        const std::string path = PathIn(dir, file);
-        switch (file) {
-            case DataFile::kBaseLocations:
-                w.locations = ReadRecords<LocationRecord>(path);
-                break;
-            case DataFile::kBaseHero:
-                w.hero = ReadSingleRecord<HeroRecord>(path);
-                break;
-            case DataFile::kBaseItems:
-                w.items = ReadSingleRecord<ItemTable>(path);
-                break;
-            case DataFile::kStagedUseTexts:
-                w.stagedUseTexts = ReadRecords<TextBlock>(path);
-                break;
-            case DataFile::kExamineTexts:
-                w.examineTexts = ReadRecords<TextBlock>(path);
-                break;
-            case DataFile::kTakeTexts:
-                w.takeTexts = ReadRecords<TextBlock>(path);
-                break;
-            case DataFile::kDangerTexts:
-                w.dangerTexts = ReadRecords<TextBlock>(path);
-                break;
-            case DataFile::kStagedExamineTexts:
-                w.stagedExamineTexts = ReadRecords<TextBlock>(path);
-                break;
-            case DataFile::kSpecialUseTexts:
-                w.specialUseTexts = ReadRecords<TextBlock>(path);
-                break;
-            case DataFile::kBaseCreatures:
-                w.creatures = ReadRecords<CreatureRecord>(path);
-                break;
-            case DataFile::kItemDeathTexts:
-                w.itemDeathTexts = ReadRecords<DeathTexts>(path);
-                break;
-            case DataFile::kStoryTexts:
-                w.storyTexts = ReadSingleRecord<StoryTexts>(path);
-                break;
-            case DataFile::kRefusalTexts:
-                w.refusalTexts = ReadRecords<TextBlock>(path);
-                break;
-            default:
-                break;
+    ForEachWorldFile(w, [&](DataFile file, auto& member) {
+        using Member = std::decay_t<decltype(member)>;
+        if constexpr (kIsRecordVector<Member>) {
+            member = ReadRecords<typename Member::value_type>(PathIn(dir, file));
+        } else {
+            member = ReadSingleRecord<Member>(PathIn(dir, file));
         }
-    }
+    });
     return w;
 }
 

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "packing/data_file_table.hpp"
@@ -60,9 +62,60 @@ struct WorldFiles {
     static WorldFiles ReadFrom(const std::string& dir);
 };
 
+// The thirteen files of the world set, each with the member of WorldFiles
+// that holds it: a vector of its records, or the one record of a file that
+// holds exactly one. In the order of kWorldSet.
+inline constexpr auto kWorldFileMembers = std::tuple{
+    std::pair{DataFile::kBaseLocations, &WorldFiles::locations},
+    std::pair{DataFile::kBaseHero, &WorldFiles::hero},
+    std::pair{DataFile::kBaseItems, &WorldFiles::items},
+    std::pair{DataFile::kStagedUseTexts, &WorldFiles::stagedUseTexts},
+    std::pair{DataFile::kExamineTexts, &WorldFiles::examineTexts},
+    std::pair{DataFile::kTakeTexts, &WorldFiles::takeTexts},
+    std::pair{DataFile::kDangerTexts, &WorldFiles::dangerTexts},
+    std::pair{DataFile::kStagedExamineTexts, &WorldFiles::stagedExamineTexts},
+    std::pair{DataFile::kSpecialUseTexts, &WorldFiles::specialUseTexts},
+    std::pair{DataFile::kBaseCreatures, &WorldFiles::creatures},
+    std::pair{DataFile::kItemDeathTexts, &WorldFiles::itemDeathTexts},
+    std::pair{DataFile::kStoryTexts, &WorldFiles::storyTexts},
+    std::pair{DataFile::kRefusalTexts, &WorldFiles::refusalTexts},
+};
+
+// Whether a member holds the records of a file in a vector (else its one record).
+template <typename Member>
+inline constexpr bool kIsRecordVector = false;
+template <typename Record>
+inline constexpr bool kIsRecordVector<std::vector<Record>> = true;
+
+// Calls visit(file, member) for each file of the world set, in its order;
+// world may be const.
+template <typename World, typename Visit>
+void ForEachWorldFile(World& world, Visit&& visit) {
+    std::apply([&](const auto&... file) { (visit(file.first, world.*(file.second)), ...); },
+               kWorldFileMembers);
+}
+
+namespace world_files_detail {
+consteval bool InWorldSetOrder() {
+    std::size_t k = 0;
+    bool same = std::tuple_size_v<decltype(kWorldFileMembers)> == kWorldSet.size();
+    std::apply([&](const auto&... file) { ((same = same && file.first == kWorldSet[k++]), ...); },
+               kWorldFileMembers);
+    return same;
+}
+static_assert(InWorldSetOrder());
+}  // namespace world_files_detail
+
 // The records of one file of the world set as they stand in memory, laid end
 // to end as the file holds them.
 std::span<const std::uint8_t> WorldFileBytes(const WorldFiles& world, DataFile file);
+// The same bytes, to change.
+std::span<std::uint8_t> MutableWorldFileBytes(WorldFiles& world, DataFile file);
+// The number of records a file of the world holds in memory.
+std::size_t RecordCountOf(const WorldFiles& world, DataFile file);
+// Gives a file of records that many (new ones all zero); false for the
+// files that hold exactly one record, when count is not 1.
+bool ResizeWorldFile(WorldFiles& world, DataFile file, std::size_t count);
 
 // Sets record `record` of a text file, growing it with empty records.
 void SetTextRecord(std::vector<TextBlock>& file, std::size_t record, std::string_view text);

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "authoring/input_file.hpp"
 #include "authoring/source_file.hpp"
 #include "authoring/source_reader.hpp"
 #include "packing/file_sets.hpp"
@@ -41,6 +43,13 @@ class ScratchFolder {
     std::string path_;
 };
 
+void WriteScratchFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw RuntimeError(kDiskWriteError, "write", path);
+}
+
 std::string WithSeparator(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
@@ -52,9 +61,12 @@ void ReadRecords(const std::string& path, const std::string& shownName,
                  std::vector<Record>& records, MessageLog& log) {
     std::string bytes;
     try {
-        bytes = ReadWholeFile(path);
+        bytes = ReadInputFile(path, kMostRecordsInAFile * sizeof(Record));
     } catch (const RuntimeError&) {
-        log.Error(shownName, {}, "the file is missing or cannot be read");
+        log.Error(shownName, {}, "the file is missing");
+        return;
+    } catch (const InputRefused& refused) {
+        log.Error(shownName, {}, refused.Reason());
         return;
     }
     const std::size_t size = sizeof(Record);
@@ -82,8 +94,11 @@ void ReadSingleRecord(const std::string& path, const std::string& shownName, Rec
 }  // namespace
 
 bool IsSourceFolder(const std::string& dir) {
+    // Any entry of that name, so that a world.yaml that cannot be read is
+    // reported as such rather than the folder checked as a world.
     std::error_code error;
-    return fs::is_regular_file(fs::path(dir) / kWorldSourceFile, error);
+    return fs::symlink_status(fs::path(dir) / kWorldSourceFile, error).type() !=
+           fs::file_type::not_found;
 }
 
 WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
@@ -103,18 +118,20 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
         plainDir = scratch->Path();
         // The packed set is copied, then unpacked beside the copies.
         bool complete = true;
-        std::vector<std::string> names{std::string(NameOf(DataFile::kWorldRunTable))};
-        for (const DataFile file : kWorldSet) names.push_back(PackedName(file));
-        for (const std::string& name : names) {
-            if (!fs::is_regular_file(dir + name, error)) {
+        std::vector<std::pair<std::string, std::uintmax_t>> names{
+            {std::string(NameOf(DataFile::kWorldRunTable)), kMostWorldRunTableBytes}};
+        // A packed file holds no more than its plain file's bytes.
+        for (const DataFile file : kWorldSet)
+            names.emplace_back(PackedName(file), MostBytesOf(file));
+        for (const auto& [name, mostBytes] : names) {
+            try {
+                WriteScratchFile(plainDir + name, ReadInputFile(dir + name, mostBytes));
+            } catch (const RuntimeError&) {
                 log.Error(dir + name, {},
                           "the file is missing: a packed world holds every file of the world set");
                 complete = false;
-                continue;
-            }
-            fs::copy_file(dir + name, plainDir + name, error);
-            if (error) {
-                log.Error(dir + name, {}, "cannot be read: " + error.message());
+            } catch (const InputRefused& refused) {
+                log.Error(dir + name, {}, refused.Reason());
                 complete = false;
             }
         }
@@ -137,63 +154,25 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
     }
 
     world.readable = true;
-    WorldFiles& w = world.files;
-    for (const DataFile file : kWorldSet) {
+    ForEachWorldFile(world.files, [&](DataFile file, auto& member) {
         const std::string path = PathIn(plainDir, file);
         // A packed file's damage is the packed file's, named as the author's.
         const std::string shown = world.packed ? dir + PackedName(file) : PathIn(dir, file);
-        switch (file) {
-            case DataFile::kBaseLocations:
-                ReadRecords(path, shown, w.locations, log);
-                break;
-            case DataFile::kBaseHero:
-                ReadSingleRecord(path, shown, w.hero, log);
-                break;
-            case DataFile::kBaseItems:
-                ReadSingleRecord(path, shown, w.items, log);
-                break;
-            case DataFile::kStagedUseTexts:
-                ReadRecords(path, shown, w.stagedUseTexts, log);
-                break;
-            case DataFile::kExamineTexts:
-                ReadRecords(path, shown, w.examineTexts, log);
-                break;
-            case DataFile::kTakeTexts:
-                ReadRecords(path, shown, w.takeTexts, log);
-                break;
-            case DataFile::kDangerTexts:
-                ReadRecords(path, shown, w.dangerTexts, log);
-                break;
-            case DataFile::kStagedExamineTexts:
-                ReadRecords(path, shown, w.stagedExamineTexts, log);
-                break;
-            case DataFile::kSpecialUseTexts:
-                ReadRecords(path, shown, w.specialUseTexts, log);
-                break;
-            case DataFile::kBaseCreatures:
-                ReadRecords(path, shown, w.creatures, log);
-                break;
-            case DataFile::kItemDeathTexts:
-                ReadRecords(path, shown, w.itemDeathTexts, log);
-                break;
-            case DataFile::kStoryTexts:
-                ReadSingleRecord(path, shown, w.storyTexts, log);
-                break;
-            case DataFile::kRefusalTexts:
-                ReadRecords(path, shown, w.refusalTexts, log);
-                break;
-            default:
-                break;
+        if constexpr (kIsRecordVector<std::decay_t<decltype(member)>>) {
+            ReadRecords(path, shown, member, log);
+        } else {
+            ReadSingleRecord(path, shown, member, log);
         }
-    }
+    });
     for (auto [file, text] :
          {std::pair{DataFile::kHelp, &world.help}, std::pair{DataFile::kLogo, &world.logo}}) {
         const std::string path = PathIn(dir, file);
-        if (!fs::exists(path, error)) continue;
         try {
-            *text = ReadWholeFile(path);
+            *text = ReadInputFile(path, kMostScreenTextBytes);
         } catch (const RuntimeError&) {
-            log.Error(path, {}, "cannot be read");
+            // Neither is required.
+        } catch (const InputRefused& refused) {
+            log.Error(path, {}, refused.Reason());
         }
     }
     return world;

@@ -28,7 +28,8 @@ struct WorldFolder {
 // named as dir/name.
 WorldFolder ReadWorldFolder(const std::string& dir, MessageLog& log);
 
-// Whether dir holds a world source rather than a world: a world.yaml.
+// Whether dir holds a world source rather than a world: an entry named
+// world.yaml, whatever it is (a folder or a FIFO is refused when read).
 bool IsSourceFolder(const std::string& dir);
 
 }  // namespace vartomel

@@ -68,15 +68,13 @@ struct SourceVerb {
     std::optional<SourceRef> item;
 };
 
-// The four exits in the order of the record: north (S), south (J), east (V), west (Z).
-inline constexpr std::array<const char*, 4> kDirectionKeys = {"north", "south", "east", "west"};
-
 struct SourceLocation {
     std::string id;
     SourcePlace at;
     std::optional<int> number;
     SourcePlace numberAt;
     bool isTemplate = false;
+    // In the order of the record: north (S), south (J), east (V), west (Z).
     std::array<SourceExit, 4> exits;
     SourceText description;
     std::vector<SourceRef> items;
@@ -96,7 +94,6 @@ struct SourceLocation {
 };
 
 enum class DeathKind : std::uint8_t { kTake, kUse, kExamine };
-inline constexpr std::array<const char*, 3> kDeathKeys = {"take", "use", "examine"};
 
 struct SourceItem {
     std::string id;
@@ -113,7 +110,8 @@ struct SourceItem {
     SourcePlace stagedExamineAt;
     std::vector<SourceText> stagedUse;
     SourcePlace stagedUseAt;
-    // Whether taking, using, examining the item kills the hero, and the death texts.
+    // Whether taking, using, examining the item kills the hero, and the
+    // death texts, in the order of kDeathWords (world_schema.hpp).
     std::array<bool, 3> kills{};
     std::array<SourceText, 3> death;
 };

@@ -1,440 +1,160 @@
 #include "authoring/world_tool.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
-#include <span>
-#include <tuple>
+#include <vector>
 
-#include "authoring/demo_world.hpp"
-#include "authoring/folder_replacement.hpp"
-#include "authoring/packed_world.hpp"
-#include "authoring/play_verb.hpp"
-#include "authoring/source_reader.hpp"
-#include "authoring/source_writer.hpp"
-#include "authoring/world_check.hpp"
-#include "authoring/world_compiler.hpp"
-#include "authoring/world_decompiler.hpp"
-#include "authoring/world_folder.hpp"
-#include "packing/file_sets.hpp"
-#include "packing/packing_state.hpp"
-#include "platform/cp852.hpp"
-#include "platform/file_lock.hpp"
-#include "platform/record_file.hpp"
-#include "platform/runtime_error.hpp"
+#include "authoring/input_file.hpp"
 
 namespace vartomel {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vartomel-world pack|unpack|demo DIR\n"
-    "       vartomel-world build SOURCE -o DIR\n"
-    "       vartomel-world check SOURCE|DIR [--strict]\n"
-    "       vartomel-world decompile DIR -o SOURCE\n"
-    "       vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]\n"
-    "       vartomel-world solve SOURCE|DIR [--json] [--keys FILE] [--max-states N]\n"
-    "       vartomel-world --help | VERB --help\n";
+constexpr const char* kToolName = "vartomel-world";
+constexpr const char* kToolVersion = VARTOMEL_VERSION;
 
-constexpr const char* kOverview =
+constexpr const char* kIntroduction =
     "vartomel-world: writes, checks and reads back the worlds the game plays.\n"
     "\n"
     "A world source is a folder holding world.yaml (the world, described in\n"
     "docs/world-format.md) and, if wanted, help.txt and logo.txt (UTF-8).\n"
     "A world as the game plays it is a folder of packed files (*.kpf, data.cfg,\n"
     "logo.kpf, help.txt), or of the 13 plain record files (*.dta).\n"
+    "\n";
+
+constexpr const char* kClosing =
     "\n"
-    "  build SOURCE -o DIR       compile a source into a packed world in DIR\n"
-    "  check SOURCE|DIR          check a source or a world against every rule\n"
-    "  decompile DIR -o SOURCE   write a world back as a source folder\n"
-    "  play DIR --keys SCRIPT    play a built world from a key script, no terminal\n"
-    "  solve SOURCE|DIR          search every line of play: the way out, the dead ends\n"
-    "  pack DIR                  pack the 13 plain world files of DIR\n"
-    "  unpack DIR                unpack them again; the packed files stay\n"
-    "  demo DIR                  write a tiny built-in sample world into DIR\n"
-    "\n"
-    "vartomel-world VERB --help explains a verb. Exit codes: 0 done, 1 warnings\n"
-    "(check --strict), 2 a usage error, an error in a source or a damaged world.\n";
+    "vartomel-world VERB --help explains a verb, --version names the version.\n"
+    "Exit codes: 0 done, 1 warnings (check --strict) or a failed test, 2 a usage\n"
+    "error, an error in a source or a damaged world.\n";
 
-struct VerbHelp {
-    const char* verb;
-    const char* text;
-};
+const ToolVerb* FindVerb(ToolVerbs verbs, std::string_view name) {
+    for (const ToolVerb* verb : verbs)
+        if (verb->name == name) return verb;
+    return nullptr;
+}
 
-constexpr VerbHelp kVerbHelp[] = {
-    {"play", kPlayHelp},
-    {"build",
-     "usage: vartomel-world build SOURCE -o DIR\n"
-     "\n"
-     "Compiles the world source folder SOURCE (world.yaml, help.txt, logo.txt)\n"
-     "into DIR as the game plays it: the 13 packed world files (*.kpf), data.cfg,\n"
-     "help.txt and logo.kpf. Every number and record is assigned here.\n"
-     "\n"
-     "An error in the source is reported as file:line:column, exit code 2, and\n"
-     "nothing is written. The world is written into a temporary folder beside DIR\n"
-     "that takes DIR's place only when complete, so a failed build leaves DIR as\n"
-     "it was. A saved position in DIR is kept; DIR may hold no files that are not\n"
-     "part of a world.\n"},
-    {"check",
-     "usage: vartomel-world check SOURCE|DIR [--strict]\n"
-     "\n"
-     "Checks a world source folder, or a packed or plain world in DIR, against\n"
-     "every rule the game relies on: list capacities, name and text lengths,\n"
-     "staged texts, exits, triggers, templates, item and text numbers, creatures,\n"
-     "whole records in every file, the help text and the logo. Warnings tell of\n"
-     "locations nothing reaches, items that never come into play, a world\n"
-     "without a way out.\n"
-     "\n"
-     "Exit code 0 when there is no error (warnings allowed), 1 when --strict is\n"
-     "given and there are warnings, 2 for errors.\n"},
-    {"decompile",
-     "usage: vartomel-world decompile DIR -o SOURCE\n"
-     "\n"
-     "Reads the packed (or plain) world in DIR and writes a world source folder\n"
-     "SOURCE that builds back to the same files, byte for byte. Ids are made up\n"
-     "from the names; bytes the source cannot describe otherwise are kept under\n"
-     "raw. A damaged world is reported naming the file, with exit code 2.\n"},
-    {"pack",
-     "usage: vartomel-world pack DIR\n"
-     "\n"
-     "Packs the 13 plain world files DIR/*.dta into DIR/*.kpf and a new\n"
-     "DIR/data.cfg. The plain files stay.\n"},
-    {"unpack",
-     "usage: vartomel-world unpack DIR\n"
-     "\n"
-     "Rebuilds the 13 plain world files DIR/*.dta from DIR/*.kpf and\n"
-     "DIR/data.cfg. The packed files stay.\n"},
-    {"demo",
-     "usage: vartomel-world demo DIR\n"
-     "\n"
-     "Writes a tiny built-in sample world into DIR, packed, with its logo; a\n"
-     "saved position in DIR is left alone. (The demo that scripts/play plays is\n"
-     "built from the source folder worlds/demo.)\n"},
-};
-
-class PrintedReport final : public FileSetReport {
-  public:
-    PrintedReport(std::ostream& out, const char* verb) : out_(out), verb_(verb) {}
-    void Heading(std::string_view) override {}
-    void FileName(std::string_view name) override {
-        out_ << verb_ << ' ' << Cp852ToUtf8(name) << '\n';
+// The number of one-letter edits between two words.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
     }
+    return row[b.size()];
+}
 
-  private:
-    std::ostream& out_;
-    const char* verb_;
-};
+std::string UnknownVerb(ToolVerbs verbs, const std::string& name) {
+    std::string message = "unknown verb '" + name + "'";
+    const ToolVerb* nearest = nullptr;
+    std::size_t best = 3;  // at most two edits away
+    for (const ToolVerb* verb : verbs) {
+        const std::size_t distance = EditDistance(name, verb->name);
+        if (distance < best) {
+            best = distance;
+            nearest = verb;
+        }
+    }
+    if (nearest != nullptr) message += "; did you mean " + std::string(nearest->name) + "?";
+    return message;
+}
 
-int Usage(std::ostream& err) {
-    err << kUsage;
+int Usage(ToolVerbs verbs, std::ostream& err, const std::string& what) {
+    if (!what.empty()) err << kToolName << ": " << what << "\n";
+    err << WorldToolUsage(verbs);
     return kToolErrors;
 }
 
-std::string WithSeparator(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    return dir;
+// The arguments without the optional ones, for the overview.
+std::string Required(std::string_view arguments) {
+    return std::string(arguments.substr(0, arguments.find(" [")));
 }
 
-// The arguments of a verb: its operand and, for build and decompile, -o.
-struct VerbArguments {
-    std::string operand;
-    std::string output;
-    bool strict = false;
-};
-
-std::optional<VerbArguments> ParseArguments(std::span<const std::string> arguments,
-                                            bool wantsOutput, bool allowsStrict) {
-    VerbArguments parsed;
-    bool hasOperand = false, hasOutput = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (wantsOutput && argument == "-o") {
-            if (hasOutput || i + 1 == arguments.size() || arguments[i + 1].empty())
-                return std::nullopt;
-            parsed.output = arguments[++i];
-            hasOutput = true;
-        } else if (allowsStrict && argument == "--strict") {
-            parsed.strict = true;
-        } else if (!hasOperand && !argument.empty() && argument[0] != '-') {
-            parsed.operand = argument;
-            hasOperand = true;
-        } else {
-            return std::nullopt;
-        }
+std::string Overview(ToolVerbs verbs) {
+    std::string text = kIntroduction;
+    std::size_t width = 0;
+    for (const ToolVerb* verb : verbs)
+        width = std::max(width, verb->name.size() + 1 + Required(verb->arguments).size());
+    for (const ToolVerb* verb : verbs) {
+        std::string line = "  " + std::string(verb->name) + " " + Required(verb->arguments);
+        line.resize(std::max(line.size(), width + 5), ' ');
+        text += line + std::string(verb->summary) + "\n";
     }
-    if (!hasOperand || hasOutput != wantsOutput) return std::nullopt;
-    return parsed;
+    return text + kClosing;
 }
 
-// Every name a world folder may hold: the files of the table and their
-// packed and temporary forms.
-bool IsWorldFolderFile(const std::string& name) {
-    for (const DataFileEntry& entry : kDataFiles) {
-        const std::string plain(entry.name);
-        const std::string packed = PackedName(entry.file);
-        for (const std::string& known : {plain, packed})
-            if (name == known || name == known + ".tmp") return true;
-    }
-    return false;
-}
-
-// The files of a saved position, which a new build of the world keeps.
-std::vector<std::string> SavedPositionFiles() {
-    std::vector<std::string> names;
-    for (const DataFile file : kSaveSet) names.push_back(PackedName(file));
-    names.emplace_back(NameOf(RunTableOf(FileSet::kSave)));
-    return names;
-}
-
-void WriteBytesFile(const std::string& path, std::string_view bytes) {
-    RecordFile file(path);
-    file.Create(1);
-    file.WriteBlock(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    file.Close();
-}
-
-int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) {
-    MessageLog log;
-    CompiledWorld compiled;
-    SourceWorld source;
-    try {
-        source = ReadWorldSource(arguments.operand, log);
-        // Compiled even after errors, so that one run reports unknown ids too.
-        compiled = CompileWorld(source, log);
-    } catch (const SourceStop&) {
-    }
-    if (log.HasErrors()) {
-        err << log.Report();
-        return kToolErrors;
-    }
-    const std::string target = NormalFolder(arguments.output);
-    for (const std::string& name : FolderEntries(target)) {
-        if (!IsWorldFolderFile(name)) {
-            err << "vartomel-world: " << target << " holds " << name
-                << ", which is no file of a world; build into an empty folder or over a world\n";
-            return kToolErrors;
-        }
-    }
-    // A game playing in the folder keeps its files there: the world is not
-    // swapped under it.
-    FileLock playing;
-    std::error_code missing;
-    if (std::filesystem::is_directory(target, missing) &&
-        !playing.TryLock(WithSeparator(target) + std::string(NameOf(DataFile::kLock)))) {
-        err << "vartomel-world: a game is playing in " << target
-            << "; end it before building the world there\n";
-        return kToolErrors;
-    }
-    FolderReplacement replacement(target);
-    WritePackedWorld(compiled.files, replacement.Dir(), compiled.logo);
-    WriteBytesFile(PathIn(replacement.Dir(), DataFile::kHelp), compiled.help);
-    if (source.closing) {
-        // A plain text of CR LF lines, as the help is.
-        std::string closing;
-        for (const char byte : source.closing->bytes)
-            closing += byte == '\r' ? "\r\n" : std::string(1, byte);
-        WriteBytesFile(PathIn(replacement.Dir(), DataFile::kClosing), closing);
-    }
-    for (const std::string& name : SavedPositionFiles()) {
-        const std::string from = WithSeparator(target) + name;
-        std::error_code error;
-        if (std::filesystem::exists(from, error))
-            std::filesystem::copy_file(from, replacement.Dir() + name);
-    }
-    replacement.Commit();
-    out << "built " << target << ": " << source.locations.size() << " locations, "
-        << source.items.size() << " items, " << source.creatures.size() << " creatures\n";
-    return kToolDone;
-}
-
-// The first file the source does not build back to, or empty when it builds
-// back to every byte of world.
-std::string FirstFileNotBuiltBack(const WrittenSource& written, const std::string& folder,
-                                  const WorldFolder& world) {
-    MessageLog log;
-    SourceWorld back;
-    try {
-        back = ReadWorldYaml(SourceFile(folder + kWorldSourceFile, written.worldYaml), log);
-    } catch (const SourceStop&) {
-        return kWorldSourceFile;
-    }
-    const CompiledWorld compiled = CompileWorld(back, log);
-    if (log.HasErrors()) return kWorldSourceFile;
-    for (const DataFile file : kWorldSet) {
-        const auto a = WorldFileBytes(world.files, file), b = WorldFileBytes(compiled.files, file);
-        if (!std::equal(a.begin(), a.end(), b.begin(), b.end())) return std::string(NameOf(file));
-    }
-    for (auto [text, screen, exact] :
-         {std::tuple{&written.help, &world.help, back.help.exactLineEnds},
-          std::tuple{&written.logo, &world.logo, back.logo.exactLineEnds}}) {
-        if (text->has_value() != screen->has_value()) return kHelpSourceFile;
-        if (*text && EncodeScreenText(SourceFile("", **text), exact, log) != **screen)
-            return kHelpSourceFile;
-    }
-    return {};
-}
-
-int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& err) {
-    MessageLog log;
-    const WorldFolder world = ReadWorldFolder(arguments.operand, log);
-    if (log.HasErrors()) {
-        err << log.Report();
-        return kToolErrors;
-    }
-    const std::string target = NormalFolder(arguments.output);
-    for (const std::string& name : FolderEntries(target)) {
-        if (name != kWorldSourceFile && name != kHelpSourceFile && name != kLogoSourceFile) {
-            err << "vartomel-world: " << target << " holds " << name
-                << ", which is no file of a world source; decompile into an empty folder or over a "
-                   "source\n";
-            return kToolErrors;
-        }
-    }
-    const SourceWorld source = DecompileWorld(world.files, world.help, world.logo);
-    const WrittenSource written = WriteWorldSource(source);
-    // The promise of decompile, kept: what it writes builds back byte for byte.
-    if (const std::string file = FirstFileNotBuiltBack(written, WithSeparator(target), world);
-        !file.empty()) {
-        err << "vartomel-world: internal error: the decompiled source would not build back to the "
-               "same "
-            << file << "; nothing was written\n";
-        return kToolErrors;
-    }
-    FolderReplacement replacement(target);
-    WriteBytesFile(replacement.Dir() + kWorldSourceFile, written.worldYaml);
-    if (written.help) WriteBytesFile(replacement.Dir() + kHelpSourceFile, *written.help);
-    if (written.logo) WriteBytesFile(replacement.Dir() + kLogoSourceFile, *written.logo);
-    replacement.Commit();
-    out << "decompiled " << arguments.operand << " into " << target << ": "
-        << source.locations.size() << " locations, " << source.items.size() << " items, "
-        << source.creatures.size() << " creatures";
-    if (!source.rawBytes.empty() || !source.rawCounts.empty())
-        out << ", " << source.rawBytes.size() + source.rawCounts.size() << " raw entries";
-    out << "\n";
-    return kToolDone;
-}
-
-std::string JoinedPath(const std::string& folder, const char* name) {
-    return WithSeparator(folder) + name;
-}
-
-int Check(const VerbArguments& arguments, std::ostream& out) {
-    MessageLog log;
-    std::string folder = arguments.operand;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(folder, error) && folder.ends_with(".yaml")) {
-        // world.yaml named itself: its folder is the source.
-        const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
-        folder = parent.empty() ? std::filesystem::path(".").string() : parent.string();
-    }
-    if (IsSourceFolder(folder)) {
-        try {
-            const SourceWorld source = ReadWorldSource(folder, log);
-            const CompiledWorld compiled = CompileWorld(source, log, true);
-            if (!log.HasErrors()) {
-                CheckedWorld checked{compiled.files,
-                                     {},
-                                     {},
-                                     {},
-                                     false,
-                                     &compiled,
-                                     source.worldFile,
-                                     JoinedPath(folder, kHelpSourceFile),
-                                     JoinedPath(folder, kLogoSourceFile)};
-                if (compiled.hasHelp) checked.help = compiled.help;
-                if (compiled.hasLogo) checked.logo = compiled.logo;
-                CheckWorld(checked, log);
-            }
-        } catch (const SourceStop&) {
-        }
-    } else {
-        const WorldFolder world = ReadWorldFolder(folder, log);
-        if (world.readable)
-            CheckWorld({world.files,
-                        world.help,
-                        world.logo,
-                        WithSeparator(folder),
-                        world.packed,
-                        nullptr,
-                        {},
-                        {},
-                        {}},
-                       log);
-    }
-    out << log.Report();
-    if (log.ErrorCount() == 0 && log.WarningCount() == 0) {
-        out << "check: " << folder << " is clean\n";
-    } else {
-        out << "check: " << log.ErrorCount() << (log.ErrorCount() == 1 ? " error, " : " errors, ")
-            << log.WarningCount() << (log.WarningCount() == 1 ? " warning\n" : " warnings\n");
-    }
-    if (log.HasErrors()) return kToolErrors;
-    return arguments.strict && log.WarningCount() > 0 ? kToolWarnings : kToolDone;
+bool AsksForHelp(const std::string& argument) {
+    return argument == "--help" || argument == "-h";
 }
 
 }  // namespace
 
-int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.empty()) return Usage(err);
-    const std::string& verb = arguments[0];
+std::string WorldToolUsage(ToolVerbs verbs) {
+    // Verbs with the same arguments share a line ("pack|unpack|demo DIR"),
+    // and those lines come first.
+    std::vector<std::pair<std::string, std::string_view>> lines;
+    for (const ToolVerb* verb : verbs) {
+        const auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.second == verb->arguments;
+        });
+        if (same == lines.end())
+            lines.emplace_back(std::string(verb->name), verb->arguments);
+        else
+            same->first += "|" + std::string(verb->name);
+    }
+    std::stable_partition(lines.begin(), lines.end(), [](const auto& line) {
+        return line.first.find('|') != std::string::npos;
+    });
+    std::string text;
+    for (const auto& [names, arguments] : lines) {
+        text += text.empty() ? "usage: " : "       ";
+        text += std::string(kToolName) + " " + names + " " + std::string(arguments) + "\n";
+    }
+    return text + "       " + kToolName + " --help | VERB --help | --version\n";
+}
+
+int RunWorldTool(ToolVerbs verbs, const std::vector<std::string>& arguments, std::ostream& out,
+                 std::ostream& err) {
+    if (arguments.empty()) return Usage(verbs, err, "no verb given");
+    const std::string& name = arguments[0];
     const std::span<const std::string> rest(arguments.begin() + 1, arguments.end());
-    if (verb == "--help" || verb == "-h" || verb == "help") {
-        if (rest.empty()) {
-            out << kOverview;
-            return kToolDone;
-        }
-        for (const VerbHelp& help : kVerbHelp) {
-            if (rest.size() == 1 && rest[0] == help.verb) {
-                out << help.text;
-                return kToolDone;
-            }
-        }
-        return Usage(err);
-    }
-    for (const VerbHelp& help : kVerbHelp) {
-        if (verb != help.verb) continue;
-        if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-            out << help.text;
-            return kToolDone;
-        }
-    }
-    if (verb == "build") {
-        const auto parsed = ParseArguments(rest, true, false);
-        if (!parsed) return Usage(err);
-        return Build(*parsed, out, err);
-    }
-    if (verb == "check") {
-        const auto parsed = ParseArguments(rest, false, true);
-        if (!parsed) return Usage(err);
-        return Check(*parsed, out);
-    }
-    if (verb == "decompile") {
-        const auto parsed = ParseArguments(rest, true, false);
-        if (!parsed) return Usage(err);
-        return Decompile(*parsed, out, err);
-    }
-    if (verb == "play") return RunPlayVerb(rest, out, err);
-    if (verb == "pack" || verb == "unpack" || verb == "demo") {
-        if (rest.size() != 1 || rest[0].empty()) return Usage(err);
-        const std::string dir = WithSeparator(rest[0]);
-        PackingState state;
-        if (verb == "pack") {
-            PrintedReport report(out, "packing");
-            PackWorldFiles(state, dir, report);
-        } else if (verb == "unpack") {
-            PrintedReport report(out, "unpacking");
-            UnpackWorldFiles(state, dir, report);
-        } else {
-            // The demo goes into a folder of its own, made when it is missing.
-            std::error_code ignored;
-            std::filesystem::create_directories(dir, ignored);
-            WritePackedWorld(DemoWorld(), dir, DemoLogo());
-            WriteHelpText(dir, DemoHelp());
-        }
+    if (name == "--version" && rest.empty()) {
+        out << kToolName << " " << kToolVersion << "\n";
         return kToolDone;
     }
-    return Usage(err);
+    if (AsksForHelp(name) || name == "help") {
+        if (rest.empty()) {
+            out << Overview(verbs);
+            return kToolDone;
+        }
+        const ToolVerb* verb = rest.size() == 1 ? FindVerb(verbs, rest[0]) : nullptr;
+        if (verb == nullptr)
+            return Usage(verbs, err,
+                         rest.size() == 1 ? UnknownVerb(verbs, rest[0]) : "help explains one verb");
+        out << verb->help;
+        return kToolDone;
+    }
+    const ToolVerb* verb = FindVerb(verbs, name);
+    if (verb == nullptr) return Usage(verbs, err, UnknownVerb(verbs, name));
+    if (std::any_of(rest.begin(), rest.end(), AsksForHelp)) {
+        out << verb->help;
+        return kToolDone;
+    }
+    try {
+        return verb->run(rest, out, err);
+    } catch (const UsageError& wrong) {
+        return Usage(verbs, err, wrong.what());
+    } catch (const InputRefused& refused) {
+        // An input that is no regular file, or too large to be one of its kind.
+        out.flush();
+        err << kToolName << ": " << refused.what() << "\n";
+        return kToolErrors;
+    }
 }
 
 }  // namespace vartomel

@@ -1,20 +1,26 @@
 #pragma once
-// vartomel-world, the world author's tool, as a function of its arguments
-// and two output streams, so that tests run it in-process as well as through
-// the binary. Exit codes: 0 done (check: clean, warnings allowed), 1 check
-// --strict found warnings, 2 a usage error, a source error or a damaged
-// world; a runtime error that is none of these propagates to main.
+// vartomel-world, the world author's tool, as a function of its table of
+// verbs, its arguments and two output streams, so that tests run it
+// in-process as well as through the binary (app/world_tool_verbs.hpp holds
+// the table). Besides the verbs it answers --help, VERB --help, help VERB
+// and --version. A usage error says what is wrong, prints the usage and
+// exits with kToolErrors (2); so does an input the tool refuses to read.
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "authoring/tool_verb.hpp"
+
 namespace vartomel {
 
-inline constexpr int kToolDone = 0;
-inline constexpr int kToolWarnings = 1;
-inline constexpr int kToolErrors = 2;
+using ToolVerbs = std::span<const ToolVerb* const>;
 
-int RunWorldTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int RunWorldTool(ToolVerbs verbs, const std::vector<std::string>& arguments, std::ostream& out,
+                 std::ostream& err);
+
+// The usage lines of every verb, for a usage error.
+std::string WorldToolUsage(ToolVerbs verbs);
 
 }  // namespace vartomel

@@ -6,11 +6,15 @@
 #include <yaml-cpp/mark.h>
 #include <yaml-cpp/parser.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace vartomel {
 
 namespace {
+
+constexpr std::size_t kMostNestingLevels = 64;
 
 class TreeBuilder final : public YAML::EventHandler {
   public:
@@ -34,13 +38,15 @@ class TreeBuilder final : public YAML::EventHandler {
         Add(std::move(node));
     }
     void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                         YAML::EmitterStyle::value) override {
-        open_.push_back(Make(YamlNode::Kind::kSequence, mark));
+                         YAML::EmitterStyle::value style) override {
+        Open(Make(YamlNode::Kind::kSequence, mark));
+        open_.back().flow = style == YAML::EmitterStyle::Flow;
     }
     void OnSequenceEnd() override { Close(); }
     void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
-                    YAML::EmitterStyle::value) override {
-        open_.push_back(Make(YamlNode::Kind::kMap, mark));
+                    YAML::EmitterStyle::value style) override {
+        Open(Make(YamlNode::Kind::kMap, mark));
+        open_.back().flow = style == YAML::EmitterStyle::Flow;
     }
     void OnMapEnd() override { Close(); }
 
@@ -68,6 +74,19 @@ class TreeBuilder final : public YAML::EventHandler {
             open_.back().children.push_back(std::move(node));
         }
     }
+    // A world source nests five levels at most (the world, locations, a
+    // location, its dangers, a danger); far deeper is a mistake, and
+    // is reported at the list or map that opens one level too many, before
+    // yaml-cpp's own guard stops at a place of its own.
+    void Open(YamlNode node) {
+        if (open_.size() >= kMostNestingLevels) {
+            log_.Error(file_.Name(), node.at,
+                       "lists and maps nest deeper here than a world source can (at most " +
+                           std::to_string(kMostNestingLevels) + " levels)");
+            throw SourceStop{};
+        }
+        open_.push_back(std::move(node));
+    }
     void Close() {
         YamlNode node = std::move(open_.back());
         open_.pop_back();
@@ -80,6 +99,25 @@ class TreeBuilder final : public YAML::EventHandler {
     YamlNode root_;
     bool hasRoot_ = false;
 };
+
+// The first tab in the leading white space of a line up to the one a syntax
+// error was found in.
+std::optional<SourcePlace> IndentingTab(const SourceFile& file, SourcePlace error) {
+    const std::string_view bytes = file.Bytes();
+    const std::size_t end =
+        error.Known() ? file.LineStart(static_cast<std::size_t>(error.line)) : bytes.size();
+    bool leading = true;
+    for (std::size_t i = 0; i < std::min(end, bytes.size()); ++i) {
+        if (bytes[i] == '\n') {
+            leading = true;
+        } else if (bytes[i] == '\t' && leading) {
+            return file.PlaceAt(i);
+        } else if (bytes[i] != ' ') {
+            leading = false;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -118,7 +156,15 @@ YamlNode ParseYaml(const SourceFile& file, MessageLog& log) {
                 std::to_string(error.depth()) + " levels)");
         throw SourceStop{};
     } catch (const YAML::Exception& error) {
-        log.Error(file.Name(), builder.PlaceOf(error.mark), "YAML syntax: " + error.msg);
+        // A tab in the indentation is the usual cause, and YAML's message does not say so.
+        const SourcePlace at = builder.PlaceOf(error.mark);
+        if (const auto tab = IndentingTab(file, at)) {
+            log.Error(file.Name(), *tab,
+                      "a tab stands in the indentation here; YAML indents with spaces only: "
+                      "write spaces instead");
+            throw SourceStop{};
+        }
+        log.Error(file.Name(), at, "YAML syntax: " + error.msg);
         throw SourceStop{};
     }
     return builder.Take();

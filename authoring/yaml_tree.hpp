@@ -21,6 +21,8 @@ struct YamlNode {
     // A plain scalar (neither quoted nor a block): only these can be numbers,
     // booleans and ids.
     bool plain = false;
+    // A sequence or map written in flow style ([a, b] or {k: v}).
+    bool flow = false;
     SourcePlace at;
     // Where the node starts in the file's bytes.
     std::size_t offset = 0;

@@ -83,7 +83,7 @@ void BM_TakeThatTransforms(benchmark::State& state) {
     BenchGame b;
     Game& game = *b.game;
     for (auto _ : state) {
-        game.TakeFlag = true;
+        game.command.TakeFlag = true;
         TakeItem(game, 1);
         // The rope lies there again (the template lays it down); the hero lets go of it.
         game.world.hero.carried[0] = 0;

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
 
 namespace {
 
@@ -60,7 +60,7 @@ std::string GeneratedWorld() {
             << ".\n"
             << "    examine: |-\n      Obyčejná věc, jakých je v lese plno.\n      Nese číslo " << n
             << ".\n"
-            << "    staged_use: [Poprvé., Podruhé., Potřetí.]\n";
+            << "    staged_use: [\"Poprvé.\", \"Podruhé.\", \"Potřetí.\"]\n";
     }
     return out.str();
 }
@@ -79,7 +79,7 @@ struct Folder {
     }
     int Run(const std::vector<std::string>& arguments) const {
         std::ostringstream out, err;
-        return vartomel::RunWorldTool(arguments, out, err);
+        return vartomel::RunVartomelWorld(arguments, out, err);
     }
 };
 

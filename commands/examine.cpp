@@ -10,8 +10,8 @@
 #include "commands/reveals.hpp"
 #include "commands/triggers.hpp"
 #include "session/story_screens.hpp"
+#include "view/text_records.hpp"
 #include "world/creatures.hpp"
-#include "world/text_records.hpp"
 
 namespace vartomel {
 
@@ -24,8 +24,8 @@ std::optional<std::size_t> MatchCreatureName(const Game& game, Matching matching
     std::size_t count = 0;
     while (count < std::size(names) && !names[count].Empty()) ++count;
     const auto found = FindName(
-        count, [&](std::size_t k) { return std::optional(names[k].View()); }, game.ObjectName,
-        matching);
+        count, [&](std::size_t k) { return std::optional(names[k].View()); },
+        game.command.ObjectName, matching);
     if (!found) return std::nullopt;
     return *found + 1;
 }
@@ -34,20 +34,20 @@ std::optional<std::size_t> MatchCreatureName(const Game& game, Matching matching
 bool NamedExactly(const Game& game, ItemNumber item) {
     const std::string_view name = ItemName(game.world.items, item).View();
     return FindName(
-               1, [&](std::size_t) { return std::optional(name); }, game.ObjectName,
+               1, [&](std::size_t) { return std::optional(name); }, game.command.ObjectName,
                Matching::kExact)
         .has_value();
 }
 
 void ExamineCreature(Game& game, std::size_t nameNumber) {
     World& world = game.world;
-    game.ResolvedItem = static_cast<ItemNumber>(nameNumber);
+    game.command.ResolvedItem = static_cast<ItemNumber>(nameNumber);
     const NameString name = world.CurrentLocation.creatureNames[nameNumber - 1];
     // A name the location lists for a creature that its file does not hold
     // here (a transformation can leave one behind) is answered as any name
     // that is not found.
     if (const auto record = FindCreature(world, name.View(), world.hero.location.Get()))
-        ShowCreatureText(world, game.display, static_cast<int>(*record));
+        ShowCreatureText(world, game.messages, game.display, static_cast<int>(*record));
     else
         ShowNotFound(game, texts::kNothingHere, texts::kNothingHerePrompt);
 }
@@ -63,9 +63,9 @@ void Reveal(Game& game, ItemNumber item) {
     }
     // A location with 99 items takes no more: the item stays hidden for now.
     if (!AddItem(here.items, reveal->revealedItem.Get())) return;
-    ShowStagedExamineText(world, game.display, item);
+    ShowStagedExamineText(world, game.messages, game.display, item);
     RedrawVisiblePanel(game);
-    game.DefaultTextPending = false;
+    game.command.DefaultTextPending = false;
     RemoveReveal(here.examineReveals, reveal);
 }
 
@@ -87,27 +87,27 @@ void ExamineObject(Game& game, ItemNumber item) {
         ShowNotFound(game, texts::kNothingHere, texts::kNothingHerePrompt);
         return;
     }
-    game.DefaultTextPending = true;
+    game.command.DefaultTextPending = true;
 
     if (ExamineKills(world.items, item)) {
         const std::uint8_t stage = ExamineStage(world.items, item);
         if (stage == 1) {
-            ShowStagedExamineText(world, game.display, item);
+            ShowStagedExamineText(world, game.messages, game.display, item);
             PauseMore(game);
             ShowDeath(game, item);
             RedrawItemPanels(game);
             return;
         }
         if (stage > 1) {
-            ShowStagedExamineText(world, game.display, item);
+            ShowStagedExamineText(world, game.messages, game.display, item);
             RedrawItemPanels(game);
-            game.DefaultTextPending = false;
+            game.command.DefaultTextPending = false;
         }
     }
     if (!IsEmptyTriggerList(here.examineTriggers))
         FireTriggers(game, item, here.examineTriggers, ShowStagedExamineText);
     Reveal(game, item);
-    if (game.DefaultTextPending) ShowExamineText(world, game.display, item);
+    if (game.command.DefaultTextPending) ShowExamineText(world, game.messages, game.display, item);
     if (IsConsumedOnExamine(world.items, item)) {
         RemoveItem(here.items, item);
         RemoveItem(world.hero.carried, item);

@@ -8,22 +8,23 @@ namespace vartomel {
 void TryLocationVerb(Game& game) {
     const LocationRecord& here = game.world.CurrentLocation;
     const auto& verbs = here.localVerbs;
-    game.ResolvedItem = 0;
+    CommandState& command = game.command;
+    command.ResolvedItem = 0;
     bool named = false;
     // Exact names first: a verb bound to no item lets the search go on.
     for (std::size_t k = 0; k < std::size(verbs); ++k) {
-        if (NameMatches(verbs[k].View(), game.Verb, MatchPass::kExact)) {
+        if (NameMatches(verbs[k].View(), command.Verb, MatchPass::kExact)) {
             named = true;
-            game.ResolvedItem = here.localVerbItems[k].Get();
+            command.ResolvedItem = here.localVerbItems[k].Get();
         }
-        if (game.ResolvedItem != 0 || verbs[k].Empty()) break;
+        if (command.ResolvedItem != 0 || verbs[k].Empty()) break;
     }
     // Then the first name the verb begins, whatever its item.
-    if (game.ResolvedItem == 0 && game.Verb.size() >= 3) {
+    if (command.ResolvedItem == 0 && command.Verb.size() >= 3) {
         for (std::size_t k = 0; k < std::size(verbs); ++k) {
-            if (NameMatches(verbs[k].View(), game.Verb, MatchPass::kPrefix)) {
+            if (NameMatches(verbs[k].View(), command.Verb, MatchPass::kPrefix)) {
                 named = true;
-                game.ResolvedItem = here.localVerbItems[k].Get();
+                command.ResolvedItem = here.localVerbItems[k].Get();
                 break;
             }
         }
@@ -34,13 +35,13 @@ void TryLocationVerb(Game& game) {
         std::size_t count = 0;
         while (count < std::size(verbs) && !verbs[count].Empty()) ++count;
         const auto found = FindName(
-            count, [&](std::size_t k) { return std::optional(verbs[k].View()); }, game.Verb,
+            count, [&](std::size_t k) { return std::optional(verbs[k].View()); }, command.Verb,
             Matching::kLoose);
-        if (found) game.ResolvedItem = here.localVerbItems[*found].Get();
+        if (found) command.ResolvedItem = here.localVerbItems[*found].Get();
     }
-    if (game.ResolvedItem != 0) {
-        game.UseFlag = true;
-        UseItem(game, game.ResolvedItem);
+    if (command.ResolvedItem != 0) {
+        command.UseFlag = true;
+        UseItem(game, command.ResolvedItem);
     }
 }
 

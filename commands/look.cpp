@@ -1,13 +1,13 @@
 #include "commands/look.hpp"
 
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 
 namespace vartomel {
 
 void LookAround(Game& game) {
     World& world = game.world;
-    FillMessageLines(world.messages, world.CurrentLocation.description, CutMode::kWrapped);
-    ShowMessageLines(world.messages, game.display);
+    FillMessageLines(game.messages, world.CurrentLocation.description, CutMode::kWrapped);
+    ShowMessageLines(game.messages, game.display);
 }
 
 }  // namespace vartomel

@@ -12,11 +12,11 @@
 #include "screen/toolkit.hpp"
 #include "session/session_texts.hpp"
 #include "session/story_screens.hpp"
+#include "view/message_panel.hpp"
+#include "view/text_records.hpp"
+#include "view/world_panels.hpp"
 #include "world/locations.hpp"
-#include "world/message_panel.hpp"
 #include "world/packed_list.hpp"
-#include "world/text_records.hpp"
-#include "world/world_panels.hpp"
 
 namespace vartomel {
 
@@ -51,7 +51,7 @@ const BarrierEntry* BarrierRefusal(const LocationRecord& destination, const Hero
 }
 
 void RefuseNoWay(Game& game) {
-    ShowSingleLine(game.world.messages, game.display, texts::kNoWay);
+    ShowSingleLine(game.messages, game.display, texts::kNoWay);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, texts::kNoWayPrompt);
 }
@@ -66,7 +66,7 @@ void ShowArrival(Game& game) {
 }
 
 void DieOfDanger(Game& game) {
-    ShowDangerText(game.world, game.display, 1);
+    ShowDangerText(game.world, game.messages, game.display, 1);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, texts::kDeathPrompt);
     ReadKeyWithClock(game.display);
@@ -98,7 +98,7 @@ void MoveHero(Game& game, int direction) {
         const std::string of = " of barrier " + std::to_string(barrier - destination.barriers + 1) +
                                " of location " + std::to_string(destination.number.Get()) +
                                ", field barriers";
-        ShowRefusalText(world, game.display, barrier->refusalText.Get(), of);
+        ShowRefusalText(world, game.messages, game.display, barrier->refusalText.Get(), of);
         return;
     }
     world.CurrentLocation = world.SpareLocationB;
@@ -116,7 +116,7 @@ void MoveHero(Game& game, int direction) {
     PackedList<DangerEntry, std::extent_v<decltype(LocationRecord::dangers)>>(
         world.CurrentLocation.dangers)
         .RemoveAt(1);
-    game.UseFlag = true;
+    game.command.UseFlag = true;
     UseItem(game, required);
 }
 

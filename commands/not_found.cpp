@@ -2,12 +2,12 @@
 
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 
 namespace vartomel {
 
 void ShowNotFound(Game& game, std::string_view shortText, std::string_view longText) {
-    ShowSingleLine(game.world.messages, game.display, shortText);
+    ShowSingleLine(game.messages, game.display, shortText);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, longText);
 }

@@ -53,28 +53,28 @@ std::optional<std::size_t> FindName(std::size_t count, const CandidateName& name
 
 void ResolveObject(Game& game) {
     World& world = game.world;
-    const std::string_view text = game.ObjectName;
+    const std::string_view text = game.command.ObjectName;
     const auto& here = world.CurrentLocation.items;
     const auto& carried = world.hero.carried;
 
     const auto search = [&](Matching matching) -> ItemNumber {
         ItemNumber found = 0;
-        if (game.TakeFlag) {
+        if (game.command.TakeFlag) {
             found = SearchList(here, world.items, text, false, matching);
-        } else if (game.ExamineFlag) {
+        } else if (game.command.ExamineFlag) {
             found = SearchList(here, world.items, text, false, matching);
             if (found == 0) found = SearchList(carried, world.items, text, false, matching);
-        } else if (game.UseFlag) {
+        } else if (game.command.UseFlag) {
             // A takeable item has to be taken before it can be used.
             found = SearchList(carried, world.items, text, false, matching);
             if (found == 0) found = SearchList(here, world.items, text, true, matching);
-        } else if (game.DropFlag) {
+        } else if (game.command.DropFlag) {
             found = SearchList(carried, world.items, text, false, matching);
         }
         return found;
     };
-    game.ResolvedItem = search(Matching::kExact);
-    if (game.ResolvedItem == 0) game.ResolvedItem = search(Matching::kLoose);
+    game.command.ResolvedItem = search(Matching::kExact);
+    if (game.command.ResolvedItem == 0) game.command.ResolvedItem = search(Matching::kLoose);
 }
 
 }  // namespace vartomel

@@ -1,16 +1,16 @@
 #include "commands/panels.hpp"
 
-#include "world/world_panels.hpp"
+#include "view/world_panels.hpp"
 
 namespace vartomel {
 
 void RedrawVisiblePanel(Game& game) {
     DrawVisiblePanel(game.world, game.display.screen,
-                     static_cast<std::uint8_t>(game.VisibleScroll));
+                     static_cast<std::uint8_t>(game.panels.VisibleScroll));
 }
 
 void RedrawInventoryPanel(Game& game) {
-    DrawInventoryPanel(game.world, game.display.screen, game.InventoryScroll);
+    DrawInventoryPanel(game.world, game.display.screen, game.panels.InventoryScroll);
 }
 
 void RedrawItemPanels(Game& game) {

@@ -6,14 +6,14 @@
 #include "commands/panels.hpp"
 #include "commands/triggers.hpp"
 #include "session/story_screens.hpp"
-#include "world/text_records.hpp"
+#include "view/text_records.hpp"
 
 namespace vartomel {
 
 void TakeItem(Game& game, ItemNumber item) {
     World& world = game.world;
     LocationRecord& here = world.CurrentLocation;
-    game.DefaultTextPending = true;
+    game.command.DefaultTextPending = true;
     if (item == 0) {
         ShowNotFound(game, texts::kNothingToTake, texts::kNothingToTakePrompt);
         return;
@@ -26,7 +26,7 @@ void TakeItem(Game& game, ItemNumber item) {
     }
     if (!IsEmptyTriggerList(here.takeTriggers))
         FireTriggers(game, item, here.takeTriggers, ShowTakeText);
-    if (game.DefaultTextPending) ShowTakeText(world, game.display, item);
+    if (game.command.DefaultTextPending) ShowTakeText(world, game.messages, game.display, item);
     if (TakeKills(world.items, item)) {
         PauseMore(game);
         ShowDeath(game, item);

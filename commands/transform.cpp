@@ -73,7 +73,7 @@ void MoveCreaturesIn(World& world, LocationRecord& target, const LocationRecord&
 
 void TransformLocation(Game& game, std::size_t entry) {
     World& world = game.world;
-    const TriggerEntry& trigger = game.TriggerTable.at(entry - 1);
+    const TriggerEntry& trigger = game.command.TriggerTable.at(entry - 1);
     const std::int16_t targetNumber = trigger.target.Get();
     const std::int16_t patternNumber = trigger.templateLocation.Get();
     const std::string where = "trigger entry " + std::to_string(entry) + " of location " +

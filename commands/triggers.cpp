@@ -7,8 +7,8 @@
 #include "commands/panels.hpp"
 #include "commands/transform.hpp"
 #include "session/story_screens.hpp"
+#include "view/world_panels.hpp"
 #include "world/locations.hpp"
-#include "world/world_panels.hpp"
 
 namespace vartomel {
 
@@ -19,13 +19,13 @@ bool IsEmptyTriggerList(const TriggerEntry (&list)[kTriggerEntries]) {
 void FireTriggers(Game& game, ItemNumber item, const TriggerEntry (&list)[kTriggerEntries],
                   TriggerTextStep textStep) {
     World& world = game.world;
-    std::copy(std::begin(list), std::end(list), game.TriggerTable.begin());
+    std::copy(std::begin(list), std::end(list), game.command.TriggerTable.begin());
     for (std::size_t i = 1; i <= kTriggerEntries; ++i) {
-        const TriggerEntry entry = game.TriggerTable[i - 1];
+        const TriggerEntry entry = game.command.TriggerTable[i - 1];
         if (entry.item.Get() == 0) break;
         if (entry.item.Get() != item) continue;
-        if (i == 1) textStep(world, game.display, item);
-        game.DefaultTextPending = false;
+        if (i == 1) textStep(world, game.messages, game.display, item);
+        game.command.DefaultTextPending = false;
         TransformLocation(game, i);
         if (entry.target.Get() == world.hero.location.Get()) {
             ReadLocation(

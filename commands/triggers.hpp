@@ -8,7 +8,8 @@
 namespace vartomel {
 
 // The text a command shows when the item fires the first entry of the list.
-using TriggerTextStep = void (*)(World& world, Display& display, ItemNumber item);
+using TriggerTextStep = void (*)(World& world, MessagePanel& messages, Display& display,
+                                 ItemNumber item);
 
 // A trigger list whose first entry names no item (0 or below) is not walked.
 bool IsEmptyTriggerList(const TriggerEntry (&list)[kTriggerEntries]);

@@ -7,7 +7,7 @@
 #include "commands/reveals.hpp"
 #include "commands/triggers.hpp"
 #include "session/story_screens.hpp"
-#include "world/text_records.hpp"
+#include "view/text_records.hpp"
 
 namespace vartomel {
 
@@ -20,9 +20,9 @@ void Reveal(Game& game, ItemNumber item) {
     if (reveal == nullptr) return;
     // A location with 99 items takes no more: the item stays hidden for now.
     if (!AddItem(here.items, reveal->revealedItem.Get())) return;
-    ShowSpecialUseText(world, game.display, item);
+    ShowSpecialUseText(world, game.messages, game.display, item);
     RedrawItemPanels(game);
-    game.DefaultTextPending = false;
+    game.command.DefaultTextPending = false;
     RemoveReveal(here.useReveals, reveal);
 }
 
@@ -39,9 +39,9 @@ void TakeEffect(Game& game, ItemNumber item) {
         RemoveItem(world.hero.carried, item);
         RedrawItemPanels(game);
     }
-    if (game.DefaultTextPending) {
-        game.DefaultTextPending = false;
-        ShowSpecialUseText(world, game.display, item);
+    if (game.command.DefaultTextPending) {
+        game.command.DefaultTextPending = false;
+        ShowSpecialUseText(world, game.messages, game.display, item);
     }
 }
 
@@ -49,7 +49,7 @@ void TakeEffect(Game& game, ItemNumber item) {
 
 void UseItem(Game& game, ItemNumber item) {
     World& world = game.world;
-    game.DefaultTextPending = true;
+    game.command.DefaultTextPending = true;
     if (item == 0) {
         ShowNotFound(game, texts::kNothingCarried, texts::kNothingCarriedPrompt);
         return;
@@ -58,21 +58,22 @@ void UseItem(Game& game, ItemNumber item) {
     if (!usableHere && UseKills(world.items, item)) {
         const std::uint8_t stage = UseStage(world.items, item);
         if (stage == 1) {
-            ShowStagedUseText(world, game.display, item);
+            ShowStagedUseText(world, game.messages, game.display, item);
             PauseMore(game);
             ShowDeath(game, item);
             RedrawItemPanels(game);
-            game.DefaultTextPending = false;
+            game.command.DefaultTextPending = false;
             return;
         }
         if (stage > 1) {
             RedrawItemPanels(game);
-            ShowStagedUseText(world, game.display, item);
-            game.DefaultTextPending = false;
+            ShowStagedUseText(world, game.messages, game.display, item);
+            game.command.DefaultTextPending = false;
         }
     }
     if (usableHere) TakeEffect(game, item);
-    if (game.DefaultTextPending) ShowStagedUseText(world, game.display, item);
+    if (game.command.DefaultTextPending)
+        ShowStagedUseText(world, game.messages, game.display, item);
 }
 
 }  // namespace vartomel

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "authoring/key_script.hpp"
 #include "platform/cp852.hpp"
+#include "player/key_script.hpp"
 
 namespace {
 

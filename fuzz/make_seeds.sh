@@ -85,7 +85,8 @@ case "$target" in
         }
         seed() {  # name source-folder key-script [cut]
             local built="$scratch/$1" file header=""
-            "$world_tool" build "$2" -o "$built" >/dev/null
+            # Unchecked: some scenarios hold worlds check refuses, on purpose.
+            "$world_tool" build "$2" -o "$built" --unchecked >/dev/null 2>&1
             "$world_tool" unpack "$built" >/dev/null
             if [ "${4:-}" = cut ]; then
                 for file in "${!ten_items[@]}"; do truncate -s "${ten_items[$file]}" "$built/$file"; done

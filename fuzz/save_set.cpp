@@ -1,6 +1,10 @@
 #include "fuzz/save_set.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <span>
 
 #include "authoring/source_messages.hpp"
@@ -8,9 +12,13 @@
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_files.hpp"
 #include "fuzz/world_play.hpp"
+#include "game/game_texts.hpp"
 #include "packing/byte_stream.hpp"
+#include "packing/save_set_aside.hpp"
 #include "packing/unpack.hpp"
+#include "packing/world_fingerprint.hpp"
 #include "packing/zero_run_table.hpp"
+#include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace vartomel::fuzz {
@@ -71,6 +79,65 @@ void PutSavedInPlace(std::string_view (&world)[13], const std::array<Text, kSave
     }
 }
 
+// Whether each saved file has the size of the world file it saves.
+bool HasWorldSizes(const std::array<std::string, kSaveFiles>& saved) {
+    for (std::size_t k = 0; k < kSaveFiles; ++k) {
+        const DataFile base = EntryOf(EntryOf(kSaveSet[k]).copyOf).copyOf;
+        const auto at = std::find(kWorldSet.begin(), kWorldSet.end(), base);
+        if (saved[k].size() != FixedWorld()[at - kWorldSet.begin()].size()) return false;
+    }
+    return true;
+}
+
+// The fixed world's fingerprint, as the game takes it from the packed world
+// in dir; the same every time, since the world is.
+WorldFingerprint FixedWorldFingerprint(const std::string& dir) {
+    static const WorldFingerprint fingerprint = FingerprintOfWorld(dir);
+    return fingerprint;
+}
+
+std::string ReadScratchFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The files of a packed save set in dir, by name.
+std::map<std::string, std::string> SaveSetFilesIn(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : PackedSaveSetNames())
+        if (std::filesystem::exists(dir + name)) files[name] = ReadScratchFile(dir + name);
+    return files;
+}
+
+// A set that cannot be loaded is in a folder of its own, whole and as it
+// was written, the player was told at once, and the first LOAD found no
+// position; a set that can be loaded is never set aside.
+void RequireSetAsideAsDue(const std::string& dir, const std::map<std::string, std::string>& written,
+                          bool due, const std::string& transcript) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.is_directory()) folders.push_back(entry.path());
+    const std::string told = "[CPU] " + Cp852ToUtf8(texts::kSaveSetAside);
+    const auto toldAt = transcript.find(told);
+    if (!due) {
+        if (!folders.empty() || toldAt != std::string::npos)
+            Finding("a save set that can be loaded was set aside", transcript);
+        return;
+    }
+    if (folders.size() != 1) Finding("a save set that cannot be loaded was not set aside");
+    const std::string name = folders[0].filename().string();
+    if (!name.starts_with("save-set-") || !name.ends_with(".bad"))
+        Finding("a save set set aside into a strange folder", name);
+    std::map<std::string, std::string> moved;
+    for (const auto& entry : std::filesystem::directory_iterator(folders[0]))
+        moved[entry.path().filename().string()] = ReadScratchFile(entry.path());
+    if (moved != written) Finding("a save set set aside is not whole and unchanged", name);
+    const auto noneAt = transcript.find("[CPU] " + Cp852ToUtf8(vartomel::texts::kNoPositionFound));
+    if (toldAt == std::string::npos || transcript.find(name, toldAt) == std::string::npos ||
+        noneAt == std::string::npos || noneAt < toldAt)
+        Finding("a save set set aside, but the player was not told, or LOAD found it", transcript);
+}
+
 }  // namespace
 
 const std::string_view (&FixedWorld())[13] {
@@ -81,6 +148,7 @@ const std::string_view (&FixedWorld())[13] {
 SaveSetInput SplitSaveSetInput(const std::uint8_t* data, std::size_t size) {
     SaveSetInput input;
     if (size == 0) return input;
+    input.world = static_cast<SaveSetWorld>(data[0] / 2 % 3);
     if (data[0] % 2 == 1) {
         input.form = SaveSetForm::kPlain;
         SplitFiles(data + 1, size - 1, input.files);
@@ -95,11 +163,12 @@ SaveSetInput SplitSaveSetInput(const std::uint8_t* data, std::size_t size) {
 }
 
 std::string SaveSetInputBytes(SaveSetForm form, const std::array<std::string, kSaveFiles>& files,
-                              std::string_view table) {
+                              std::string_view table, SaveSetWorld world) {
     if (form == SaveSetForm::kNone) return {};
     std::vector<std::string_view> parts(files.begin(), files.end());
     if (form == SaveSetForm::kPacked) parts.push_back(table);
-    std::string input(1, form == SaveSetForm::kPlain ? '\1' : '\0');
+    std::string input(
+        1, static_cast<char>((form == SaveSetForm::kPlain ? 1 : 0) + 2 * static_cast<int>(world)));
     for (const std::string_view part : parts)
         for (int b = 0; b < 4; ++b) input += static_cast<char>((part.size() >> (8 * b)) & 0xFF);
     for (const std::string_view part : parts) input += part;
@@ -129,12 +198,21 @@ void PlaySaveSet(const std::uint8_t* data, std::size_t size) {
     const SaveSetInput input = SplitSaveSetInput(data, size);
     if (input.form == SaveSetForm::kPacked && ReachesTooFar(input.table)) return;
 
+    // What the game must load, if anything: the decoded set, when each file
+    // has its world file's size and the set is not another world's.
+    std::optional<std::array<std::string, kSaveFiles>> loadable;
+    if (input.form == SaveSetForm::kPlain)
+        loadable.emplace(std::array<std::string, kSaveFiles>{
+            std::string(input.files[0]), std::string(input.files[1]), std::string(input.files[2]),
+            std::string(input.files[3])});
+    if (input.form == SaveSetForm::kPacked) loadable = DecodeSaveSet(input.files, input.table);
+    if (loadable && (input.world == SaveSetWorld::kAnotherWorld || !HasWorldSizes(*loadable)))
+        loadable.reset();
+    const bool setAside = input.form != SaveSetForm::kNone && !loadable;
+
     std::string_view position[13];
     std::copy_n(FixedWorld(), 13, position);
-    std::optional<std::array<std::string, kSaveFiles>> decoded;
-    if (input.form == SaveSetForm::kPlain) PutSavedInPlace(position, input.files);
-    if (input.form == SaveSetForm::kPacked && (decoded = DecodeSaveSet(input.files, input.table)))
-        PutSavedInPlace(position, *decoded);
+    if (loadable) PutSavedInPlace(position, *loadable);
     const auto script =
         ReadScript("load\n" + EveryCommandScript(position), ScriptSource::kEveryCommand);
 
@@ -147,7 +225,15 @@ void PlaySaveSet(const std::uint8_t* data, std::size_t size) {
             WriteScratchFile(dir + PackedName(kSaveSet[k]), input.files[k]);
         WriteScratchFile(PathIn(dir, DataFile::kSaveRunTable), input.table);
     }
-    PlayChecked(dir, *script);
+    if (input.form != SaveSetForm::kNone && input.world != SaveSetWorld::kNone) {
+        const WorldFingerprint fixed = FixedWorldFingerprint(dir);
+        WriteScratchFile(
+            PathIn(dir, DataFile::kSavedWorldFingerprint),
+            FingerprintText(input.world == SaveSetWorld::kFixedWorld ? fixed : fixed ^ 1));
+    }
+    const std::map<std::string, std::string> written = SaveSetFilesIn(dir);
+    const HeadlessResult result = PlayChecked(dir, *script);
+    RequireSetAsideAsDue(dir, written, setAside, result.transcript);
 }
 
 }  // namespace vartomel::fuzz

@@ -5,6 +5,8 @@
 //
 // The input, when it is not empty (an empty one is a game without a saved
 // position, whose script saves and loads one of its own):
+//   byte 0 / 2 % 3: the set's world fingerprint (datasave.wld): 0 none, as
+//     an earlier build wrote a set; 1 the fixed world's; 2 another world's.
 //   byte 0 even: the packed save set as it is: five lengths, four bytes
 //     each (little-endian), of save.kpf, hlems.kpf, preds.kpf, saveg.kpf
 //     and datasave.cfg, then the five files. Whatever they hold, the game
@@ -15,6 +17,11 @@
 //     the game gets past its unpacker to loading what they hold.
 // A length that reaches past the input is cut to what is left; what follows
 // the last file is not read. Every file is written, an empty one too.
+//
+// The game must set the set aside at start, whole and unchanged, exactly
+// when it cannot be loaded: when it does not decode, when a file does not
+// have the size of the world file it saves, or when its fingerprint is
+// another world's; then it must say so and LOAD must find no position.
 
 #include <array>
 #include <cstddef>
@@ -31,9 +38,11 @@ namespace vartomel::fuzz {
 const std::string_view (&FixedWorld())[13];
 
 enum class SaveSetForm { kNone, kPacked, kPlain };
+enum class SaveSetWorld { kNone, kFixedWorld, kAnotherWorld };
 
 struct SaveSetInput {
     SaveSetForm form = SaveSetForm::kNone;
+    SaveSetWorld world = SaveSetWorld::kNone;
     // The packed or the plain files, in the save set's order.
     std::array<std::string_view, kSaveSet.size()> files;
     std::string_view table;  // the packed form's datasave.cfg
@@ -44,7 +53,8 @@ SaveSetInput SplitSaveSetInput(const std::uint8_t* data, std::size_t size);
 // packed one), as SplitSaveSetInput reads it.
 std::string SaveSetInputBytes(SaveSetForm form,
                               const std::array<std::string, kSaveSet.size()>& files,
-                              std::string_view table = {});
+                              std::string_view table = {},
+                              SaveSetWorld world = SaveSetWorld::kFixedWorld);
 
 // The plain files a packed save set unpacks to, decoded as the game decodes
 // them; none when the game refuses them.

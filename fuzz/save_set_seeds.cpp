@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     const std::string table = ReadAll(PathIn(dir, DataFile::kSaveRunTable));
     const auto plain = fuzz::DecodeSaveSet(packedViews, table);
     if (!plain) fuzz::Finding("the game saved a set it cannot unpack");
+    // The game's own sets carry the fixed world's fingerprint.
     fuzz::WriteScratchFile(out + "-packed",
                            fuzz::SaveSetInputBytes(fuzz::SaveSetForm::kPacked, packed, table));
     fuzz::WriteScratchFile(out + "-plain",

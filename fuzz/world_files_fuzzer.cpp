@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (message.file.rfind(dir, 0) != 0)
             Finding("an error names no file", FormatMessage(message));
     const bool damaged = log.HasErrors();
-    CheckWorld({world.files, world.help, world.logo, dir, false, nullptr, {}, {}, {}}, log);
+    CheckWorld({.files = world.files, .help = world.help, .logo = world.logo, .dir = dir}, log);
     if (damaged) return 0;
 
     const SourceWorld source = DecompileWorld(world.files, world.help, world.logo);

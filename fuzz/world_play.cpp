@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
-#include "authoring/headless_player.hpp"
-#include "authoring/key_script.hpp"
 #include "packing/data_file_table.hpp"
 #include "packing/pack.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
+#include "player/headless_player.hpp"
+#include "player/key_script.hpp"
 #include "world/creature_record.hpp"
 #include "world/hero_record.hpp"
 #include "world/item_table.hpp"
@@ -394,12 +394,13 @@ std::optional<std::vector<ScriptLine>> ReadScript(const std::string& text, Scrip
     return script;
 }
 
-void PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script) {
-    const HeadlessResult result = PlayHeadlessIn(dir, script, kMostWaits);
+HeadlessResult PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script) {
+    HeadlessResult result = PlayHeadlessIn(dir, script, kMostWaits);
     if (Show())
         std::fprintf(stderr, "---- transcript\n%s---- error %d: %s\n", result.transcript.c_str(),
                      result.errorNumber, result.error.c_str());
     RequireClearEnd(result);
+    return result;
 }
 
 void PlayFuzzedWorld(const std::uint8_t* data, std::size_t size, ScriptSource source) {

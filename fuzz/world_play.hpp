@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/key_script.hpp"
 #include "packing/data_file_table.hpp"
+#include "player/key_script.hpp"
 
 namespace vartomel::fuzz {
 
@@ -73,8 +73,8 @@ std::optional<std::vector<ScriptLine>> ReadScript(const std::string& text, Scrip
 // Plays the game in dir, where its files are written, with a bound on the
 // waits for a key; a run that does not end cleanly (a normal end, the
 // ending, or a runtime error 100 or 201 naming a data file and a record) is
-// a finding.
-void PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script);
+// a finding. Returns what the run showed.
+HeadlessResult PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script);
 
 // Plays the world of the input; a run that breaks a rule aborts with a
 // message (a finding).

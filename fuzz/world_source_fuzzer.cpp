@@ -139,8 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string differing;
     if (!SameFiles(built.files, checked.files, differing))
         Finding("noting places changes the compiled world", differing);
-    CheckedWorld world{checked.files, {},         {},        {},       false,
-                       &checked,      kWorldFile, kHelpFile, kLogoFile};
+    CheckedWorld world{.files = checked.files,
+                       .source = &checked,
+                       .worldFile = kWorldFile,
+                       .helpFile = kHelpFile,
+                       .logoFile = kLogoFile};
     if (checked.hasHelp) world.help = checked.help;
     if (checked.hasLogo) world.logo = checked.logo;
     CheckWorld(world, log);

@@ -12,7 +12,8 @@
 #include "screen/help.hpp"
 #include "session/game.hpp"
 #include "session/new_game.hpp"
-#include "world/world_panels.hpp"
+#include "view/world_panels.hpp"
+#include "world/locations.hpp"
 
 namespace vartomel {
 
@@ -26,7 +27,7 @@ const GameHandlers& DefaultGameHandlers() {
         .useItem = UseItem,
         .dropItem = DropItem,
         .tryLocationVerb = TryLocationVerb,
-        .flushLocationAndHero = FlushLocationAndHero,
+        .flushLocationAndHero = [](Game& game) { FlushLocationAndHero(game.world); },
         .savePosition = SavePosition,
         .loadPosition = LoadPosition,
         .startNewGame = StartNewGame,

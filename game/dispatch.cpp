@@ -6,6 +6,7 @@
 
 #include "game/command_words.hpp"
 #include "game/game_texts.hpp"
+#include "game/save_load.hpp"
 #include "screen/line_editor.hpp"
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
@@ -18,30 +19,33 @@ constexpr std::uint8_t kEscape = 27;
 
 // The line as typed becomes the upper-cased line and its two words.
 void TakeCommandLine(Game& game) {
+    CommandState& command = game.command;
     SetColours(game.display.screen, colour::kWhite, colour::kBlack);
-    game.CommandLine = UpperCaseAscii(game.CommandLine);
-    game.Verb = FirstWord(game.CommandLine);
-    game.ObjectName = SecondWord(game.CommandLine);
+    command.CommandLine = UpperCaseAscii(command.CommandLine);
+    command.Verb = FirstWord(command.CommandLine);
+    command.ObjectName = SecondWord(command.CommandLine);
 }
 
 void ReadCommandLine(Game& game) {
     TextScreen& screen = game.display.screen;
-    if (game.RepeatRequested) {
+    CommandState& command = game.command;
+    if (command.RepeatRequested) {
         // The last command is shown to be run again or edited. A line the
         // player changed and left with Enter runs as typed; otherwise (the
         // line as shown, or Escape) the stored words run again unchanged.
-        const std::string shown = LowerCaseAscii(game.Verb) + " " + LowerCaseAscii(game.ObjectName);
+        const std::string shown =
+            LowerCaseAscii(command.Verb) + " " + LowerCaseAscii(command.ObjectName);
         const std::string edited =
             EditLine(game.display, shown, colour::kMagenta, colour::kLightGrey);
         const std::string_view shownInEditor =
             std::string_view(shown).substr(0, kEditLineMaxLength);
         if (game.display.keys.LastKey == kEscape || edited == shownInEditor) return;
-        game.CommandLine = edited;
+        command.CommandLine = edited;
     } else {
         DrawPromptPanel(screen);
         const char first = static_cast<char>(game.display.keys.LastKey);
-        game.CommandLine = EditLine(game.display, std::string_view(&first, 1), colour::kMagenta,
-                                    colour::kLightGrey);
+        command.CommandLine = EditLine(game.display, std::string_view(&first, 1), colour::kMagenta,
+                                       colour::kLightGrey);
     }
     TakeCommandLine(game);
 }
@@ -57,7 +61,7 @@ void ShowRefusal(Display& display) {
 // (none for END and EXIT, which the main loop acts on).
 struct VerbRule {
     std::array<std::string_view, 2> verbs;
-    bool Game::*flag;
+    bool CommandState::*flag;
     bool resolvesObject;
     void (*handler)(Game&);
 };
@@ -72,19 +76,25 @@ constexpr VerbRule kVerbRules[] = {
     {{"V"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 3); }},
     {{"Z"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 4); }},
     {{"O"}, nullptr, false, [](Game& g) { H(g).lookAround(g); }},
-    {{"SEB", "VEZ"}, &Game::TakeFlag, true, [](Game& g) { H(g).takeItem(g, g.ResolvedItem); }},
-    {{"PRO"}, &Game::ExamineFlag, true, [](Game& g) { H(g).examineObject(g, g.ResolvedItem); }},
-    {{"POU"}, &Game::UseFlag, true, [](Game& g) { H(g).useItem(g, g.ResolvedItem); }},
-    {{"POL", "ZAH"}, &Game::DropFlag, true, [](Game& g) { H(g).dropItem(g, g.ResolvedItem); }},
+    {{"SEB", "VEZ"},
+     &CommandState::TakeFlag,
+     true,
+     [](Game& g) { H(g).takeItem(g, g.command.ResolvedItem); }},
+    {{"PRO"},
+     &CommandState::ExamineFlag,
+     true,
+     [](Game& g) { H(g).examineObject(g, g.command.ResolvedItem); }},
+    {{"POU"},
+     &CommandState::UseFlag,
+     true,
+     [](Game& g) { H(g).useItem(g, g.command.ResolvedItem); }},
+    {{"POL", "ZAH"},
+     &CommandState::DropFlag,
+     true,
+     [](Game& g) { H(g).dropItem(g, g.command.ResolvedItem); }},
     // The location's own verbs; the handler sets UseFlag when the location knows the verb.
     {{}, nullptr, false, [](Game& g) { H(g).tryLocationVerb(g); }},
-    {{"SAVE"},
-     nullptr,
-     false,
-     [](Game& g) {
-         H(g).flushLocationAndHero(g);
-         H(g).savePosition(g);
-     }},
+    {{"SAVE"}, nullptr, false, FlushAndSavePosition},
     {{"LOAD"}, nullptr, false, [](Game& g) { H(g).loadPosition(g); }},
     {{"NEWGAME"}, nullptr, false, [](Game& g) { H(g).startNewGame(g, NewGameFrom::kBaseFiles); }},
     {{"HELP"}, nullptr, false, [](Game& g) { H(g).showHelp(g); }},
@@ -106,40 +116,41 @@ bool IsPlainKnownVerb(const std::string& verb) {
     return false;
 }
 
-void ClearActionFlags(Game& game) {
-    game.TakeFlag = false;
-    game.ExamineFlag = false;
-    game.DropFlag = false;
-    game.UseFlag = false;
+void ClearActionFlags(CommandState& command) {
+    command.TakeFlag = false;
+    command.ExamineFlag = false;
+    command.DropFlag = false;
+    command.UseFlag = false;
 }
 
 void RunVerbRules(Game& game) {
+    CommandState& command = game.command;
     // Every rule is tried, whatever matched before it; each reads Verb as it
     // is at that moment, after the handlers before it have run.
     for (const VerbRule& rule : kVerbRules) {
-        if (!Takes(rule, game.Verb)) continue;
-        if (rule.flag != nullptr) game.*rule.flag = true;
+        if (!Takes(rule, command.Verb)) continue;
+        if (rule.flag != nullptr) command.*rule.flag = true;
         if (rule.resolvesObject) game.handlers->resolveObject(game);
         if (rule.handler != nullptr) rule.handler(game);
     }
 
-    if (!IsPlainKnownVerb(game.Verb) && !game.TakeFlag && !game.ExamineFlag && !game.UseFlag &&
-        !game.DropFlag)
+    if (!IsPlainKnownVerb(command.Verb) && !command.TakeFlag && !command.ExamineFlag &&
+        !command.UseFlag && !command.DropFlag)
         ShowRefusal(game.display);
 }
 
 }  // namespace
 
 void DispatchCommand(Game& game) {
-    ClearActionFlags(game);
+    ClearActionFlags(game.command);
     ReadCommandLine(game);
     RunVerbRules(game);
-    game.RepeatRequested = false;
+    game.command.RepeatRequested = false;
 }
 
 void RunCommandLine(Game& game, std::string_view line) {
-    ClearActionFlags(game);
-    game.CommandLine = std::string(line);
+    ClearActionFlags(game.command);
+    game.command.CommandLine = std::string(line);
     TakeCommandLine(game);
     RunVerbRules(game);
 }

@@ -15,4 +15,9 @@ void DispatchCommand(Game& game);
 // the same tests. Neither the prompt nor the editor is shown.
 void RunCommandLine(Game& game, std::string_view line);
 
+// The same for a line that was typed elsewhere (a program playing the game):
+// the line is taken as the editor would have returned it and runs through
+// the same tests. Neither the prompt nor the editor is shown.
+void RunCommandLine(Game& game, std::string_view line);
+
 }  // namespace vartomel

@@ -1,6 +1,7 @@
 #include "game/main_loop.hpp"
 
 #include "game/dispatch.hpp"
+#include "game/save_load.hpp"
 #include "platform/console.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/main_screen.hpp"
@@ -23,38 +24,35 @@ bool RunMainLoopTurn(Game& game) {
 
     // Each test reads the scan code as it is now: a handler that waited for a
     // key may have left a new one for the tests after it.
-    if (Extended(game) == scan::kDown && game.VisibleScroll < 99) {
-        ++game.VisibleScroll;
-        h.drawVisiblePanel(game, game.VisibleScroll);
+    if (Extended(game) == scan::kDown && game.panels.VisibleScroll < 99) {
+        ++game.panels.VisibleScroll;
+        h.drawVisiblePanel(game, game.panels.VisibleScroll);
     }
-    if (Extended(game) == scan::kUp && game.VisibleScroll > 1) {
-        --game.VisibleScroll;
-        h.drawVisiblePanel(game, game.VisibleScroll);
+    if (Extended(game) == scan::kUp && game.panels.VisibleScroll > 1) {
+        --game.panels.VisibleScroll;
+        h.drawVisiblePanel(game, game.panels.VisibleScroll);
     }
-    if (Extended(game) == scan::kPageDown && game.InventoryScroll < 99 &&
-        game.world.hero.CarriedSlot(game.InventoryScroll + 1u) > 0 &&
+    if (Extended(game) == scan::kPageDown && game.panels.InventoryScroll < 99 &&
+        game.world.hero.CarriedSlot(game.panels.InventoryScroll + 1u) > 0 &&
         game.world.hero.CarriedSlot(4) > 0) {
-        ++game.InventoryScroll;
-        h.drawInventoryPanel(game, game.InventoryScroll);
+        ++game.panels.InventoryScroll;
+        h.drawInventoryPanel(game, game.panels.InventoryScroll);
     }
-    if (Extended(game) == scan::kPageUp && game.InventoryScroll > 1) {
-        --game.InventoryScroll;
-        h.drawInventoryPanel(game, game.InventoryScroll);
+    if (Extended(game) == scan::kPageUp && game.panels.InventoryScroll > 1) {
+        --game.panels.InventoryScroll;
+        h.drawInventoryPanel(game, game.panels.InventoryScroll);
     }
     if (Extended(game) == scan::kF1) h.showHelp(game);
-    if (Extended(game) == scan::kF2) {
-        h.flushLocationAndHero(game);
-        h.savePosition(game);
-    }
+    if (Extended(game) == scan::kF2) FlushAndSavePosition(game);
     if (Extended(game) == scan::kF3) {
-        game.Verb = "LOAD";
+        game.command.Verb = "LOAD";
         h.loadPosition(game);
     }
     if (Extended(game) == scan::kF4) {
-        game.RepeatRequested = true;
+        game.command.RepeatRequested = true;
         DispatchCommand(game);
     }
-    return !(game.Verb == "END" || game.Verb == "EXIT" || game.WorldEnded);
+    return !(game.command.Verb == "END" || game.command.Verb == "EXIT" || game.WorldEnded);
 }
 
 void RunMainLoop(Game& game) {

@@ -1,6 +1,9 @@
 #include "game/save_load.hpp"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "game/game_texts.hpp"
 #include "packing/data_file_table.hpp"
@@ -44,13 +47,38 @@ void ShowSaveLoadPrompt(Game& game, std::string_view text) {
     ShowPrompt(game.display, text);
 }
 
+// A few words on why a save failed, short enough for the CPU panel. The
+// file layer ends a failure's message with the system's own words for it.
+std::string_view ShortReason(const RuntimeError& error) {
+    const std::string_view message = error.what();
+    for (const int full : {ENOSPC, EDQUOT})
+        if (message.ends_with(std::strerror(full))) return texts::kReasonDiskFull;
+    switch (error.Number()) {
+        case kFileNotFound:
+        case kPathNotFound:
+            return texts::kReasonFileMissing;
+        case kAccessDenied:
+            return texts::kReasonAccessDenied;
+        case kDiskReadError:
+            return texts::kReasonReadError;
+        case kHeapOverflow:
+            return texts::kReasonNoMemory;
+        default:
+            return texts::kReasonWriteError;
+    }
+}
+
 }  // namespace
 
 void SavePosition(Game& game) {
-    DataFiles& files = game.world.files;
-    for (const DataFile saved : kSavedCopies)
-        CopyFile(files[EntryOf(saved).copyOf].Path(), files[saved].Path());
-    PackSaveSet(game.packing, game.DataDir);
+    try {
+        WriteSaveSet(game.packing, game.DataDir);
+    } catch (const SaveSetNotWritten& error) {
+        // Nothing of the previous save has changed, nor anything of the game.
+        ShowSaveLoadPrompt(
+            game, std::string(texts::kPositionNotSaved.view()) + std::string(ShortReason(error)));
+        return;
+    }
     ShowSaveLoadPrompt(game, texts::kPositionSaved);
 }
 
@@ -66,9 +94,14 @@ void LoadPosition(Game& game) {
         // are overwritten, and the new game opens them again.
         RecordFile& working = files[EntryOf(saved).copyOf];
         if (working.IsOpen()) working.Close();
-        CopyFile(files[saved].Path(), working.Path());
+        CopyFileBytes(files[saved].Path(), working.Path());
     }
     StartNewGame(game, NewGameFrom::kLoadedPosition);
+}
+
+void FlushAndSavePosition(Game& game) {
+    game.handlers->flushLocationAndHero(game);
+    game.handlers->savePosition(game);
 }
 
 }  // namespace vartomel

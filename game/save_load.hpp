@@ -5,11 +5,19 @@
 
 namespace vartomel {
 
-// Copies each working file to its saved copy, packs the save set at once
-// (so the packed set on disk is always the last completed save, whatever
-// ends the run later), then says so in the CPU panel. The callers write the
+// Copies each working file to its saved copy and packs the save set at once,
+// the plain and the packed files replaced together (so the packed set on
+// disk is always the last completed save, whatever ends the run later, and
+// a load brings back that save), then says so in the CPU panel. A save that
+// cannot be written (a full disk, a write error) leaves the previous save
+// exactly as it was, says so in the CPU panel with a short reason, and the
+// game goes on; any other failure is a RuntimeError. The callers write the
 // location and hero in memory back to their working files first.
 void SavePosition(Game& game);
+
+// What F2 and SAVE do: the location and hero in memory written back to their
+// working files, then the position saved, each through the handler table.
+void FlushAndSavePosition(Game& game);
 
 // Without a saved position, says so in the CPU panel and changes nothing.
 // Otherwise copies the save set back to the working files and continues the

@@ -1,6 +1,8 @@
 #include "game/startup.hpp"
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/line_reader.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/logo.hpp"
+#include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
 #include "session/game.hpp"
 
@@ -36,11 +39,18 @@ void StartUp(Game& game) {
     RecoverSaveFiles(game.DataDir);
     ShowLogo(game.display, game.world.files[DataFile::kLogo].Path());
     ScreenFileSetReport report(game.display);
-    UnpackStartFiles(game.packing, game.DataDir, report);
+    const StartSaveSet save = UnpackStartFiles(game.packing, game.DataDir, report);
     screen.Clear();
     game.world.files.OpenKeptTextFiles();
     game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
     game.WorldEnded = false;
+    // A saved position that could not be loaded was moved aside: the game
+    // starts without one, and the player learns where it went, until the
+    // first key.
+    if (save.found == StartSaveSet::Found::kSetAside) {
+        SetCursorShape(screen, kHiddenCursorShape);
+        ShowPrompt(game.display, std::string(texts::kSaveSetAside.view()) + save.folder);
+    }
 }
 
 // The lines shown after the game: the world's own when it has them (a plain
@@ -86,15 +96,28 @@ void ShutDown(Game& game) {
     DeletePlainFiles(game);
     SetColours(screen, colour::kWhite, colour::kBlack);
     screen.Clear();
+    // The packing repeats the last save, which is on disk already: when it
+    // cannot be written, that save stays as it was, and the run still ends
+    // as it should, saying so once the terminal is itself again.
+    std::optional<std::string> notPacked;
     if (!game.DataDir.empty()) {
         ScreenFileSetReport report(game.display);
-        PackSaveFiles(game.packing, game.DataDir, report);
+        try {
+            PackSaveFiles(game.packing, game.DataDir, report);
+        } catch (const SaveSetNotWritten& error) {
+            notPacked = error.what();
+        }
     }
     SetColours(screen, colour::kWhite, colour::kBlack);
     screen.Clear();
     const std::vector<std::string> lines = ClosingLines(game);
     for (const std::string& line : lines) screen.WriteLine(line);
     game.display.console.Finish(lines);
+    if (notPacked)
+        std::fprintf(stderr,
+                     "vartomel: the saved position could not be packed again at exit (%s); the "
+                     "position saved last stays on disk as it was\n",
+                     notPacked->c_str());
 }
 
 }  // namespace

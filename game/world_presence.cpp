@@ -1,7 +1,11 @@
 #include "game/world_presence.hpp"
 
+#include <cstdint>
+#include <vector>
+
 #include "packing/data_file_table.hpp"
 #include "platform/file_system.hpp"
+#include "platform/record_file.hpp"
 
 namespace vartomel {
 
@@ -11,6 +15,20 @@ namespace {
 // name for a member of a packed set, its own name for a table or a text.
 std::string ShippedName(const DataFileEntry& entry) {
     return entry.set == FileSet::kUnpacked ? std::string(entry.name) : PackedName(entry.file);
+}
+
+// Whether two files hold the same bytes; false when the second is missing.
+bool SameBytes(const std::string& from, const std::string& to) {
+    if (!FileExists(to)) return false;
+    RecordFile a(from), b(to);
+    a.Open(1);
+    b.Open(1);
+    const std::uint64_t size = a.SizeInBytes();
+    if (size != b.SizeInBytes()) return false;
+    std::vector<std::uint8_t> x(static_cast<std::size_t>(size)), y(x.size());
+    a.ReadBlock(x);
+    b.ReadBlock(y);
+    return x == y;
 }
 
 bool IsShippedWithTheWorld(const DataFileEntry& entry) {
@@ -36,19 +54,28 @@ std::string WorldFileNamesForMessage() {
            packed.substr(packed.rfind('.')) + " files";
 }
 
-void CopyShippedWorld(const std::string& fromDir, const std::string& toDir) {
-    const auto copy = [&](const DataFileEntry& entry) {
+void RefreshShippedWorld(const std::string& fromDir, const std::string& toDir) {
+    bool changed = false;
+    const auto refresh = [&](const DataFileEntry& entry) {
         const std::string name = ShippedName(entry);
-        if (!FileExists(fromDir + name)) return;
+        if (!FileExists(fromDir + name)) {
+            if (FileExists(toDir + name)) {
+                DeleteFile(toDir + name);
+                changed = true;
+            }
+            return;
+        }
+        if (SameBytes(fromDir + name, toDir + name)) return;
         const std::string temporary = toDir + name + ".tmp";
         CopyFileBytes(fromDir + name, temporary);
         RenameFile(temporary, toDir + name);
+        changed = true;
     };
     for (const DataFileEntry& entry : kDataFiles)
-        if (IsShippedWithTheWorld(entry) && entry.file != DataFile::kWorldRunTable) copy(entry);
-    FlushDirectory(toDir);
-    copy(EntryOf(DataFile::kWorldRunTable));
-    FlushDirectory(toDir);
+        if (IsShippedWithTheWorld(entry) && entry.file != DataFile::kWorldRunTable) refresh(entry);
+    if (changed) FlushDirectory(toDir);
+    refresh(EntryOf(DataFile::kWorldRunTable));
+    if (changed) FlushDirectory(toDir);
 }
 
 }  // namespace vartomel

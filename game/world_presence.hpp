@@ -16,12 +16,15 @@ bool HoldsWorld(const std::string& dataDir);
 // The files HoldsWorld looks for, as a player reads it: "data.cfg and no .kpf".
 std::string WorldFileNamesForMessage();
 
-// Copies the files a world ships with (its packed files, its zero-run table,
-// the logo and the help, where present) from one directory into another
-// that exists, never a saved position. Each file is written under a
-// temporary name and renamed into place, the zero-run table last: until
-// that is there, the target counts as holding no world and a later copy
-// starts again.
-void CopyShippedWorld(const std::string& fromDir, const std::string& toDir);
+// Makes the files a world ships with (its packed files, its zero-run table,
+// the logo, the help and the closing lines, where present) in toDir, which
+// exists, the same as those in fromDir, and never touches a saved position:
+// a file that differs or is missing is written under a temporary name and
+// renamed into place, one that fromDir does not ship is removed, and the
+// zero-run table comes last. So a copy cut short, or made from an older
+// installed world, is brought up to date by the next call, and one that is
+// up to date is left as it is. A saved position made for another world is
+// then set aside by the game's start, as any save it cannot load.
+void RefreshShippedWorld(const std::string& fromDir, const std::string& toDir);
 
 }  // namespace vartomel

@@ -44,6 +44,8 @@ enum class DataFile : std::uint8_t {
     // The zero-run tables of the two sets.
     kWorldRunTable,
     kSaveRunTable,
+    // The fingerprint of the packed world a save set was made for.
+    kSavedWorldFingerprint,
     // Plain texts shown on the screen.
     kLogo,
     kHelp,
@@ -66,6 +68,7 @@ enum class FileRole : std::uint8_t {
     kWorking,     // a working copy: the state of the game in play
     kSaved,       // the saved copy of a working file
     kRunTable,    // a zero-run table
+    kWorldId,     // kept with the save set: which packed world it was saved in
     kScreenText,  // a plain text file shown on the screen
     kLock,        // the lock a running game holds; never read or written
 };
@@ -85,7 +88,7 @@ struct DataFileEntry {
     bool keptOpen;
 };
 
-inline constexpr std::array<DataFileEntry, 27> kDataFiles = {{
+inline constexpr std::array<DataFileEntry, 28> kDataFiles = {{
     {DataFile::kBaseLocations, "lokace.dta", 5290, FileSet::kWorld, FileRole::kBase,
      DataFile::kBaseLocations, false},
     {DataFile::kBaseHero, "geroj.dta", 1002, FileSet::kWorld, FileRole::kBase, DataFile::kBaseHero,
@@ -132,6 +135,8 @@ inline constexpr std::array<DataFileEntry, 27> kDataFiles = {{
      DataFile::kWorldRunTable, false},
     {DataFile::kSaveRunTable, "datasave.cfg", 9, FileSet::kUnpacked, FileRole::kRunTable,
      DataFile::kSaveRunTable, false},
+    {DataFile::kSavedWorldFingerprint, "datasave.wld", 1, FileSet::kUnpacked, FileRole::kWorldId,
+     DataFile::kSavedWorldFingerprint, false},
     {DataFile::kLogo, "logo.kpf", 1, FileSet::kUnpacked, FileRole::kScreenText, DataFile::kLogo,
      false},
     {DataFile::kHelp, "help.txt", 1, FileSet::kUnpacked, FileRole::kScreenText, DataFile::kHelp,

@@ -1,15 +1,34 @@
 #include "packing/file_replacement.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "platform/file_system.hpp"
 #include "platform/record_file.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/system_calls.hpp"
 
 namespace vartomel {
 
 namespace {
+
+// Whether the file is there. Unlike FileExists, a search that fails for
+// another reason than a missing file is a failure, never taken for a file:
+// a marker taken to be there would rename temporaries that are not. A
+// symlink counts as there, dangling or not, so that the rename or delete
+// that follows refuses it instead of passing it over.
+bool IsThere(const std::string& path) {
+    struct stat info {};
+    if (sys::Lstat(path.c_str(), &info) == 0) return true;
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return false;
+    throw RuntimeError(RuntimeErrorFromErrno(err, kDiskReadError), "find", path,
+                       std::strerror(err));
+}
 
 void FlushFile(const std::string& path) {
     RecordFile file(path);
@@ -35,12 +54,12 @@ void FileReplacement::Flush() {
 
 void FileReplacement::RenameTemporariesIntoPlace() {
     for (const std::string& name : names_)
-        if (FileExists(Temporary(name))) RenameFile(Temporary(name), Final(name));
+        if (IsThere(Temporary(name))) RenameFile(Temporary(name), Final(name));
     Flush();
 }
 
 void FileReplacement::Recover() {
-    if (FileExists(Final(marker_))) {
+    if (IsThere(Final(marker_))) {
         // Should a rename fail, the temporaries stay for the next recovery.
         markerWritten_ = true;
         RenameTemporariesIntoPlace();
@@ -50,7 +69,7 @@ void FileReplacement::Recover() {
         return;
     }
     for (const std::string& name : names_)
-        if (FileExists(Temporary(name))) DeleteFile(Temporary(name));
+        if (IsThere(Temporary(name))) DeleteFile(Temporary(name));
 }
 
 void FileReplacement::Commit() {
@@ -62,7 +81,15 @@ void FileReplacement::Commit() {
     std::string covered;
     for (const std::string& name : names_) covered += name + "\n";
     RecordFile marker(Final(marker_));
-    marker.Create(1);
+    try {
+        marker.Create(1);
+    } catch (const RuntimeError&) {
+        // Creating can fail after the name exists (a check of the new file
+        // that follows the open): the marker never counted, so it goes with
+        // the temporaries, and the old set stays as it was.
+        RemoveFileQuietly(Final(marker_));
+        throw;
+    }
     markerWritten_ = true;
     marker.WriteBlock(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(covered.data()), covered.size()));

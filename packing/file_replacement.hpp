@@ -48,6 +48,11 @@ class FileReplacement {
     // Steps 1 to 4 above. A failure is a RuntimeError.
     void Commit();
 
+    // Whether the commit marker exists or may: from then on the new group
+    // counts as written, and a failure leaves it to Recover to finish. Before
+    // that, a failure leaves the old files exactly as they were.
+    bool PastCommitPoint() const { return markerWritten_; }
+
   private:
     std::string Final(const std::string& name) const { return dir_ + name; }
     std::string Temporary(const std::string& name) const;

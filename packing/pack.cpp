@@ -112,7 +112,8 @@ void PackFile(PackingState& state, const std::string& plainPath, const std::stri
     table.SeekRecord(table.SizeInRecords());
 
     ZeroRunEncoder encoder(plainPath);
-    auto input = std::make_unique_for_overwrite<std::uint8_t[]>(kPlainReadBlock);
+    // Left uninitialised: every byte is read into before it is used.
+    std::unique_ptr<std::uint8_t[]> input(new std::uint8_t[kPlainReadBlock]);
     // Reserved once: neither ever grows past its mark and one piece's output.
     std::vector<std::uint8_t> packedBytes;
     std::vector<std::uint8_t> records;

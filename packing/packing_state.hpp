@@ -7,8 +7,10 @@
 // file, so nothing else may touch the index in between.
 
 #include <cstdint>
+#include <optional>
 
 #include "packing/data_file_table.hpp"
+#include "packing/world_fingerprint.hpp"
 #include "packing/zero_run_table.hpp"
 
 namespace vartomel {
@@ -17,6 +19,9 @@ struct PackingState {
     ZeroRunRecord CurrentRun;
     std::int32_t WorldRunIndex = -1;
     std::int32_t SaveRunIndex = -1;
+    // The fingerprint of the packed world in the data directory, taken when
+    // the world is unpacked (or when a save set first needs it).
+    std::optional<WorldFingerprint> worldFingerprint;
 
     // The run index of the world set or of the save set.
     std::int32_t& RunIndex(FileSet set) {

@@ -184,7 +184,7 @@ class PackedFile {
         : packed_(packed),
           size_(packed.Size()),
           capacity_(static_cast<std::size_t>(std::min<std::uint64_t>(kPackedBlock, size_))),
-          buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(capacity_)) {}
+          buffer_(new std::uint8_t[capacity_]) {}
 
     std::uint64_t Remaining() const { return size_ - consumed_; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The console the game draws on and reads keys from. Two back ends implement
-// it: the terminal (ncursesw) and a scripted one for tests and headless runs.
+// it: the terminal (terminfo) and a scripted one for tests and headless runs.
 // The game keeps the screen model itself and hands it over whenever it wants
 // the player to see it: when it waits for a key, and once per line while the
 // message panel scrolls.

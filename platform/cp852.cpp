@@ -27,7 +27,7 @@ std::string Cp852ToUtf8(std::string_view text) {
     return out;
 }
 
-Utf8CodePoint DecodeUtf8At(std::string_view text, std::size_t at) {
+Utf8CodePoint DecodeUtf8At(std::string_view text, std::size_t at, Utf8Check check) {
     const auto lead = static_cast<unsigned char>(text[at]);
     const int extra = lead < 0x80             ? 0
                       : (lead & 0xE0) == 0xC0 ? 1
@@ -42,6 +42,11 @@ Utf8CodePoint DecodeUtf8At(std::string_view text, std::size_t at) {
         if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
             return invalid;
         code = (code << 6) | (static_cast<unsigned char>(text[next]) & 0x3Fu);
+    }
+    if (check == Utf8Check::kStrict) {
+        constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return invalid;
     }
     return {code, static_cast<std::size_t>(extra) + 1, true};
 }

@@ -81,13 +81,18 @@ void AppendUtf8(std::string& out, char32_t code);
 
 // The code point that starts at byte `at` (< text.size()) of UTF-8 text and
 // the bytes it takes; a byte that starts no complete sequence is taken alone,
-// as itself, and marked invalid.
+// as itself, and marked invalid. Lenient decoding takes any complete
+// sequence; strict decoding also marks invalid what well-formed UTF-8 never
+// holds: an overlong sequence, a surrogate, a code point above U+10FFFF (the
+// world source's files are read strictly; the engine's own texts leniently).
 struct Utf8CodePoint {
     char32_t code;
     std::size_t length;
     bool valid;
 };
-Utf8CodePoint DecodeUtf8At(std::string_view text, std::size_t at);
+enum class Utf8Check : std::uint8_t { kLenient, kStrict };
+Utf8CodePoint DecodeUtf8At(std::string_view text, std::size_t at,
+                           Utf8Check check = Utf8Check::kLenient);
 // Every code point of a text; a byte of malformed UTF-8 stands for itself.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
 

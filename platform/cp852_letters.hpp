@@ -64,6 +64,15 @@ consteval ByteTable MakeUpperCase() {
     return table;
 }
 
+consteval ByteTable MakeLowerCase() {
+    ByteTable table = Identity();
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c + 32);
+    for (const Letter& letter : kLetters)
+        table[LetterByte(letter.capital)] = LetterByte(letter.small);
+    return table;
+}
+
 consteval ByteTable MakeStripDiacritics() {
     ByteTable table = Identity();
     for (const Letter& letter : kLetters) {
@@ -74,6 +83,7 @@ consteval ByteTable MakeStripDiacritics() {
 }
 
 inline constexpr ByteTable kUpperCase = MakeUpperCase();
+inline constexpr ByteTable kLowerCase = MakeLowerCase();
 inline constexpr ByteTable kStripDiacritics = MakeStripDiacritics();
 
 }  // namespace cp852_detail
@@ -82,6 +92,12 @@ inline constexpr ByteTable kStripDiacritics = MakeStripDiacritics();
 // other byte as it is.
 constexpr char Cp852UpperCase(char byte) {
     return static_cast<char>(cp852_detail::kUpperCase[static_cast<std::uint8_t>(byte)]);
+}
+
+// The small letter of a capital, every letter of code page 852 included;
+// any other byte as it is.
+constexpr char Cp852LowerCase(char byte) {
+    return static_cast<char>(cp852_detail::kLowerCase[static_cast<std::uint8_t>(byte)]);
 }
 
 // The ASCII letter a letter is written with, in the same case (Ř gives R,

@@ -32,18 +32,17 @@ const char* NotARegularFile(mode_t mode) {
     throw RuntimeError(kAccessDenied, operation, path, NotARegularFile(mode));
 }
 
-// Refuses what the name holds unless it is a regular file or nothing.
-void RequireRegularOrAbsent(const std::string& path, const char* operation) {
-    struct stat info {};
-    if (sys::Lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        RefuseNonRegular(path, operation, info.st_mode);
-}
-
 // Every open of a data file: no symlink followed, no wait on a FIFO, no
 // terminal taken as the controlling one, nothing left open in a child.
 constexpr int kSafeOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 }  // namespace
+
+void RequireRegularOrAbsent(const std::string& path, const char* operation) {
+    struct stat info {};
+    if (sys::Lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        RefuseNonRegular(path, operation, info.st_mode);
+}
 
 int OpenRegularFile(const std::string& path, int flags, const char* operation) {
     int fd = sys::Open(path.c_str(), flags | kSafeOpenFlags, 0644);
@@ -136,6 +135,14 @@ void RenameFile(const std::string& from, const std::string& to) {
         throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "rename", from,
                            "to " + to + ": " + std::strerror(err));
     }
+}
+
+bool MakeDirectory(const std::string& path) {
+    if (sys::Mkdir(path.c_str(), 0755) == 0) return true;
+    const int err = errno;
+    if (err == EEXIST) return false;
+    throw RuntimeError(RuntimeErrorFromErrno(err, kDiskWriteError), "create", path,
+                       std::strerror(err));
 }
 
 void FlushDirectory(const std::string& dir) {

@@ -27,6 +27,11 @@ namespace vartomel {
 // failure ("open", "create", "lock").
 int OpenRegularFile(const std::string& path, int flags, const char* operation);
 
+// Refuses what the name holds, with runtime error 5 naming it, unless it is
+// a regular file or nothing: for a name that is about to be replaced by a
+// rename, which would otherwise pass a symlink or a FIFO there over.
+void RequireRegularOrAbsent(const std::string& path, const char* operation);
+
 // True unless a search for the name finds no such file or no such path; any
 // other failure of the search counts as present. A symlink counts as
 // present, whether or not it leads anywhere, so that the next operation on
@@ -45,6 +50,10 @@ void CopyFileBytes(const std::string& source, const std::string& destination);
 // error. The file must be a regular one: a symlink at `from` is refused as
 // the opening refuses it. A symlink at `to` is replaced, never followed.
 void RenameFile(const std::string& from, const std::string& to);
+
+// Creates a directory; false when something of that name exists already,
+// any other failure is a runtime error.
+bool MakeDirectory(const std::string& path);
 
 // Forces a directory's entries (renames, new files) to the disk. File systems
 // that cannot do so for a directory are let be.

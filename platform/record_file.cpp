@@ -158,6 +158,12 @@ void RecordFile::SetSizeInBytes(std::uint64_t size) {
 std::uint64_t RecordFile::CopyInKernelFrom(const RecordFile& source, std::uint64_t size) {
     RequireOpen("copy");
     source.RequireOpen("copy");
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no in-kernel copy; the caller copies
+    // through its buffer.
+    static_cast<void>(size);
+    return 0;
+#else
     loff_t from = 0;
     loff_t to = 0;
     while (static_cast<std::uint64_t>(from) < size) {
@@ -168,6 +174,7 @@ std::uint64_t RecordFile::CopyInKernelFrom(const RecordFile& source, std::uint64
         if (copied <= 0) break;
     }
     return static_cast<std::uint64_t>(from);
+#endif
 }
 
 std::uint64_t RecordFile::SizeInRecords() const {

@@ -13,7 +13,7 @@ namespace vartomel {
 
 namespace {
 
-enum class Injected { kNothing, kKill, kKillMidWrite, kInterrupt };
+enum class Injected { kNothing, kKill, kKillMidWrite, kInterrupt, kFail };
 
 [[noreturn]] void KillThisProcess() {
     ::kill(::getpid(), SIGKILL);
@@ -27,6 +27,7 @@ struct FaultState {
     std::atomic<std::uint64_t> calls = 0;
     std::atomic<std::uint64_t> armedCall = 0;  // 0: nothing armed
     fault_injection::Fault fault = fault_injection::Fault::kKill;
+    int error = 0;  // the errno of a kFail
 };
 FaultState faults;
 
@@ -42,12 +43,20 @@ Injected NextCall() {
             return Injected::kKillMidWrite;
         case fault_injection::Fault::kInterrupt:
             return Injected::kInterrupt;
+        case fault_injection::Fault::kFail:
+            return Injected::kFail;
     }
     return Injected::kNothing;
+}
+int InjectedError() {
+    return faults.error;
 }
 #else
 constexpr Injected NextCall() {
     return Injected::kNothing;
+}
+constexpr int InjectedError() {
+    return EIO;
 }
 #endif
 
@@ -66,6 +75,9 @@ auto Retrying(Call call, Part partOfTheCall) {
             case Injected::kInterrupt:
                 errno = EINTR;
                 break;
+            case Injected::kFail:
+                errno = InjectedError();
+                return result;
             case Injected::kNothing:
                 result = call();
                 break;
@@ -138,6 +150,10 @@ int Unlink(const char* path) {
     return Retrying([&] { return ::unlink(path); });
 }
 
+int Mkdir(const char* path, mode_t mode) {
+    return Retrying([&] { return ::mkdir(path, mode); });
+}
+
 int Flock(int fd, int operation) {
     return Retrying([&] { return ::flock(fd, operation); });
 }
@@ -147,10 +163,11 @@ int Flock(int fd, int operation) {
 #ifdef VARTOMEL_FAULT_INJECTION
 namespace fault_injection {
 
-void Arm(std::uint64_t call, Fault fault) {
+void Arm(std::uint64_t call, Fault fault, int error) {
     faults.calls = 0;
     faults.armedCall = call;
     faults.fault = fault;
+    faults.error = error;
 }
 
 void Disarm() {

@@ -12,8 +12,9 @@
 //
 // Test builds (VARTOMEL_FAULT_INJECTION, on in the `test` presets and in no
 // other build) number every call made through here, so that the crash tests
-// can kill the process at a chosen call and the retry tests can make a chosen
-// call fail with EINTR. Nothing but a test's own code can arm it: there is no
+// can kill the process at a chosen call, the retry tests can make a chosen
+// call fail with EINTR, and the tests of a failing save can make one fail
+// with any error (a full disk). Nothing but a test's own code can arm it: there is no
 // variable, file or option a player could set, and other builds do not
 // contain it.
 
@@ -40,6 +41,7 @@ int Lstat(const char* path, struct stat* info);
 int Fcntl(int fd, int command, int argument);
 int Rename(const char* from, const char* to);
 int Unlink(const char* path);
+int Mkdir(const char* path, mode_t mode);
 int Flock(int fd, int operation);
 
 }  // namespace vartomel::sys
@@ -51,10 +53,12 @@ enum class Fault {
     kKill,          // the process kills itself with SIGKILL before the call, as in a crash
     kKillMidWrite,  // a write puts half of its bytes, then the process is killed
     kInterrupt,     // the call fails once with EINTR, as if a signal had come
+    kFail,          // the call is not made and fails with the error given to Arm (ENOSPC, EIO)
 };
 
 // Arms one fault for the call `call` counted from now: 1 is the next call.
-void Arm(std::uint64_t call, Fault fault);
+// error is the errno of a kFail.
+void Arm(std::uint64_t call, Fault fault, int error = 0);
 void Disarm();
 // Calls made since the last Arm or ResetCount.
 std::uint64_t CallCount();

@@ -4,12 +4,10 @@
 
 #include <string>
 
+#include "packing/screen_text_limits.hpp"
 #include "screen/display.hpp"
 
 namespace vartomel {
-
-// The logo file is read into a buffer of this size; bytes beyond it are not shown.
-inline constexpr std::size_t kLogoBufferSize = 20000;
 
 // Shows the logo file at logoPath and waits for a key; leaves a
 // cleared screen, white on black, with no cursor.

@@ -3,9 +3,9 @@
 #include "platform/file_system.hpp"
 #include "screen/main_screen.hpp"
 #include "session/story_screens.hpp"
+#include "view/world_panels.hpp"
 #include "world/locations.hpp"
 #include "world/record_access.hpp"
-#include "world/world_panels.hpp"
 
 namespace vartomel {
 
@@ -33,15 +33,15 @@ void StartNewGame(Game& game, NewGameFrom from) {
     World& world = game.world;
     DataFiles& files = world.files;
     RestartGameClock(game);
-    game.InventoryScroll = 1;
-    game.VisibleScroll = 1;
+    game.panels.InventoryScroll = 1;
+    game.panels.VisibleScroll = 1;
 
     const bool loading = from == NewGameFrom::kLoadedPosition;
     if (!loading) {
         // Every working file starts as a copy of its base file.
         for (const DataFileEntry& entry : kDataFiles)
             if (entry.role == FileRole::kWorking)
-                CopyFile(files[entry.copyOf].Path(), files[entry.file].Path());
+                CopyFileBytes(files[entry.copyOf].Path(), files[entry.file].Path());
     }
 
     RecordFile& heroFile = files[DataFile::kWorkingHero];
@@ -60,17 +60,9 @@ void StartNewGame(Game& game, NewGameFrom from) {
     DrawMainScreen(game.display.screen);
     if (!loading) ShowIntro(game);
     DrawExitsPanel(world, game.display.screen);
-    game.handlers->drawInventoryPanel(game, game.InventoryScroll);
-    game.handlers->drawVisiblePanel(game, game.VisibleScroll);
+    game.handlers->drawInventoryPanel(game, game.panels.InventoryScroll);
+    game.handlers->drawVisiblePanel(game, game.panels.VisibleScroll);
     game.handlers->lookAround(game);
-}
-
-void CopyFile(const std::string& source, const std::string& destination) {
-    CopyFileBytes(source, destination);
-}
-
-void FlushLocationAndHero(Game& game) {
-    FlushLocationAndHero(game.world);
 }
 
 }  // namespace vartomel

@@ -6,16 +6,12 @@
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
 #include "session/session_texts.hpp"
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 #include "world/record_access.hpp"
 
 namespace vartomel {
 
 namespace {
-
-void WritePrompt(Game& game, std::string_view prompt) {
-    ShowPrompt(game.display, prompt);
-}
 
 // Waits for a key that is not used; an extended key is left for the main loop.
 void WaitForAnyKey(Game& game) {
@@ -27,11 +23,11 @@ void ShowStoryText(Game& game, bool ending, std::string_view prompt) {
     RecordFile& other = world.files[DataFile::kStoryTexts];
     world.files.Open(DataFile::kStoryTexts);
     ReadRecordAt(other, 0, world.storyTexts, "intro and ending texts");
-    FillMessageLines(world.messages, ending ? world.storyTexts.ending : world.storyTexts.intro,
+    FillMessageLines(game.messages, ending ? world.storyTexts.ending : world.storyTexts.intro,
                      CutMode::kWrapped);
-    ShowMessageLines(world.messages, game.display);
+    ShowMessageLines(game.messages, game.display);
     other.Close();
-    WritePrompt(game, prompt);
+    ShowPrompt(game.display, prompt);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WaitForAnyKey(game);
 }
@@ -50,16 +46,16 @@ void ShowDeath(Game& game, ItemNumber item) {
     World& world = game.world;
     ReadRecordAt(world.files[DataFile::kItemDeathTexts], item - 1LL, world.deathTexts,
                  "death texts of item " + std::to_string(item));
-    const TextBlock* text = game.TakeFlag      ? &world.deathTexts.take
-                            : game.UseFlag     ? &world.deathTexts.use
-                            : game.ExamineFlag ? &world.deathTexts.examine
-                                               : nullptr;
+    const TextBlock* text = game.command.TakeFlag      ? &world.deathTexts.take
+                            : game.command.UseFlag     ? &world.deathTexts.use
+                            : game.command.ExamineFlag ? &world.deathTexts.examine
+                                                       : nullptr;
     if (text != nullptr) {
-        FillMessageLines(world.messages, *text, CutMode::kPlain);
-        ShowMessageLines(world.messages, game.display);
+        FillMessageLines(game.messages, *text, CutMode::kPlain);
+        ShowMessageLines(game.messages, game.display);
     }
     SetCursorShape(game.display.screen, kHiddenCursorShape);
-    WritePrompt(game, texts::kDeathPrompt);
+    ShowPrompt(game.display, texts::kDeathPrompt);
     WaitForAnyKey(game);
     // Through the table, as the dispatcher's NEWGAME: a test sees the restart
     // as a call rather than as a redrawn screen.
@@ -67,7 +63,7 @@ void ShowDeath(Game& game, ItemNumber item) {
 }
 
 void PauseMore(Game& game) {
-    WritePrompt(game, texts::kPausePrompt);
+    ShowPrompt(game.display, texts::kPausePrompt);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WaitForAnyKey(game);
 }

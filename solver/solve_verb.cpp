@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "authoring/source_reader.hpp"
+#include "authoring/source_verbs.hpp"
+#include "authoring/verb_arguments.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_decompiler.hpp"
 #include "authoring/world_folder.hpp"
-#include "authoring/world_tool.hpp"
 #include "solver/solve_report.hpp"
 #include "solver/solver.hpp"
 
@@ -21,7 +23,6 @@ namespace {
 constexpr int kSolvedClean = 0;
 constexpr int kSolvedWithFindings = 1;
 constexpr int kNotSolved = 2;
-constexpr std::size_t kMostJobs = 256;
 
 struct LoadedWorld {
     WorldFiles files;
@@ -68,62 +69,54 @@ std::optional<LoadedWorld> LoadWorld(std::string folder, std::ostream& err) {
     return loaded;
 }
 
+constexpr OptionRule kSolveOptions[] = {{"--max-states", "N", false}, {"--seconds", "S", false},
+                                        {"--jobs", "J", false},       {"--json", "", false},
+                                        {"--keys", "FILE", false},    {"--stop-at-win", "", false}};
+constexpr ArgumentRules kSolveRules{"solve", "SOURCE|DIR", kSolveOptions};
+constexpr OptionRule kCheckOptions[] = {{"--strict", "", false}, {"--solve", "", false}};
+constexpr ArgumentRules kCheckRules{"check", "SOURCE|DIR", kCheckOptions};
+
+// The option's value as a number from least to most; else a usage error.
 template <typename Number>
-bool ParseNumber(const std::string& text, Number& number) {
-    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
-    return problem == std::errc() && end == text.data() + text.size();
+std::string FormatNumber(Number number) {
+    std::ostringstream text;
+    text << number;
+    return text.str();
 }
 
-}  // namespace
+template <typename Number>
+Number NumberOf(const VerbArguments& arguments, std::string_view option, Number least,
+                Number most) {
+    const std::string text = arguments.Value(option);
+    Number number{};
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (problem != std::errc() || end != text.data() + text.size() || number < least ||
+        number > most)
+        throw UsageError(std::string(option) + " needs a number from " + FormatNumber(least) +
+                         " to " + FormatNumber(most) + ", not '" + text + "'");
+    return number;
+}
 
-int RunSolveVerb(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
-    std::string world, keysPath;
+int RunSolve(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
+    const VerbArguments arguments = ParseVerbArguments(given, kSolveRules);
     SolveOptions options;
-    bool json = false;
-    if (std::ranges::find(arguments, "--help") != arguments.end()) {
-        out << kSolveHelp;
-        return kSolvedClean;
-    }
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--max-states" && hasValue &&
-            ParseNumber(arguments[i + 1], options.maxStates) && options.maxStates > 0) {
-            ++i;
-        } else if (argument == "--seconds" && hasValue &&
-                   ParseNumber(arguments[i + 1], options.seconds) && options.seconds > 0) {
-            ++i;
-        } else if (argument == "--jobs" && hasValue &&
-                   ParseNumber(arguments[i + 1], options.jobs) && options.jobs > 0 &&
-                   options.jobs <= kMostJobs) {
-            ++i;
-        } else if (argument == "--keys" && hasValue && keysPath.empty() &&
-                   !arguments[i + 1].empty()) {
-            keysPath = arguments[++i];
-        } else if (argument == "--stop-at-win") {
-            options.stopAtWin = true;
-        } else if (argument == "--json") {
-            json = true;
-        } else if (!argument.empty() && argument[0] != '-' && world.empty()) {
-            world = argument;
-        } else {
-            err << kSolveUsage;
-            return kNotSolved;
-        }
-    }
-    if (world.empty()) {
-        err << kSolveUsage;
-        return kNotSolved;
-    }
+    if (arguments.Has("--max-states"))
+        options.maxStates = NumberOf<std::size_t>(arguments, "--max-states", 1, 1'000'000'000);
+    if (arguments.Has("--seconds"))
+        options.seconds = NumberOf<double>(arguments, "--seconds", 0.001, 1e9);
+    if (arguments.Has("--jobs")) options.jobs = NumberOf<std::size_t>(arguments, "--jobs", 1, 256);
+    options.stopAtWin = arguments.Has("--stop-at-win");
+    const std::string& world = arguments.operand;
     const std::optional<LoadedWorld> loaded = LoadWorld(world, err);
     if (!loaded) return kNotSolved;
 
     const SolveResult result = Solve(loaded->files, loaded->names, options);
-    if (json) {
+    if (arguments.Has("--json")) {
         WriteSolveJson(result, out);
     } else {
         WriteSolveText(result, world, out);
     }
+    const std::string keysPath = arguments.Value("--keys");
     if (!keysPath.empty() && result.winnable) {
         std::ofstream keys(keysPath, std::ios::binary | std::ios::trunc);
         keys << WinningKeyScript(result, world);
@@ -137,24 +130,15 @@ int RunSolveVerb(std::span<const std::string> arguments, std::ostream& out, std:
     return clean ? kSolvedClean : kSolvedWithFindings;
 }
 
-bool ChecksWithSolve(std::span<const std::string> arguments) {
-    return std::ranges::find(arguments, "--solve") != arguments.end();
-}
-
-int RunCheckWithSolve(std::span<const std::string> arguments, std::ostream& out,
-                      std::ostream& err) {
-    std::vector<std::string> check = {"check"};
-    bool strict = false;
-    std::string world;
-    for (const std::string& argument : arguments) {
-        if (argument == "--solve") continue;
-        if (argument == "--strict")
-            strict = true;
-        else if (!argument.empty() && argument[0] != '-')
-            world = argument;
-        check.push_back(argument);
-    }
-    const int checked = RunWorldTool(check, out, err);
+int RunSolvingCheck(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
+    const VerbArguments arguments = ParseVerbArguments(given, kCheckRules);
+    std::vector<std::string> check;
+    for (const std::string& argument : given)
+        if (argument != "--solve") check.push_back(argument);
+    const int checked = kCheckVerb.run(check, out, err);
+    if (!arguments.Has("--solve")) return checked;
+    const bool strict = arguments.Has("--strict");
+    const std::string& world = arguments.operand;
     if (checked != kToolDone && checked != kToolWarnings) return checked;
 
     const std::optional<LoadedWorld> loaded = LoadWorld(world, err);
@@ -202,5 +186,53 @@ int RunCheckWithSolve(std::span<const std::string> arguments, std::ostream& out,
     if (strict && !warnings.empty()) return kToolWarnings;
     return checked;
 }
+
+}  // namespace
+
+extern const ToolVerb kSolveVerb = {
+    "solve",
+    "SOURCE|DIR [--max-states N] [--seconds S] [--jobs J] [--json] [--keys FILE] [--stop-at-win]",
+    "search every line of play: the way out, dead ends, what is never seen",
+    "usage: vartomel-world solve SOURCE|DIR [--max-states N] [--seconds S] [--jobs J] [--json]\n"
+    "                            [--keys FILE] [--stop-at-win]\n"
+    "\n"
+    "Plays every line of play of the world (a source folder, or a world built in\n"
+    "DIR) from a new game with the game itself, breadth first: the four moves,\n"
+    "taking, examining, using and dropping everything in sight or carried, and\n"
+    "each verb of the location. Reports whether the ending can be reached and the\n"
+    "shortest way there, the dead ends (commands after which the game can no\n"
+    "longer be won), the deaths, and every location, item, creature, text,\n"
+    "trigger, reveal and danger that no line of play reaches or shows.\n"
+    "\n"
+    "  --max-states N  stop before holding more than N positions (200000)\n"
+    "  --seconds S     stop after S seconds (60)\n"
+    "  --jobs J        run J games side by side, on J threads (1)\n"
+    "  --json          print one JSON object instead of the text\n"
+    "  --keys FILE     write the winning commands as a key script for play\n"
+    "  --stop-at-win   stop at the first (shortest) way to the ending\n"
+    "\n"
+    "Exit code 0 when the search was complete, the world winnable and without\n"
+    "dead ends or unreachable content; 1 when winnable with dead ends, with\n"
+    "unreachable content, or not searched completely; 2 when not winnable within\n"
+    "the budget, on a usage error or a world that does not build.\n",
+    RunSolve,
+};
+
+// The check's own help, and what --solve adds to it.
+const std::string& SolvingCheckHelp() {
+    static const std::string help =
+        std::string(kCheckVerb.help) +
+        "\n"
+        "  --solve  then run the solver (vartomel-world solve) within 20000 positions\n"
+        "           and 10 seconds, and tell its findings as warnings: no way to the\n"
+        "           ending, dead ends, runtime errors and, when the search was\n"
+        "           complete, what no line of play reaches or shows\n";
+    return help;
+}
+
+extern const ToolVerb kSolvingCheckVerb = {
+    kCheckVerb.name, "SOURCE|DIR [--strict] [--solve]", kCheckVerb.summary, SolvingCheckHelp(),
+    RunSolvingCheck,
+};
 
 }  // namespace vartomel

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "world/message_panel.hpp"
+#include "view/message_panel.hpp"
 
 namespace vartomel {
 

@@ -8,6 +8,11 @@
 namespace vartomel {
 
 inline constexpr std::size_t kTextBlockSize = 2000;
+
+// How many records of zvlpro.dta and of pouzij.dta each item has: its staged
+// examine and staged use texts.
+inline constexpr int kStagedExamineGroup = 3;
+inline constexpr int kStagedUseGroup = 5;
 using TextBlock = std::array<std::uint8_t, kTextBlockSize>;
 
 // The record of other.dta: the intro text, then the ending text.

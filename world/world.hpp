@@ -1,13 +1,11 @@
 #pragma once
-// The world of the running game: its files, the records held in memory and
-// the message panel through which its texts are shown.
+// The world of the running game: its files and the records held in memory.
 
 #include "world/creature_record.hpp"
 #include "world/data_files.hpp"
 #include "world/hero_record.hpp"
 #include "world/item_table.hpp"
 #include "world/location_record.hpp"
-#include "world/message_panel.hpp"
 #include "world/text_block.hpp"
 
 namespace vartomel {
@@ -31,8 +29,6 @@ struct World {
     TextBlock specialUseText{};
     TextBlock stagedUseText{};
     TextBlock examineText{};  // the staged and the ordinary examine texts share it
-
-    MessagePanel messages;
 };
 
 // The records are the files' records byte for byte.

@@ -40,10 +40,16 @@ VARTOMEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libyaml
 # dependencies, gzip compresses the man pages.
 VARTOMEL_PACKAGE_PACKAGES=(dpkg-dev gzip)
 # What the tests and benchmarks need on top, the package's check included:
-# lintian, and man (man-db, groff-base) to render the man pages.
-VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+# lintian, and man (man-db, groff-base) to render the man pages; graphviz:
+# dot draws the map of vartomel-world map in its test.
+VARTOMEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev graphviz
                         "${VARTOMEL_PACKAGE_PACKAGES[@]}" lintian man-db groff-base)
 # What the clang build and the fuzz targets need: clang and its runtime
 # libraries (the sanitizers and libFuzzer). libclang-rt-dev follows Debian's
 # default clang, as the clang package does, so the two always match.
 VARTOMEL_CLANG_PACKAGES=(clang libclang-rt-dev)
+# What the web build needs: the emscripten compiler, Node.js (and its npm) for the
+# page's packages and its tests, fontTools (with brotli for woff2) to cut the
+# page's font (DejaVu Sans Mono) down to the game's characters, and Chromium
+# for the browser tests.
+VARTOMEL_WEB_PACKAGES=(emscripten nodejs fonttools python3-brotli fonts-dejavu-core chromium)

@@ -1,13 +1,13 @@
 // The demo world that scripts/play plays (worlds/demo): it passes every check
-// and its walkthrough reaches the ending.
+// and its walkthrough reaches the ending, and it passes its own tests.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "authoring/headless_player.hpp"
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
+#include "player/headless_player.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -15,10 +15,11 @@ namespace {
 
 TEST(DemoWorld, IsCleanAndItsWalkthroughReachesTheEnding) {
     std::ostringstream out, err;
-    EXPECT_EQ(RunWorldTool({"check", VARTOMEL_DEMO_SOURCE, "--strict"}, out, err), kToolDone)
+    EXPECT_EQ(RunVartomelWorld({"check", VARTOMEL_DEMO_SOURCE, "--strict"}, out, err), kToolDone)
         << out.str() << err.str();
     testing::TempDir built;
-    ASSERT_EQ(RunWorldTool({"build", VARTOMEL_DEMO_SOURCE, "-o", built.Dir()}, out, err), kToolDone)
+    ASSERT_EQ(RunVartomelWorld({"build", VARTOMEL_DEMO_SOURCE, "-o", built.Dir()}, out, err),
+              kToolDone)
         << err.str();
     std::ifstream in(std::string(VARTOMEL_DEMO_SOURCE) + "/walkthrough.txt");
     std::stringstream script;
@@ -26,6 +27,14 @@ TEST(DemoWorld, IsCleanAndItsWalkthroughReachesTheEnding) {
     const HeadlessResult result = PlayHeadless(built.Dir(), script.str());
     EXPECT_TRUE(result.endingReached) << result.transcript;
     EXPECT_EQ(result.errorNumber, 0) << result.error;
+}
+
+// As CI runs it: the walkthrough and the author's tests of worlds/demo.
+TEST(DemoWorld, PassesItsOwnTests) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunVartomelWorld({"test", VARTOMEL_DEMO_SOURCE}, out, err), kToolDone)
+        << out.str() << err.str();
+    EXPECT_NE(out.str().find("test: 6 passed, 0 failed"), std::string::npos) << out.str();
 }
 
 }  // namespace

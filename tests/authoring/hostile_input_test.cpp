@@ -4,12 +4,15 @@
 // back byte for byte).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 
 #include "authoring/source_reader.hpp"
 #include "authoring/world_check.hpp"
 #include "authoring/world_compiler.hpp"
+#include "player/headless_player.hpp"
 #include "tests/authoring/source_folder.hpp"
 
 namespace vartomel {
@@ -31,10 +34,11 @@ TEST(HostileInput, SourcesThatPushTheReaderEndInAnErrorAtAPlace) {
         std::string expected;
     };
     const std::vector<Case> cases = {
+        // At the list or map that opens the 65th level (the world's map is the first).
         {"lists nested deep", "locations: " + Repeated("[", 100000) + Repeated("]", 100000) + "\n",
-         "world.yaml:1:"},
+         "world.yaml:1:75: error: lists and maps nest deeper here than a world source can"},
         {"maps nested deep", "locations: " + Repeated("{a: ", 20000) + Repeated("}", 20000) + "\n",
-         "world.yaml:1:"},
+         "world.yaml:1:264: error: lists and maps nest deeper"},
         {"an alias bomb", "a: &a [x, x, x, x]\nb: &b [*a, *a, *a, *a]\nc: [*b, *b, *b, *b]\n",
          "world.yaml:2:8: error: aliases"},
         {"a number too long", "locations:\n  a: {number: " + Repeated("9", 5000) + "}\n",
@@ -99,15 +103,11 @@ TEST(HostileInput, MangledCopiesOfTheExampleGiveErrorsAtPlacesAndNoCrash) {
             const SourceWorld source = ReadWorldYaml(SourceFile("world.yaml", text), log);
             const CompiledWorld compiled = CompileWorld(source, log, true);
             if (!log.HasErrors()) {
-                CheckWorld({compiled.files,
-                            {},
-                            {},
-                            {},
-                            false,
-                            &compiled,
-                            "world.yaml",
-                            "help.txt",
-                            "logo.txt"},
+                CheckWorld({.files = compiled.files,
+                            .source = &compiled,
+                            .worldFile = "world.yaml",
+                            .helpFile = "help.txt",
+                            .logoFile = "logo.txt"},
                            log);
             }
         } catch (const SourceStop&) {
@@ -150,7 +150,7 @@ TEST(HostileInput, WorldsOfDamagedRecordsAreCheckedAndStillComeBackByteForByte) 
             RunTool({"decompile", world.string(), "-o", (dir.Path() / "source").string()});
         ASSERT_EQ(decompiled.code, 0) << decompiled.err;
         ASSERT_EQ(RunTool({"build", (dir.Path() / "source").string(), "-o",
-                           (dir.Path() / "again").string()})
+                           (dir.Path() / "again").string(), "--unchecked"})
                       .code,
                   0);
         ASSERT_EQ(RunTool({"unpack", (dir.Path() / "again").string()}).code, 0);
@@ -159,6 +159,94 @@ TEST(HostileInput, WorldsOfDamagedRecordsAreCheckedAndStillComeBackByteForByte) 
             EXPECT_EQ(testing::ReadText(dir.Path() / "again" / name),
                       testing::ReadText(world / name))
                 << name;
+        }
+    }
+}
+
+// Each input that is no regular file, or larger than any of its kind, is a
+// usage error naming it, refused before it is read: a FIFO without a writer
+// would hang the tool, /dev/zero would fill the memory.
+TEST(HostileInput, InputsThatAreNoRegularFilesOrTooLargeAreRefusedUnread) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> kinds = {
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "is a symbolic link, which is never followed"},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); },
+         "is a folder, not a regular file"},
+        // A sparse file: refused by its size, not read.
+        {"a file of a gigabyte",
+         [](const fs::path& p) {
+             testing::WriteText(p, "");
+             fs::resize_file(p, std::uintmax_t{1} << 30);
+         },
+         "is larger than any file of its kind can be (1073741824 bytes; at most"},
+    };
+    for (const Case& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        // As world.yaml, for build and for check.
+        testing::TempDir dir;
+        const fs::path source = dir.Path() / "source";
+        fs::create_directories(source);
+        kind.make(source / "world.yaml");
+        for (const std::string verb : {"build", "check"}) {
+            std::vector<std::string> arguments = {verb, source.string()};
+            if (verb == "build") arguments.insert(arguments.end(), {"-o", dir.File("world")});
+            const testing::ToolResult result = RunTool(arguments);
+            EXPECT_EQ(result.code, 2) << verb;
+            EXPECT_NE(result.err.find((source / "world.yaml").string() + ": " + kind.reason),
+                      std::string::npos)
+                << verb << ": " << result.err << result.out;
+        }
+        EXPECT_FALSE(fs::exists(dir.Path() / "world"));
+        // As help.txt.
+        fs::remove_all(source);
+        testing::WriteText(source / "world.yaml", "locations: {a: {}}\n");
+        kind.make(source / "help.txt");
+        const testing::ToolResult help =
+            RunTool({"build", source.string(), "-o", dir.File("world")});
+        EXPECT_EQ(help.code, 2);
+        EXPECT_NE(help.err.find((source / "help.txt").string() + ": " + kind.reason),
+                  std::string::npos)
+            << help.err;
+        // As a key script.
+        fs::remove(source / "help.txt");
+        ASSERT_EQ(RunTool({"build", source.string(), "-o", dir.File("world")}).code, 0);
+        kind.make(dir.Path() / "keys.txt");
+        const testing::ToolResult play =
+            RunTool({"play", dir.File("world"), "--keys", dir.File("keys.txt")});
+        EXPECT_EQ(play.code, 2);
+        EXPECT_NE(play.err.find("the key script " + dir.File("keys.txt") + ": " + kind.reason),
+                  std::string::npos)
+            << play.err;
+        EXPECT_EQ(play.out, "");
+        const testing::ToolResult zeros =
+            RunTool({"play", dir.File("world"), "--keys", "/dev/zero"});
+        EXPECT_EQ(zeros.code, 2);
+        EXPECT_NE(zeros.err.find("/dev/zero: is a character device, not a regular file"),
+                  std::string::npos)
+            << zeros.err;
+        // As a file of a world: a packed one and a plain one.
+        kind.make(dir.Path() / "world" / "help.txt.new");
+        fs::remove(dir.Path() / "world" / "pred.kpf");
+        fs::rename(dir.Path() / "world" / "help.txt.new", dir.Path() / "world" / "pred.kpf");
+        for (const std::string verb : {"check", "unpack", "play"}) {
+            std::vector<std::string> arguments = {verb, dir.File("world")};
+            if (verb == "play") {
+                testing::WriteText(dir.Path() / "keys.txt.new", "o\n");
+                arguments.insert(arguments.end(), {"--keys", dir.File("keys.txt.new")});
+            }
+            const testing::ToolResult result = RunTool(arguments);
+            EXPECT_EQ(result.code, 2) << verb;
+            // check lists it among its errors, the others name it alone.
+            const std::string said = result.out + result.err;
+            EXPECT_NE(said.find(dir.File("world/pred.kpf") + ": "), std::string::npos) << said;
+            EXPECT_NE(said.find(kind.reason), std::string::npos) << verb << ": " << said;
         }
     }
 }

@@ -114,6 +114,37 @@ TEST(SourceErrors, EachNamesItsPlaceExitsWithTwoAndLeavesTheOutputAsItWas) {
     }
 }
 
+TEST(SourceErrors, ANewAuthorsCommonestMistakesSayWhatToWriteInstead) {
+    const std::vector<SourceErrorCase> cases = {
+        {"a misspelt id", "hero: {carries: [lampa]}\n" + kOneLocation + "items: {lamp: {}}\n",
+         "world.yaml:1:18: error: unknown item \"lampa\"; did you mean \"lamp\"?"},
+        {"an exit to nowhere", "locations:\n  hut: {exits: {north: forest}}\n",
+         "world.yaml:2:24: error: unknown location \"forest\" (an exit leads to a location of "
+         "locations, or out of the world with out)"},
+        {"a tab", "locations:\n  hut:\n\tdescription: Chata.\n",
+         "world.yaml:3:1: error: a tab stands in the indentation here; YAML indents with spaces "
+         "only: write spaces instead"},
+        {"a text too long", "locations:\n  a: {description: " + Repeated("x", 2003) + "}\n",
+         "world.yaml:2:20: error: the description of location a is 2003 bytes in code page 852; "
+         "a text holds at most 1999: shorten it by 4 characters"},
+        {"a required key missing",
+         "locations:\n  here:\n    take_triggers: [{item: x, target: here}]\nitems: {x: {}}\n",
+         "world.yaml:3:21: error: a trigger lacks its template; write it as {item: ID, target: "
+         "ID, template: ID}"},
+        {"a misspelt key", "locations:\n  a: {descripton: Les.}\n",
+         "world.yaml:2:7: error: unknown key \"descripton\" in location a; did you mean "
+         "\"description\"?"},
+    };
+    for (const SourceErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceFolder folder(c.worldYaml);
+        const testing::ToolResult result = folder.Build();
+        EXPECT_EQ(result.code, 2);
+        EXPECT_NE(result.err.find((folder.Source() / c.expected).string()), std::string::npos)
+            << result.err;
+    }
+}
+
 TEST(SourceErrors, OneRunReportsEveryErrorInTheOrderOfTheFile) {
     const SourceFolder folder(
         "locations:\n"

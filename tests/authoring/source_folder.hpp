@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/world_tool.hpp"
+#include "app/world_tool_verbs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel::testing {
@@ -23,7 +23,7 @@ struct ToolResult {
 inline ToolResult RunTool(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     ToolResult result;
-    result.code = RunWorldTool(arguments, out, err);
+    result.code = RunVartomelWorld(arguments, out, err);
     result.out = out.str();
     result.err = err.str();
     return result;
@@ -59,7 +59,11 @@ struct SourceFolder {
     }
     std::filesystem::path Source() const { return dir.Path() / "source"; }
     std::filesystem::path Out() const { return dir.Path() / "world"; }
-    ToolResult Build() const { return RunTool({"build", Source().string(), "-o", Out().string()}); }
+    ToolResult Build(const std::vector<std::string>& options = {}) const {
+        std::vector<std::string> arguments = {"build", Source().string(), "-o", Out().string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return RunTool(arguments);
+    }
 
     TempDir dir;
 };

@@ -8,7 +8,7 @@
 #include "platform/cp852.hpp"
 #include "platform/file_lock.hpp"
 #include "tests/authoring/source_folder.hpp"
-#include "world/text_records.hpp"
+#include "view/text_records.hpp"
 
 namespace vartomel {
 namespace {
@@ -97,8 +97,8 @@ TEST(WorldBuild, StagedTextsReachThePlayerInTheOrderOfTheSource) {
     const SourceFolder folder(
         "locations: {here: {}}\n"
         "items:\n"
-        "  one: {staged_use: [A, B, C, D, E]}\n"
-        "  two: {staged_examine: [first, second, third], staged_use: [only]}\n");
+        "  one: {staged_use: [\"A\", \"B\", \"C\", \"D\", \"E\"]}\n"
+        "  two: {staged_examine: [\"first\", \"second\", \"third\"], staged_use: [\"only\"]}\n");
     ASSERT_EQ(folder.Build().code, 0);
     WorldFiles w = ReadBuiltWorld(folder.Out());
     const auto seen = [&](ItemNumber item, std::vector<TextBlock>& file, std::uint8_t& stage,
@@ -185,7 +185,8 @@ TEST(WorldBuild, TheCreaturesOfALocationLieNextToEachOtherAndTheLocationNamesThe
         "  bat: {name: NETOPÝR, location: den}\n"
         "  bear: {name: MEDVĚD, location: lair}\n"
         "  ghost: {name: DUCH}\n");
-    ASSERT_EQ(folder.Build().code, 0);
+    // Unchecked: the template's creatures lie in no location it is copied to.
+    ASSERT_EQ(folder.Build({"--unchecked"}).code, 0);
     const WorldFiles w = ReadBuiltWorld(folder.Out());
     ASSERT_EQ(w.creatures.size(), 4u);
     const std::vector<std::string> expected = {"VLK", Utf8ToCp852("MEDVĚD"), Utf8ToCp852("NETOPÝR"),

@@ -7,6 +7,7 @@
 
 #include "authoring/source_reader.hpp"
 #include "authoring/world_compiler.hpp"
+#include "platform/cp852.hpp"
 #include "tests/authoring/source_folder.hpp"
 
 namespace vartomel {
@@ -21,12 +22,13 @@ const char* const kCleanWorld =
     "locations:\n"
     "  a: {description: Les., exits: {north: b, south: out}, items: [rope]}\n"
     "  b:\n"
-    "    description: Jeskyně.\n"
+    "    description: Jeskyně. Ze stropu visí sova.\n"
     "    exits: {south: a}\n"
     "    take_triggers: [{item: rope, target: b, template: t}]\n"
     "    dangers: [{needs: lamp, death: Tma.}]\n"
     "    barriers: [{item: rope, refusal: Ne.}]\n"
-    "  t: {template: true, description: Jeskyně bez lana., exits: {south: a}, creatures: [owl]}\n"
+    "  t: {template: true, description: Jeskyně bez lana a se sovou., exits: {south: a}, "
+    "creatures: [owl]}\n"
     "items:\n"
     "  rope: {name: Lano}\n"
     "  lamp: {name: Lampa}\n"
@@ -151,7 +153,7 @@ std::vector<BrokenWorld> BrokenWorlds() {
          2},
         {"creatures of a location apart",
          [](WorldFiles& w) {
-             w.AddCreature("Netopýr", 1, "");
+             w.AddCreature(Utf8ToCp852("Netopýr"), 1, "");
              w.AddCreature("Pavouk", 2, "");
          },
          "hlemzy.dta: creature record 2, location: error: lies in location 2, but not next to the "
@@ -228,6 +230,26 @@ TEST(WorldCheck, ACleanWorldPassesPackedPlainAndAsSource) {
     EXPECT_EQ(result.code, 0) << result.out;
 }
 
+// A template may bring creatures of its own: the transformation moves in
+// the creatures that lie in the template.
+TEST(WorldCheck, ATemplateBringingItsOwnCreatureIsClean) {
+    const testing::SourceFolder folder(
+        "locations:\n"
+        "  a: {description: Les., exits: {north: b, south: out}, items: [rope]}\n"
+        "  b:\n"
+        "    description: Jeskyně.\n"
+        "    exits: {south: a}\n"
+        "    take_triggers: [{item: rope, target: b, template: t}]\n"
+        "  t: {template: true, description: Jeskyně se sovou., exits: {south: a}}\n"
+        "items:\n"
+        "  rope: {name: Lano}\n"
+        "creatures:\n"
+        "  owl: {name: Sova, location: t}\n",
+        "Nápověda\n", "Logo\n");
+    const testing::ToolResult result = RunTool({"check", folder.Source().string(), "--strict"});
+    EXPECT_EQ(result.code, 0) << result.out;
+}
+
 TEST(WorldCheck, ARuleBrokenInASourceIsFoundAtItsLineAndColumn) {
     struct Case {
         const char* name;
@@ -292,6 +314,111 @@ TEST(WorldCheck, ARuleBrokenInASourceIsFoundAtItsLineAndColumn) {
         EXPECT_NE(result.out.find((folder.Source() / c.expected).string()), std::string::npos)
             << result.out;
     }
+}
+
+TEST(WorldCheck, WhatAPlayerWouldMeetIsAWarningAtItsPlace) {
+    struct Case {
+        const char* name;
+        std::string worldYaml;
+        std::string expected;  // "" for a world with no warning
+    };
+    const std::string lamp = "items: {lamp: {name: Lampa}}\n";
+    const std::vector<Case> cases = {
+        {"an item in two places",
+         "locations:\n  a: {exits: {north: b, south: out}, items: [lamp]}\n"
+         "  b: {exits: {south: a}, items: [lamp]}\n" +
+             lamp,
+         "world.yaml:3:34: warning: location b: item lamp lies here, but it lies in location a "
+         "already: the player can come to hold two; list it in one place only"},
+        {"an item lying and carried",
+         "hero: {carries: [lamp]}\nlocations:\n  a: {exits: {south: out}, items: [lamp]}\n" + lamp,
+         "world.yaml:3:36: warning: location a: item lamp lies here, but the hero carries it "
+         "already"},
+        {"a creature no text names",
+         "locations:\n  a: {description: Les., exits: {south: out}}\n"
+         "creatures: {owl: {name: Sova, location: a}}\n",
+         "world.yaml:3:13: warning: location a: the creature \"Sova\" is here, but the "
+         "description never names it: the player cannot know it is there; mention it in the "
+         "description"},
+        {"a creature named as Czech bends it",
+         "locations:\n  a: {description: Vidíš sovu., exits: {south: out}}\n"
+         "creatures: {owl: {name: Sova, location: a}}\n",
+         ""},
+        {"a verb with a capital Czech letter",
+         "locations:\n  a: {exits: {south: out}, items: [lamp], verbs: [{name: ZPÍVEJ, item: "
+         "lamp}]}\n" +
+             lamp,
+         "world.yaml:2:58: warning: location a: verb \"ZPÍVEJ\" holds the capital Í, which a "
+         "player typing small letters never matches exactly (a typed word is upper-cased in "
+         "a-z only, so it becomes ZPíVEJ, and only the loose retry finds it, after every exact "
+         "match); write í instead"},
+        {"a name with a capital Czech letter",
+         "locations:\n  a: {exits: {south: out}, items: [tea]}\nitems: {tea: {name: Čaj}}\n",
+         "world.yaml:3:9: warning: item tea: the name \"Čaj\" holds the capital Č"},
+        {"a danger's item where the hero cannot get",
+         "locations:\n  a: {exits: {north: b, south: out}}\n"
+         "  b: {exits: {south: a}, dangers: [{needs: lamp}]}\n  c: {items: [lamp]}\n" +
+             lamp,
+         "world.yaml:3:44: warning: location b: danger 1 needs item lamp, which lies only where "
+         "the hero cannot get (location c)"},
+        {"a danger's item behind a one-way exit",
+         "locations:\n  a: {exits: {north: b, east: c, south: out}}\n"
+         "  b: {exits: {south: a}, dangers: [{needs: lamp}]}\n  c: {items: [lamp]}\n" +
+             lamp,
+         "world.yaml:3:44: warning: location b: danger 1 needs item lamp, which lies only in "
+         "location c, from where no exit leads back here: the hero cannot bring it"},
+        {"a danger's item with a way back",
+         "locations:\n  a: {exits: {north: b, east: c, south: out}}\n"
+         "  b: {exits: {south: a}, dangers: [{needs: lamp}]}\n"
+         "  c: {exits: {west: a}, items: [lamp]}\n" +
+             lamp,
+         ""},
+        {"a use trigger's item behind a one-way exit",
+         "locations:\n  a: {exits: {east: c, west: e, south: out}}\n  c: {items: [lamp]}\n"
+         "  e: {exits: {east: a}, usable: [lamp], use_triggers: [{item: lamp, target: e, "
+         "template: t}]}\n  t: {template: true, exits: {east: a}}\n" +
+             lamp,
+         "world.yaml:4:63: warning: location e: use trigger 1 needs item lamp, which lies only in "
+         "location c"},
+        {"a barrier's item where the hero cannot get",
+         "locations:\n  a: {exits: {north: b, south: out}}\n"
+         "  b: {exits: {south: a}, barriers: [{item: lamp}]}\n  c: {items: [lamp]}\n" +
+             lamp,
+         "world.yaml:3:44: warning: location b: barrier 1 refuses item lamp, which lies only where "
+         "the hero cannot get"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::SourceFolder folder(c.worldYaml);
+        const testing::ToolResult result = RunTool({"check", folder.Source().string()});
+        EXPECT_EQ(result.code, 0) << result.out;
+        if (c.expected.empty()) {
+            EXPECT_EQ(result.out.find("warning"), std::string::npos) << result.out;
+            continue;
+        }
+        EXPECT_NE(result.out.find((folder.Source() / c.expected).string()), std::string::npos)
+            << result.out;
+    }
+}
+
+TEST(WorldCheck, BuildRefusesWhatCheckCallsAnErrorUnlessUnchecked) {
+    const testing::SourceFolder folder(
+        "locations:\n  a: {exits: {south: out}, items: [rope], usable: [rope], use_triggers: "
+        "[{item: rope, target: a, template: b}]}\n  b: {}\nitems: {rope: {name: Lano}}\n");
+    const std::string message =
+        (folder.Source() /
+         "world.yaml:2:108: error: location a: the template of use trigger 1, "
+         "location b, is not marked template: true")
+            .string();
+    const testing::ToolResult checked = RunTool({"check", folder.Source().string()});
+    EXPECT_EQ(checked.code, 2);
+    EXPECT_NE(checked.out.find(message), std::string::npos) << checked.out;
+    const testing::ToolResult refused = folder.Build();
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(folder.Out()));
+    EXPECT_EQ(folder.Build({"--unchecked"}).code, 0);
+    EXPECT_TRUE(fs::exists(folder.Out() / "lokace.kpf"));
 }
 
 TEST(WorldCheck, ALogoTooLargeAndAFileCutShortAreFound) {

@@ -39,12 +39,15 @@ struct RoundTrip {
     fs::path rebuiltAgain = dir.Path() / "rebuilt-again";
 
     // Decompiles the world in `world`, builds the source, decompiles and
-    // builds that again; each step must succeed.
+    // builds that again; each step must succeed. The builds are unchecked:
+    // a world made to hold odd bytes is no world check would pass.
     void Run() {
         for (const auto& [from, verb, to] :
              {std::tuple{world, "decompile", source}, std::tuple{source, "build", rebuilt},
               std::tuple{rebuilt, "decompile", again}, std::tuple{again, "build", rebuiltAgain}}) {
-            const testing::ToolResult result = RunTool({verb, from.string(), "-o", to.string()});
+            std::vector<std::string> arguments = {verb, from.string(), "-o", to.string()};
+            if (std::string_view(verb) == "build") arguments.emplace_back("--unchecked");
+            const testing::ToolResult result = RunTool(arguments);
             ASSERT_EQ(result.code, 0) << verb << " " << from << ": " << result.err;
         }
     }

@@ -51,6 +51,36 @@ TEST(WorldToolHelp, AVerbWithoutItsArgumentsIsAUsageError) {
     }
 }
 
+TEST(WorldToolHelp, EachUsageErrorSaysWhatIsWrong) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "no verb given"},
+        {{"biuld", "src"}, "unknown verb 'biuld'; did you mean build?"},
+        {{"compress", "."}, "unknown verb 'compress'"},
+        {{"build", "src"}, "build needs -o DIR"},
+        {{"build", "-o", "out"}, "build needs SOURCE"},
+        {{"build", "a", "b", "-o", "out"}, "build takes one SOURCE; 'b' is one too many"},
+        {{"build", "src", "-o"}, "-o needs DIR after it"},
+        {{"build", "src", "-o", "out", "-o", "again"}, "-o is given twice"},
+        {{"check", "a", "--fast"}, "check has no option --fast"},
+        {{"decompile", "dir"}, "decompile needs -o SOURCE"},
+        {{"play", "dir"}, "play needs --keys SCRIPT"},
+        {{"pack", ""}, "pack was given an empty DIR"},
+        {{"--help", "chekc"}, "unknown verb 'chekc'; did you mean check?"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments.empty() ? "" : arguments.front());
+        const testing::ToolResult result = RunTool(arguments);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_EQ(result.err.rfind("vartomel-world: " + message + "\nusage: vartomel-world ", 0),
+                  0u)
+            << result.err;
+    }
+    const testing::ToolResult version = RunTool({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("vartomel-world ", 0), 0u);
+    EXPECT_GT(version.out.size(), std::string("vartomel-world \n").size());
+}
+
 TEST(WorldToolHelp, TheBinaryExitsWithTheToolsCodes) {
     testing::TempDir dir;
     const auto run = [&](const std::string& arguments) {

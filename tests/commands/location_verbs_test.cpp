@@ -31,10 +31,10 @@ int UsedItem(const std::vector<Verb>& verbs, const std::string& typed) {
         here.localVerbs[k].Set(verbs[k].name);
         here.localVerbItems[k] = verbs[k].item;
     }
-    game.Verb = typed;
+    game.command.Verb = typed;
     TryLocationVerb(game);
-    EXPECT_EQ(game.UseFlag, game.ResolvedItem != 0) << typed;
-    return game.ResolvedItem;
+    EXPECT_EQ(game.command.UseFlag, game.command.ResolvedItem != 0) << typed;
+    return game.command.ResolvedItem;
 }
 
 TEST(TryLocationVerb, ExactRulesThenLooseOnes) {

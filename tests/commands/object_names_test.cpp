@@ -32,14 +32,14 @@ int Resolve(const std::vector<Thing>& things, Action action, std::string typed) 
             world.CurrentLocation.items[here++] = static_cast<std::int16_t>(item);
     }
     Game& game = *h.game;
-    game.TakeFlag = action == kTake;
-    game.ExamineFlag = action == kExamine;
-    game.UseFlag = action == kUse;
-    game.DropFlag = action == kDrop;
-    game.ObjectName = typed;
-    game.ResolvedItem = 99;
+    game.command.TakeFlag = action == kTake;
+    game.command.ExamineFlag = action == kExamine;
+    game.command.UseFlag = action == kUse;
+    game.command.DropFlag = action == kDrop;
+    game.command.ObjectName = typed;
+    game.command.ResolvedItem = 99;
     ResolveObject(game);
-    return game.ResolvedItem;
+    return game.command.ResolvedItem;
 }
 
 TEST(ResolveObject, SearchOrderAndMatchingRules) {
@@ -107,9 +107,9 @@ TEST(ResolveObject, NoFlagLeavesNothingResolved) {
     testing::GameHarness h;
     h.game->world.items.names[0].Set("Lano");
     h.game->world.CurrentLocation.items[0] = 1;
-    h.game->ObjectName = "LANO";
+    h.game->command.ObjectName = "LANO";
     ResolveObject(*h.game);
-    EXPECT_EQ(h.game->ResolvedItem, 0);
+    EXPECT_EQ(h.game->command.ResolvedItem, 0);
 }
 
 TEST(NameMatches, UpperCasesTheNameOnly) {

@@ -413,9 +413,9 @@ TEST_F(CommandsInTerminal, LineEditorTakesTheTerminalsEditingKeys) {
 
 // --- Leaving the game -----------------------------------------------------
 
-// How the player leaves: a command typed at the prompt, Ctrl-C, a signal
-// sent from elsewhere, or closing the terminal window.
-enum class Leave { kEnter, kCtrlC, kSignal, kCloseTerminal };
+// How the player leaves: a command typed at the prompt, Ctrl-C or Ctrl-\ , a
+// signal sent from elsewhere, or closing the terminal window.
+enum class Leave { kEnter, kCtrlC, kCtrlBackslash, kSignal, kCloseTerminal };
 
 struct LeaveCase {
     const char* name;
@@ -448,6 +448,9 @@ TEST_P(LeavingTheGame, RestoresTheTerminalAndPrintsTheClosingLines) {
         case Leave::kCtrlC:
             term->PressCtrlC();
             break;
+        case Leave::kCtrlBackslash:
+            term->SendBytes("\x1c");
+            break;
         case Leave::kSignal:
             term->Signal(c.signal);
             break;
@@ -475,6 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"SigtermAtThePrompt", "", Leave::kSignal, SIGTERM},
                       LeaveCase{"SigtermWhileTyping", "seb", Leave::kSignal, SIGTERM},
                       LeaveCase{"SighupAtThePrompt", "", Leave::kSignal, SIGHUP},
+                      LeaveCase{"CtrlBackslashWhileTyping", "seb", Leave::kCtrlBackslash},
+                      LeaveCase{"SigquitAtThePrompt", "", Leave::kSignal, SIGQUIT},
                       LeaveCase{"TerminalClosedAtThePrompt", "", Leave::kCloseTerminal}),
     [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });
 
@@ -794,26 +799,114 @@ TEST_F(WindowSizeInTerminal, ShrinkingAndRestoringKeepsWhatWasShown) {
     Leave(*term);
 }
 
+// Every cell outside the 80x50 screen at (dx, dy) is a blank in black.
+::testing::AssertionResult BlankAroundTheScreen(const PtyTerminal& term, int dx, int dy) {
+    for (int row = 1; row <= term.Rows(); ++row) {
+        for (int column = 1; column <= term.Columns(); ++column) {
+            const bool inside = column > dx && column <= dx + 80 && row > dy && row <= dy + 50;
+            if (inside) continue;
+            const auto cell = term.CellAt(column, row);
+            if (cell.codePoint != U' ' || cell.background != kBlack || cell.reverse) {
+                return ::testing::AssertionFailure()
+                       << "cell (" << column << ", " << row << ") around the screen shows \""
+                       << cell.text << "\" on " << cell.background << "\n"
+                       << term.ScreenText();
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The main screen whole at (dx, dy): its frames, the refusal, the input line
+// with the cursor, the status line and the block in its corner.
+::testing::AssertionResult ShowsTheRefusalAt(const PtyTerminal& term, int dx, int dy) {
+    auto result = ::testing::AssertionSuccess();
+    for (const Frame& frame : kFrames) {
+        if (frame.column == 17) continue;  // its top border carries the refusal's remark
+        const Frame moved{frame.column + dx, frame.row + dy, frame.innerWidth,
+                          frame.innerHeight, frame.title,    frame.titleColumn + dx};
+        if (result) result = ShowsFrame(term, moved);
+    }
+    if (result) result = ShowsText(term, 19 + dx, 2 + dy, kRefusal, kPrompt);
+    if (result) result = ShowsText(term, 52 + dx, 1 + dy, kRefusalRemark, kGreyText);
+    if (result) result = ShowsText(term, 1 + dx, 43 + dy, ">>xyz" + std::string(75, ' '), kInput);
+    if (result) result = ShowsText(term, 1 + dx, 50 + dy, kStatusLine, kGreyText);
+    if (result) result = ShowsText(term, 80 + dx, 50 + dy, "█", Style{kLightGrey, kBlack});
+    if (result) result = BlankAroundTheScreen(term, dx, dy);
+    return result;
+}
+
+// A window larger than the screen shows it in the middle, the cells around
+// it cleared in black; a resize moves it to the new middle.
+TEST_F(WindowSizeInTerminal, ALargerWindowShowsTheScreenCentred) {
+    auto term = Start(120, 60);
+    ASSERT_TRUE(term->WaitForText(21, 55, kLogoPrompt)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(BlankAroundTheScreen(*term, 20, 5));
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(39, 7, kIntroPrompt)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(39, 7, kWaitingText)) << term->ScreenText();
+    term->Type("xyz");
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(39, 7, kRefusal)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsTheRefusalAt(*term, 20, 5));
+
+    term->Resize(100, 55);
+    ASSERT_TRUE(term->WaitForText(11, 52, kStatusLine)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsTheRefusalAt(*term, 10, 2));
+
+    term->Resize(120, 60);
+    ASSERT_TRUE(term->WaitForText(21, 55, kStatusLine)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsTheRefusalAt(*term, 20, 5));
+
+    // The game goes on where it stands: a look scrolls the message panel.
+    term->Press(Key::kEnter);
+    term->Type("o");
+    term->Press(Key::kEnter);
+    const std::string last = "Radek 10 popisu lesni mytiny.";
+    auto shownTwice = [&] {
+        int count = 0;
+        for (int row = 1; row <= term->Rows(); ++row)
+            count += term->RowText(row).find(last) != std::string::npos ? 1 : 0;
+        return count == 2;
+    };
+    ASSERT_TRUE(term->WaitFor(shownTwice)) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_EQ(term->Text(21, 45, CodePointCount(last)), last) << term->ScreenText();
+    EXPECT_TRUE(BlankAroundTheScreen(*term, 20, 5));
+    EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{23, 48}));
+    Leave(*term);
+}
+
 // --- Saving, loading and help ---------------------------------------------
 
 const std::string kPositionSaved = "Pozice byla úspěšně uložena";
 
-// A world of one place, where the hero starts carrying one thing. Two of
-// them tell a loaded position from a fresh game: the save is made in one,
-// the next run starts in the other, and a load must bring back the first.
+// A place of a world of two, and what the hero carries there. A fresh game
+// starts on the meadow; the save is made in the cave, so a load must bring
+// the hero back there.
 struct PlaceWorld {
     const char* description;
     const char* carried;
 };
 constexpr PlaceWorld kMeadow{"Stojíš na louce u řeky.", "Nůž"};
-constexpr PlaceWorld kCave{"Jsi v temné jeskyni.", "Lampa"};
+constexpr PlaceWorld kCave{"Jsi v temné jeskyni.", "Nůž"};
 
-void WritePlaceWorld(const std::string& directory, const PlaceWorld& place) {
+// The meadow, where a game starts, and north of it the cave.
+void WritePlaceWorld(const std::string& directory) {
     WorldFiles w;
-    SetText(w.Location(1).description, kDescriptionSize, Utf8ToCp852(place.description));
+    SetText(w.Location(1).description, kDescriptionSize, Utf8ToCp852(kMeadow.description));
+    SetText(w.Location(2).description, kDescriptionSize, Utf8ToCp852(kCave.description));
+    w.Location(1).exits[0] = 2;
+    w.Location(2).exits[1] = 1;
     w.Location(1).items[0] = 1;
     w.Item(1, Utf8ToCp852("Kámen"));
-    w.Item(2, Utf8ToCp852(place.carried));
+    w.Item(2, Utf8ToCp852(kMeadow.carried));
     w.hero.carried[0] = 2;
     w.Intro(Utf8ToCp852("Vítej ve hře.\r"));
     WritePackedWorld(w, directory + "/", Utf8ToCp852(kLogoText + "\r\n"));
@@ -824,9 +917,15 @@ class SavingInTerminal : public GameTest {
   protected:
     SavingInTerminal() { writeWorld_ = false; }
 
-    std::unique_ptr<PtyTerminal> StartIn(const PlaceWorld& place) {
-        WritePlaceWorld(directory_.Path().string(), place);
+    std::unique_ptr<PtyTerminal> StartIn() {
+        WritePlaceWorld(directory_.Path().string());
         return StartAgain(/*withIntro=*/true);
+    }
+    // From the meadow north to the cave.
+    void WalkToTheCave(PtyTerminal& term) {
+        term.Type("s");
+        term.Press(Key::kEnter);
+        ASSERT_TRUE(ShowsPlace(term, kCave));
     }
     // Starts in the directory as it is, past the logo (and the intro of a fresh game).
     std::unique_ptr<PtyTerminal> StartAgain(bool withIntro = true) {
@@ -863,9 +962,9 @@ class SavingInTerminal : public GameTest {
     // After a run that saved: the packed world and save set, the help, the
     // logo and the lock file, and nothing else.
     ::testing::AssertionResult LeftOnlyThePackedSets() const {
-        std::vector<std::string> expected = {"data.cfg",  "datasave.cfg",  "help.txt",
-                                             "logo.kpf",  "vartomel.lock", "save.kpf",
-                                             "saveg.kpf", "preds.kpf",     "hlems.kpf"};
+        std::vector<std::string> expected = {
+            "data.cfg",      "datasave.cfg", "datasave.wld", "help.txt",  "logo.kpf",
+            "vartomel.lock", "save.kpf",     "saveg.kpf",    "preds.kpf", "hlems.kpf"};
         for (const char* stem : {"lokace", "geroj", "pred", "pouzij", "proz", "seber", "deads",
                                  "zvlpro", "zvlpou", "hlemzy", "deaditem", "other", "nogou"})
             expected.push_back(std::string(stem) + ".kpf");
@@ -882,45 +981,45 @@ class SavingInTerminal : public GameTest {
 };
 
 TEST_F(SavingInTerminal, APositionSavedBeforeTheEndIsLoadedInTheNextRun) {
-    auto term = StartIn(kMeadow);
+    auto term = StartIn();
     ASSERT_TRUE(ShowsPlace(*term, kMeadow));
+    WalkToTheCave(*term);
     Save(*term);
     Leave(*term);
     EXPECT_TRUE(LeftOnlyThePackedSets());
 
-    // The next run is a fresh game of another world, until LOAD.
-    WritePlaceWorld(directory_.Path().string(), kCave);
+    // The next run is a fresh game, back on the meadow, until LOAD.
     term = StartAgain();
-    ASSERT_TRUE(ShowsPlace(*term, kCave));
+    ASSERT_TRUE(ShowsPlace(*term, kMeadow));
     term->Type("load");
     term->Press(Key::kEnter);
-    EXPECT_TRUE(ShowsPlace(*term, kMeadow));
+    EXPECT_TRUE(ShowsPlace(*term, kCave));
     ASSERT_TRUE(WaitForMainScreen(*term)) << term->ScreenText();
     // The load waited for no key: no intro, straight back to the main screen.
     EXPECT_FALSE(term->Find(kIntroPrompt).has_value()) << term->ScreenText();
-    EXPECT_FALSE(term->Find("1. Lampa").has_value()) << term->ScreenText();
+    EXPECT_FALSE(term->Find("1. Kámen").has_value()) << term->ScreenText();  // the meadow's
     Leave(*term);
     EXPECT_TRUE(LeftOnlyThePackedSets());
 }
 
 TEST_F(SavingInTerminal, APositionSavedBeforeAKillIsLoadedInTheNextRun) {
-    auto term = StartIn(kMeadow);
+    auto term = StartIn();
+    WalkToTheCave(*term);
     Save(*term);
     term->Signal(SIGKILL);
     const auto status = term->WaitExit();
     ASSERT_EQ(status.signal, SIGKILL);
 
-    WritePlaceWorld(directory_.Path().string(), kCave);
     term = StartAgain();
-    ASSERT_TRUE(ShowsPlace(*term, kCave));
+    ASSERT_TRUE(ShowsPlace(*term, kMeadow));
     term->Press(Key::kF3);
-    EXPECT_TRUE(ShowsPlace(*term, kMeadow));
+    EXPECT_TRUE(ShowsPlace(*term, kCave));
     Leave(*term);
     EXPECT_TRUE(LeftOnlyThePackedSets());
 }
 
 TEST_F(SavingInTerminal, LoadWithoutASavedPositionSaysSo) {
-    auto term = StartIn(kMeadow);
+    auto term = StartIn();
     term->Press(Key::kF3);
     const std::string none = "Žádná pozice nebyla nalezena !";
     ASSERT_TRUE(term->WaitForText(19, 2, none)) << term->ScreenText();
@@ -944,7 +1043,7 @@ std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> D
 }
 
 TEST_F(SavingInTerminal, ASecondGameInTheSameDirectoryIsRefusedAndTheFirstGoesOn) {
-    auto first = StartIn(kMeadow);
+    auto first = StartIn();
     const auto before = DirectoryState(directory_);
 
     auto second = Start();

@@ -27,9 +27,9 @@
 #include "packing/file_sets.hpp"
 #include "platform/console.hpp"
 #include "platform/system_calls.hpp"
-#include "session/new_game.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "world/locations.hpp"
 #include "world/record_access.hpp"
 
 namespace vartomel {
@@ -71,7 +71,7 @@ constexpr Position kNext{21, 3};
 // Puts the running game into a position, as moves and takes would.
 void Reach(Game& game, Position position) {
     World& world = game.world;
-    FlushLocationAndHero(game);
+    FlushLocationAndHero(game.world);
     world.hero.location = static_cast<std::int16_t>(position.location);
     ReadRecordAt(world.files[DataFile::kWorkingLocations], position.location - 1,
                  world.CurrentLocation, "location");
@@ -98,7 +98,7 @@ GameHandlers SavingAt(Position position, std::function<void(Game&)> save) {
     GameHandlers handlers = DefaultGameHandlers();
     handlers.flushLocationAndHero = [position](Game& game) {
         Reach(game, position);
-        FlushLocationAndHero(game);
+        FlushLocationAndHero(game.world);
     };
     handlers.savePosition = std::move(save);
     return handlers;

@@ -81,11 +81,11 @@ TEST_F(DispatchFixture, LineIsUpperCasedAndCutIntoTwoWords) {
     Command(
         "pro \x9F"
         "erv dal\xA1");
-    EXPECT_EQ(h.game->CommandLine,
+    EXPECT_EQ(h.game->command.CommandLine,
               "PRO \x9F"
               "ERV DAL\xA1");
-    EXPECT_EQ(h.game->Verb, "PRO");
-    EXPECT_EQ(h.game->ObjectName,
+    EXPECT_EQ(h.game->command.Verb, "PRO");
+    EXPECT_EQ(h.game->command.ObjectName,
               "\x9F"
               "ERV");
 }
@@ -103,12 +103,12 @@ TEST_F(DispatchFixture, UnknownLinesAreRefusedUnlessTheLocationKnowsTheVerb) {
     h.console.Type("seb lano").Extended(scan::kHome).Type(" \r");
     EXPECT_TRUE(RunMainLoopTurn(*h.game));
     EXPECT_TRUE(Refused());
-    EXPECT_EQ(h.game->Verb, "");
+    EXPECT_EQ(h.game->command.Verb, "");
 
     h.console.Key('q').Key(27);  // Escape empties the line
     RunMainLoopTurn(*h.game);
     EXPECT_TRUE(Refused());
-    EXPECT_EQ(h.game->Verb, "");
+    EXPECT_EQ(h.game->command.Verb, "");
 
     record.locationKnowsVerb = true;
     Command("tanc");
@@ -133,9 +133,9 @@ TEST_F(DispatchFixture, RepeatShowsTheLastCommandAndRunsItUnchanged) {
     EXPECT_EQ(h.Text(3, 43, 10), "seb lanoxx");
     EXPECT_EQ(record.calls,
               (Calls{"ResolveObject take", "TakeItem(7) take", "TryLocationVerb take"}));
-    EXPECT_EQ(h.game->Verb, "SEB");
-    EXPECT_EQ(h.game->ObjectName, "LANO");
-    EXPECT_FALSE(h.game->RepeatRequested);
+    EXPECT_EQ(h.game->command.Verb, "SEB");
+    EXPECT_EQ(h.game->command.ObjectName, "LANO");
+    EXPECT_FALSE(h.game->command.RepeatRequested);
 }
 
 TEST_F(DispatchFixture, RepeatRunsAChangedLineLeftWithEnter) {
@@ -179,11 +179,11 @@ TEST_F(DispatchFixture, RepeatRunsAChangedLineLeftWithEnter) {
         h.console.Extended(scan::kF4);
         c.keys(h.console);
         EXPECT_TRUE(RunMainLoopTurn(*h.game)) << c.name;
-        EXPECT_EQ(h.game->Verb, c.verb) << c.name;
-        EXPECT_EQ(h.game->ObjectName, c.objectName) << c.name;
+        EXPECT_EQ(h.game->command.Verb, c.verb) << c.name;
+        EXPECT_EQ(h.game->command.ObjectName, c.objectName) << c.name;
         EXPECT_EQ(record.calls, c.calls) << c.name;
         EXPECT_EQ(Refused(), c.verb.empty()) << c.name;
-        EXPECT_FALSE(h.game->RepeatRequested) << c.name;
+        EXPECT_FALSE(h.game->command.RepeatRequested) << c.name;
         DrawPromptPanel(h.Screen());
     }
 }

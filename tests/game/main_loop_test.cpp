@@ -15,8 +15,8 @@ using Calls = std::vector<std::string>;
 struct MainLoopFixture : ::testing::Test {
     MainLoopFixture() {
         game().handlers = &record.handlers;
-        game().VisibleScroll = 1;
-        game().InventoryScroll = 1;
+        game().panels.VisibleScroll = 1;
+        game().panels.InventoryScroll = 1;
         DrawMainScreen(h.Screen());
     }
     Game& game() { return *h.game; }
@@ -44,9 +44,9 @@ TEST_F(MainLoopFixture, VisibleScrollStaysWithin1And99) {
     };
     for (const Case& c : cases) {
         record.calls.clear();
-        game().VisibleScroll = c.from;
+        game().panels.VisibleScroll = c.from;
         Press(c.key);
-        EXPECT_EQ(game().VisibleScroll, c.to) << c.from;
+        EXPECT_EQ(game().panels.VisibleScroll, c.to) << c.from;
         EXPECT_EQ(record.calls, c.calls) << c.from;
     }
 }
@@ -72,10 +72,10 @@ TEST_F(MainLoopFixture, InventoryScrollsOnOnlyWhileSlotsBeyondAreFilled) {
         game().world.hero = HeroRecord{};
         for (std::size_t k = 0; k < c.carried.size(); ++k)
             game().world.hero.carried[k] = c.carried[k];
-        game().InventoryScroll = c.from;
+        game().panels.InventoryScroll = c.from;
         record.calls.clear();
         Press(c.key);
-        EXPECT_EQ(game().InventoryScroll, c.to) << c.from << " " << c.carried.size();
+        EXPECT_EQ(game().panels.InventoryScroll, c.to) << c.from << " " << c.carried.size();
         const Calls expected =
             c.to == c.from ? Calls{} : Calls{"DrawInventoryPanel(" + std::to_string(c.to) + ")"};
         EXPECT_EQ(record.calls, expected) << c.from << " " << c.carried.size();
@@ -97,14 +97,14 @@ TEST_F(MainLoopFixture, FunctionKeys) {
         EXPECT_TRUE(Press(c.key));
         EXPECT_EQ(record.calls, c.calls) << int{c.key};
     }
-    EXPECT_EQ(game().Verb, "LOAD");  // F3 leaves it, and the loop goes on
+    EXPECT_EQ(game().command.Verb, "LOAD");  // F3 leaves it, and the loop goes on
 }
 
 TEST_F(MainLoopFixture, AKeyReadInsideAHandlerActsInTheSameTurn) {
     // Help closed with F2: the save follows at once; closed with Down: the panel scrolls.
     for (std::uint8_t closing : {scan::kF2, scan::kDown}) {
         record.calls.clear();
-        game().VisibleScroll = 1;
+        game().panels.VisibleScroll = 1;
         record.handlers.showHelp = [&, closing](Game& g) {
             record.calls.push_back("ShowHelp");
             g.display.keys.ExtendedKeyCode = closing;

@@ -16,9 +16,11 @@
 #include "screen/screen_texts.hpp"
 #include "screen/toolkit.hpp"
 #include "session/new_game.hpp"
+#include "tests/support/file_stems.hpp"
 #include "tests/support/recording_transcript.hpp"
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/world_game.hpp"
+#include "world/locations.hpp"
 #include "world/record_access.hpp"
 
 namespace vartomel {
@@ -67,6 +69,10 @@ Bytes BytesOf(const Record& record) {
 struct SaveLoadTest : ::testing::Test {
     SaveLoadTest() : w(ThreePlaces()) {
         w.Prepare();
+        // The world packed beside its plain files, as a game finds it: a
+        // save carries the packed world's fingerprint.
+        PackingState packing;
+        PackWorldFiles(packing, w.dir.Dir(), silent);
         game().display.transcript = &transcript;
         w.h.console.Key('\r');  // the intro's key
         StartNewGame(game(), NewGameFrom::kBaseFiles);
@@ -77,7 +83,7 @@ struct SaveLoadTest : ::testing::Test {
 
     // A move as movement makes it: the location and hero written back first.
     void MoveTo(int location) {
-        FlushLocationAndHero(game());
+        FlushLocationAndHero(game().world);
         world().hero.location = static_cast<std::int16_t>(location);
         ReadRecordAt(world().files[DataFile::kWorkingLocations], location - 1,
                      world().CurrentLocation, "location");
@@ -102,7 +108,7 @@ struct SaveLoadTest : ::testing::Test {
         --world().items.examineStage[0];
     }
     Position Now() {
-        FlushLocationAndHero(game());
+        FlushLocationAndHero(game().world);
         return {BytesOf(world().hero), BytesOf(world().CurrentLocation), w.dir.Read("hra.dta"),
                 w.dir.Read("gerhra.dta"), w.dir.Read("hlemh.dta")};
     }
@@ -133,6 +139,10 @@ struct SaveLoadTest : ::testing::Test {
                          "message: Vitej ve hre.") != transcript.entries.end();
     }
 
+    struct Silent final : FileSetReport {
+        void Heading(std::string_view) override {}
+        void FileName(std::string_view) override {}
+    } silent;
     testing::WorldGame w;
     testing::RecordingTranscript transcript;
 };
@@ -178,7 +188,7 @@ TEST_F(SaveLoadTest, SavePlayOnLoadBringsBackThePositionAsSaved) {
         } else {
             Press(scan::kF3);
         }
-        EXPECT_EQ(game().Verb, "LOAD");
+        EXPECT_EQ(game().command.Verb, "LOAD");
         // The hero, the locations and the creatures as they were saved; the
         // item table as the world has it.
         EXPECT_EQ(BytesOf(world().hero), saved.hero);
@@ -230,7 +240,7 @@ TEST_F(SaveLoadTest, LoadWithoutASavedPositionSaysSoAndChangesNothing) {
     EXPECT_TRUE(ShowsPrompt(w, texts::kNoPositionFound));
     EXPECT_EQ(transcript.entries,
               std::vector<std::string>{"prompt: " + texts::kNoPositionFound.str()});
-    EXPECT_EQ(game().Verb, "LOAD");
+    EXPECT_EQ(game().command.Verb, "LOAD");
     EXPECT_EQ(Now(), before);
     EXPECT_EQ(world().items.examineStage[0], kRopeExamineStage - 1);
     EXPECT_EQ(Directory(), files);
@@ -254,11 +264,17 @@ TEST_F(SaveLoadTest, TheMessageComesOnlyOnceThePackedSaveIsComplete) {
     PlayOn(2, 3);
     Press(scan::kF2);
 
+    // Beside the packed world and the plain files.
+    auto ofTheWorld = [](const std::string& name) {
+        for (std::string_view stem : testing::kWorldFileStems)
+            if (name == std::string(stem) + ".kpf") return true;
+        return name == "data.cfg";
+    };
     std::vector<std::string> names;
     for (const auto& [name, bytes] : atThePrompt.files)
-        if (!name.ends_with(".dta")) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"datasave.cfg", "hlems.kpf", "preds.kpf", "save.kpf",
-                                               "saveg.kpf"}));
+        if (!name.ends_with(".dta") && !ofTheWorld(name)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"datasave.cfg", "datasave.wld", "hlems.kpf",
+                                               "preds.kpf", "save.kpf", "saveg.kpf"}));
     // The packed set holds this position: a start with only the packed files
     // rebuilds the plain save files byte for byte.
     const Files plainSave = [&] {
@@ -272,12 +288,7 @@ TEST_F(SaveLoadTest, TheMessageComesOnlyOnceThePackedSaveIsComplete) {
     EXPECT_EQ(plainSave.at("preds.dta"), w.dir.Read("predh.dta"));
     EXPECT_EQ(plainSave.at("hlems.dta"), w.dir.Read("hlemh.dta"));
     for (const auto& [name, bytes] : plainSave) std::filesystem::remove(w.dir.File(name));
-    struct Silent final : FileSetReport {
-        void Heading(std::string_view) override {}
-        void FileName(std::string_view) override {}
-    } silent;
     PackingState state;
-    PackWorldFiles(state, w.dir.Dir(), silent);  // the fixture's world is plain
     RecoverSaveFiles(w.dir.Dir());
     UnpackStartFiles(state, w.dir.Dir(), silent);
     for (const auto& [name, bytes] : plainSave) EXPECT_EQ(w.dir.Read(name), bytes) << name;
@@ -333,7 +344,7 @@ TEST_F(SaveLoadTest, TheKeyThatClosesTheHelpIsActedOnInTheSameTurn) {
         if (heard.size() > c.transcript.size()) heard.resize(c.transcript.size());
         EXPECT_EQ(heard, c.transcript);
         EXPECT_EQ(std::filesystem::exists(w.dir.File("save.kpf")), c.savedAfter);
-        EXPECT_EQ(game().VisibleScroll, 1);
+        EXPECT_EQ(game().panels.VisibleScroll, 1);
     }
 
     // F3 with a save loads it in the same turn.

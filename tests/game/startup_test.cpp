@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include "authoring/packed_world.hpp"
@@ -12,12 +15,15 @@
 #include "game/file_set_screen.hpp"
 #include "game/game_texts.hpp"
 #include "packing/file_sets.hpp"
+#include "packing/save_set_aside.hpp"
+#include "platform/console.hpp"
 #include "platform/cp852.hpp"
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
 #include "screen/screen_texts.hpp"
 #include "tests/support/file_stems.hpp"
 #include "tests/support/presented_text.hpp"
+#include "tests/support/recording_transcript.hpp"
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/world_game.hpp"
 
@@ -192,7 +198,8 @@ TEST_F(PackedRun, ASaveMadeDuringTheRunIsPackedAtExitAndUnpackedAtTheNextStart) 
     w.h.console.Key(' ').Key('\r').Type("save\r").Type("end\r");
     EXPECT_EQ(Run(), 0);
     std::vector<std::string> expected = FilesAfterARun();
-    for (const char* name : {"datasave.cfg", "save.kpf", "saveg.kpf", "preds.kpf", "hlems.kpf"})
+    for (const char* name :
+         {"datasave.cfg", "datasave.wld", "save.kpf", "saveg.kpf", "preds.kpf", "hlems.kpf"})
         expected.push_back(name);
     EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
 
@@ -263,19 +270,26 @@ TEST_F(PackedRun, ASecondGameInTheSameDirectoryIsRefusedAndTouchesNoFile) {
 
 TEST_F(PackedRun, AReplacementOfTheSaveSetThatACrashCutShortIsFinishedBeforeUnpacking) {
     // A packed save, then a later one cut short after its commit marker was written.
-    auto packSave = [&](const std::vector<unsigned char>& plain) {
-        for (std::string_view stem : testing::kSaveFileStems)
-            w.dir.Write(std::string(stem) + ".dta", plain);
+    // Each plain save file as large as the world's file it saves, marked.
+    auto plainSave = [&](DataFile saved, const std::string& mark) {
+        const DataFile base = EntryOf(EntryOf(saved).copyOf).copyOf;
+        std::vector<unsigned char> plain(WorldFileBytes(w.files, base).size(), 0);
+        std::copy_n(mark.begin(), std::min(mark.size(), plain.size()), plain.begin());
+        return plain;
+    };
+    auto packSave = [&](const std::string& mark) {
+        for (const DataFile saved : kSaveSet)
+            w.dir.Write(std::string(NameOf(saved)), plainSave(saved, mark));
         PackingState state;
         PackSaveSet(state, w.dir.Dir());
     };
-    std::vector<std::string> packed = {"datasave.cfg"};
+    std::vector<std::string> packed = {"datasave.cfg", "datasave.wld"};
     for (std::string_view stem : testing::kSaveFileStems)
         packed.push_back(std::string(stem) + ".kpf");
-    packSave({'n', 'e', 'w', 0, 0, 0, 0});
+    packSave("new");
     std::map<std::string, std::vector<unsigned char>> next;
     for (const std::string& name : packed) next[name] = w.dir.Read(name);
-    packSave({'o', 'l', 'd', 0, 0, 0});
+    packSave("old");
     for (const auto& [name, bytes] : next) w.dir.Write(name + ".tmp", bytes);
     w.dir.Write("datasave.cfg.commit", {});
     // And plain save files of the killed run, which do not count.
@@ -291,7 +305,7 @@ TEST_F(PackedRun, AReplacementOfTheSaveSetThatACrashCutShortIsFinishedBeforeUnpa
     w.game().handlers = &peek;
     w.h.console.Key(' ').Key('\r').Type("end\r");
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(unpacked, (std::vector<unsigned char>{'n', 'e', 'w', 0, 0, 0, 0}));
+    EXPECT_EQ(unpacked, plainSave(DataFile::kSavedLocations, "new"));
     std::vector<std::string> expected = FilesAfterARun();
     expected.insert(expected.end(), packed.begin(), packed.end());
     EXPECT_EQ(FilesIn(w.dir.Path()), Sorted(expected));
@@ -319,6 +333,186 @@ TEST_F(PackedRun, UnpackingListsEveryFileUnderItsHeading) {
     for (std::size_t i = 0; i < testing::kWorldFileStems.size(); ++i)
         EXPECT_EQ(rows[i + 1], std::string(testing::kWorldFileStems[i]) + ".dta");
     EXPECT_EQ(display.screen.Cell(1, 2).attribute, 0x0F);
+}
+
+}  // namespace
+}  // namespace vartomel
+
+namespace vartomel {
+namespace {
+
+using FileBytes = std::map<std::string, std::vector<unsigned char>>;
+
+// A world of one place with a word of its own, so that two builds differ;
+// the second is larger, a world of two places.
+WorldFiles PlaceWorld(const std::string& word, bool twoPlaces = false) {
+    WorldFiles w = testing::SmallWorld();
+    SetText(w.Location(1).description, kDescriptionSize, "Jsi v " + word + ".");
+    if (twoPlaces) {
+        SetText(w.Location(2).description, kDescriptionSize, "Jsi jinde.");
+        w.Location(1).exits[0] = 2;
+    }
+    return w;
+}
+
+// Plays the packed world in dir: past the logo and the intro, the keys
+// given, END; what the run said.
+std::vector<std::string> Play(const std::string& dir, const std::string& keys, bool save = false) {
+    testing::GameHarness h(TimeOfDay{10, 50, 0, 0}, dir);
+    testing::RecordingTranscript transcript;
+    h.game->display.transcript = &transcript;
+    h.console.Key(' ').Key('\r');
+    if (save) h.console.Extended(scan::kF2);
+    h.console.Type(keys).Type("end\r");
+    EXPECT_EQ(RunGame(*h.game), 0);
+    return transcript.entries;
+}
+
+// The packed save set's files that are in dir, with their bytes.
+FileBytes SaveSetIn(const testing::TempDir& dir) {
+    FileBytes files;
+    for (const std::string& name : PackedSaveSetNames())
+        if (std::filesystem::exists(dir.File(name))) files[name] = dir.Read(name);
+    return files;
+}
+
+std::vector<std::string> SetAsideFolders(const testing::TempDir& dir) {
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+    return folders;
+}
+
+FileBytes FolderFiles(const std::filesystem::path& folder) {
+    FileBytes files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in),
+                                                   std::istreambuf_iterator<char>()};
+    }
+    return files;
+}
+
+bool Said(const std::vector<std::string>& transcript, const std::string& entry) {
+    return std::find(transcript.begin(), transcript.end(), entry) != transcript.end();
+}
+
+TEST(SetAsideSaveSet, ASetThatCannotBeLoadedIsMovedAsideWholeAndTheGameStartsFresh) {
+    struct Case {
+        const char* name;
+        std::function<void(testing::TempDir& dir)> damage;
+    };
+    // A save of the same world, made by a game.
+    auto saveIn = [](const testing::TempDir& dir, const WorldFiles& world) {
+        WritePackedWorld(world, dir.Dir(), "LOGO");
+        Play(dir.Dir(), "", /*save=*/true);
+    };
+    // Replaces the save set in dir with one made in another world.
+    auto saveOf = [&](const WorldFiles& other) {
+        return [&, other](testing::TempDir& dir) {
+            testing::TempDir elsewhere;
+            saveIn(elsewhere, other);
+            for (const std::string& name : PackedSaveSetNames())
+                std::filesystem::remove(dir.File(name));
+            for (const auto& [name, bytes] : SaveSetIn(elsewhere)) dir.Write(name, bytes);
+        };
+    };
+    auto cut = [](const char* name) {
+        return [name](testing::TempDir& dir) {
+            std::vector<unsigned char> bytes = dir.Read(name);
+            bytes.resize(bytes.size() / 2);
+            dir.Write(name, bytes);
+        };
+    };
+    auto remove = [](const char* name) {
+        return [name](testing::TempDir& dir) { std::filesystem::remove(dir.File(name)); };
+    };
+    auto write = [](const char* name, std::vector<unsigned char> bytes) {
+        return [name, bytes](testing::TempDir& dir) { dir.Write(name, bytes); };
+    };
+    std::vector<unsigned char> random(200);
+    for (std::size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<unsigned char>((i * 151 + 7) % 256);
+    const Case cases[] = {
+        {"save.kpf cut short", cut("save.kpf")},
+        {"saveg.kpf missing", remove("saveg.kpf")},
+        {"save.kpf missing", remove("save.kpf")},
+        {"datasave.cfg random", write("datasave.cfg", random)},
+        {"datasave.cfg empty", write("datasave.cfg", {})},
+        {"datasave.cfg missing", remove("datasave.cfg")},
+        {"the fingerprint damaged", write("datasave.wld", {'x', '\n'})},
+        {"a save of an older build of this world", saveOf(PlaceWorld("lese"))},
+        {"a save of another world", saveOf(PlaceWorld("lese", /*twoPlaces=*/true))},
+        {"a save of another world without a fingerprint",
+         [&](testing::TempDir& dir) {
+             saveOf(PlaceWorld("lese", true))(dir);
+             std::filesystem::remove(dir.File("datasave.wld"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        saveIn(dir, PlaceWorld("poli"));
+        c.damage(dir);
+        const FileBytes set = SaveSetIn(dir);
+
+        const auto said = Play(dir.Dir(), "load\r");
+        // Moved aside whole, every file as it was, and nothing of it left.
+        const std::vector<std::string> folders = SetAsideFolders(dir);
+        ASSERT_EQ(folders.size(), 1u);
+        EXPECT_TRUE(folders[0].starts_with("save-set-") && folders[0].ends_with(".bad") &&
+                    folders[0].size() == std::string("save-set-20261225-093000.bad").size())
+            << folders[0];
+        EXPECT_EQ(FolderFiles(dir.Path() / folders[0]), set);
+        EXPECT_TRUE(SaveSetIn(dir).empty());
+        // The player was told, the game started fresh, with the intro, and
+        // LOAD finds no position.
+        EXPECT_TRUE(Said(said, "prompt: " + texts::kSaveSetAside.str() + folders[0]));
+        EXPECT_TRUE(Said(said, "message: Vitej."));
+        EXPECT_TRUE(Said(said, "prompt: " + texts::kNoPositionFound.str()));
+        // A later run finds no save and sets nothing more aside.
+        Play(dir.Dir(), "");
+        EXPECT_EQ(SetAsideFolders(dir).size(), 1u);
+    }
+}
+
+TEST(SetAsideSaveSet, ASaveOfThisWorldLoadsWithOrWithoutItsFingerprint) {
+    for (const bool fingerprint : {true, false}) {
+        SCOPED_TRACE(fingerprint ? "with its fingerprint" : "as an earlier build wrote it");
+        testing::TempDir dir;
+        WritePackedWorld(PlaceWorld("poli", true), dir.Dir(), "LOGO");
+        // Saved in the second place.
+        {
+            testing::GameHarness h(TimeOfDay{10, 50, 0, 0}, dir.Dir());
+            h.console.Key(' ').Key('\r').Type("s\r").Extended(scan::kF2).Type("end\r");
+            EXPECT_EQ(RunGame(*h.game), 0);
+        }
+        if (!fingerprint) std::filesystem::remove(dir.File("datasave.wld"));
+        const auto said = Play(dir.Dir(), "load\r");
+        EXPECT_TRUE(SetAsideFolders(dir).empty());
+        EXPECT_FALSE(Said(said, "prompt: " + texts::kNoPositionFound.str()));
+        EXPECT_TRUE(Said(said, "message: Jsi jinde."));  // where the fresh game is not
+        // The exit packs it again, now with the fingerprint.
+        EXPECT_TRUE(std::filesystem::exists(dir.File("datasave.wld")));
+    }
+}
+
+TEST(SetAsideSaveSet, TheFolderGetsANameOfItsOwn) {
+    testing::TempDir dir;
+    std::tm now{};
+    now.tm_year = 2026 - 1900;
+    now.tm_mon = 11;
+    now.tm_mday = 25;
+    now.tm_hour = 9;
+    now.tm_min = 5;
+    now.tm_sec = 7;
+    EXPECT_EQ(SetAsideFolderName(now), "save-set-20261225-090507.bad");
+    for (const char* expected : {"save-set-20261225-090507.bad", "save-set-20261225-090507-2.bad",
+                                 "save-set-20261225-090507-3.bad"}) {
+        dir.Write("save.kpf", {'s'});
+        EXPECT_EQ(SetAsideSaveSet(dir.Dir(), now), expected);
+        EXPECT_EQ(FolderFiles(dir.Path() / expected), (FileBytes{{"save.kpf", {'s'}}}));
+    }
 }
 
 }  // namespace

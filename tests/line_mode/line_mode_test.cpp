@@ -96,13 +96,13 @@ TEST_F(LineMode, TheWalkthroughReachesTheEndingWithTheHeadlessPlayersLines) {
 TEST_F(LineMode, ASessionGivesTheHeadlessPlayersLines) {
     const std::string keys =
         "xyz\n"  // a refusal, then a wait for a key that the next command answers
-        "s\n"
+        "pro krab\n"
+        "z\n"
         "save\n"
-        "seb lampa\n"
-        "j\n"
+        "seb mušle\n"
+        "v\n"
         "load\n"
         "o\n"
-        "pro sova\n"
         "end\n";
     const ProgramResult result = Play(keys);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -110,24 +110,24 @@ TEST_F(LineMode, ASessionGivesTheHeadlessPlayersLines) {
 }
 
 TEST_F(LineMode, ShowsWhatThePanelsShowBeforeEachPrompt) {
-    const ProgramResult result = Play("s\nseb lampa\n");
+    const ProgramResult result = Play("z\nseb mušle\n");
     const std::vector<std::string> lines = LinesOf(result.output);
     std::vector<std::string> sights;
     for (const std::string& line : lines)
         if (line.rfind(kSightLineStart, 0) == 0) sights.push_back(line);
     EXPECT_EQ(sights, (std::vector<std::string>{
-                          "Můžež jít na: S J V | Vidíš tyto věci: Lano, Pařez | Inventář: Nůž",
-                          "Můžež jít na: J V | Vidíš tyto věci: Lampa | Inventář: Nůž",
-                          "Můžež jít na: J V | Vidíš tyto věci: - | Inventář: Nůž, Lampa"}));
+                          "Můžež jít na: S V Z | Vidíš tyto věci: Loďka | Inventář: Lék, Nůž",
+                          "Můžež jít na: S V Z | Vidíš tyto věci: Mušle | Inventář: Lék, Nůž",
+                          "Můžež jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"}));
     // Each prompt with the command after it, as a terminal echoes it.
-    EXPECT_NE(result.output.find("\n> s\n"), std::string::npos);
-    EXPECT_NE(result.output.find("\n> seb lampa\n"), std::string::npos);
+    EXPECT_NE(result.output.find("\n> z\n"), std::string::npos);
+    EXPECT_NE(result.output.find("\n> seb mušle\n"), std::string::npos);
 }
 
 // The end of the input ends the game as END does: the save set is packed,
 // and the next run loads it.
 TEST_F(LineMode, TheEndOfTheInputEndsAsEndAndTheSaveIsKept) {
-    ProgramResult first = Play("s\nseb lampa\nsave\nj");
+    ProgramResult first = Play("z\nseb mušle\nsave\nv");
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_EQ(LinesOf(first.output).back(), kClosingLast);
     EXPECT_TRUE(PlainFilesLeft().empty());
@@ -135,8 +135,9 @@ TEST_F(LineMode, TheEndOfTheInputEndsAsEndAndTheSaveIsKept) {
 
     const ProgramResult second = Play("load\n");
     ASSERT_EQ(second.exitCode, 0) << second.errors;
-    EXPECT_NE(second.output.find("Můžež jít na: J V | Vidíš tyto věci: - | Inventář: Nůž, Lampa"),
-              std::string::npos)
+    EXPECT_NE(
+        second.output.find("Můžež jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"),
+        std::string::npos)
         << second.output;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "packing/packing_texts.hpp"
+#include "packing/save_set_aside.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
 #include "tests/support/file_stems.hpp"
@@ -56,11 +57,23 @@ class FileSetTest : public ::testing::Test {
         return files;
     }
     // The world as it ships: packed files and data.cfg, no plain files.
-    Files ShipWorld() {
-        Files world = WriteSet(testing::kWorldFileStems, 300);
+    Files ShipWorld(std::size_t size = 300) {
+        Files world = WriteSet(testing::kWorldFileStems, size);
         PackWorldFiles(state_, dir_.Dir(), silent_);
         for (const auto& [file, bytes] : world) std::filesystem::remove(dir_.File(file));
         return world;
+    }
+    // Plain save files of the sizes the world's files give them, as a save
+    // in that world has.
+    Files WriteSaveFor(const Files& world, char fill) {
+        Files files;
+        for (const DataFile saved : kSaveSet) {
+            const std::string base(NameOf(EntryOf(EntryOf(saved).copyOf).copyOf));
+            const std::string name(NameOf(saved));
+            files[name] = SampleFile(name + fill, world.at(base).size());
+            dir_.Write(name, files[name]);
+        }
+        return files;
     }
     void ExpectFiles(const Files& files) {
         for (const auto& [file, bytes] : files) EXPECT_EQ(dir_.Read(file), bytes) << file;
@@ -93,13 +106,13 @@ TEST_F(FileSetTest, StartWithoutSaveUnpacksTheWorldInOrder) {
 }
 
 TEST_F(FileSetTest, SaveSetPackedAtExitComesBackAtTheNextStart) {
-    const Files world = ShipWorld();
-    const Files save = WriteSet(testing::kSaveFileStems, 70000);
+    const Files world = ShipWorld(70000);
+    const Files save = WriteSaveFor(world, 'a');
 
     RecordingReport exitReport;
     PackSaveFiles(state_, dir_.Dir(), exitReport);
     EXPECT_EQ(exitReport.lines, std::vector<std::string>{"heading Kompresuji soubory save"});
-    std::vector<std::string> expectedDir = {"data.cfg", "datasave.cfg"};
+    std::vector<std::string> expectedDir = {"data.cfg", "datasave.cfg", "datasave.wld"};
     for (const std::string_view name : testing::kWorldFileStems)
         expectedDir.push_back(std::string(name) + ".kpf");
     for (const std::string_view name : testing::kSaveFileStems)
@@ -162,6 +175,7 @@ TEST_F(FileSetTest, NoSaveAtExitPacksNothing) {
 }
 
 TEST_F(FileSetTest, AFailedPackingLeavesThePreviousSaveUntouched) {
+    ShipWorld();
     WriteSet(testing::kSaveFileStems, 500);
     PackSaveFiles(state_, dir_.Dir(), silent_);
     Files previous;
@@ -185,12 +199,15 @@ TEST_F(FileSetTest, AFailedPackingLeavesThePreviousSaveUntouched) {
 }
 
 TEST_F(FileSetTest, ASaveDuringTheRunPacksTheSetAndKeepsThePlainFiles) {
-    const Files save = WriteSet(testing::kSaveFileStems, 3000);
+    const Files world = ShipWorld(3000);
+    const std::size_t worldFiles = DirectoryListing().size();
+    const Files save = WriteSaveFor(world, 'b');
     PackSaveSet(state_, dir_.Dir());
     Files once;
     for (const std::string& name : DirectoryListing()) once[name] = dir_.Read(name);
     ExpectFiles(save);
-    EXPECT_EQ(once.size(), 9u);  // the four plain files, the four packed ones and the table
+    // The four plain files, the four packed ones, the table and the fingerprint.
+    EXPECT_EQ(once.size(), worldFiles + 10);
 
     // Packing the same set again leaves the same files.
     PackSaveSet(state_, dir_.Dir());
@@ -201,12 +218,12 @@ TEST_F(FileSetTest, ASaveDuringTheRunPacksTheSetAndKeepsThePlainFiles) {
     for (const auto& [file, bytes] : save) std::filesystem::remove(dir_.File(file));
     RecoverSaveFiles(dir_.Dir());
     state_ = PackingState{};
-    ShipWorld();
     UnpackStartFiles(state_, dir_.Dir(), silent_);
     ExpectFiles(save);
 }
 
 TEST_F(FileSetTest, StartRecoveryLeavesTheLastCompletedSaveAndNoStrayFile) {
+    ShipWorld();
     WriteSet(testing::kSaveFileStems, 400);
     PackSaveSet(state_, dir_.Dir());
     Files previous;
@@ -216,9 +233,8 @@ TEST_F(FileSetTest, StartRecoveryLeavesTheLastCompletedSaveAndNoStrayFile) {
     // then the run was killed; once without the commit marker, once with it.
     WriteSet(testing::kSaveFileStems, 800);
     PackSaveSet(state_, dir_.Dir());
-    Files next;
-    for (const std::string& name : DirectoryListing())
-        if (!name.ends_with(".dta")) next[name] = dir_.Read(name);
+    Files next;  // the packed save set alone
+    for (const std::string& name : PackedSaveSetNames()) next[name] = dir_.Read(name);
     ASSERT_NE(next, previous);
 
     for (const bool marker : {false, true}) {

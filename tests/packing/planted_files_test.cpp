@@ -53,11 +53,16 @@ TEST(PlantedFiles, ThePackingsOfTheSaveSetRefuseAnythingButARegularFile) {
     PackingState state;
     NoReport report;
     const auto pack = [&](const testing::TempDir& dir) { PackSaveSet(state, dir.Dir()); };
-    // A world as it ships and a packed save beside it, no plain files.
-    const auto packed = [&](const testing::TempDir& dir) {
+    // A packed world, whose fingerprint a save records, and the plain save
+    // files a save has just copied.
+    const auto plainSave = [&](const testing::TempDir& dir) {
         WritePlainFiles(dir, kWorldSet);
         PackWorldFiles(state, dir.Dir(), report);
         WritePlainSaveFiles(dir);
+    };
+    // A world as it ships and a packed save beside it, no plain files.
+    const auto packed = [&](const testing::TempDir& dir) {
+        plainSave(dir);
         PackSaveSet(state, dir.Dir());
         for (const DataFileEntry& entry : kDataFiles)
             if (entry.set != FileSet::kUnpacked)
@@ -72,13 +77,13 @@ TEST(PlantedFiles, ThePackingsOfTheSaveSetRefuseAnythingButARegularFile) {
         // A save packs the plain files it copied and writes each packed one
         // under a temporary name first; the next start writes the plain
         // files from the packed ones.
-        cases.push_back({std::string(NameOf(file)), WritePlainSaveFiles, pack});
-        cases.push_back({PackedName(file) + ".tmp", WritePlainSaveFiles, pack, true});
+        cases.push_back({std::string(NameOf(file)), plainSave, pack});
+        cases.push_back({PackedName(file) + ".tmp", plainSave, pack, true});
         cases.push_back({PackedName(file), packed, unpack});
         cases.push_back({std::string(NameOf(file)), packed, unpack});
     }
-    cases.push_back({TableName() + ".tmp", WritePlainSaveFiles, pack, true});
-    cases.push_back({TableName() + kCommitMarkerSuffix, WritePlainSaveFiles, pack, true});
+    cases.push_back({TableName() + ".tmp", plainSave, pack, true});
+    cases.push_back({TableName() + kCommitMarkerSuffix, plainSave, pack, true});
     cases.push_back({TableName(), packed, unpack});
     // A replacement cut short after its commit point: the recovery renames
     // the temporaries into place, and a link there is none of them.

@@ -37,7 +37,8 @@ TEST(PackWorldToolTest, PackThenUnpackGivesBackTheThirteenFiles) {
     testing::TempDir dir;
     std::vector<Bytes> world;
     for (std::size_t i = 0; i < testing::kWorldFileStems.size(); ++i) {
-        Bytes file(100 + i * 37, 0);
+        // A whole number of records: pack refuses anything else.
+        Bytes file(RecordSizeOf(kWorldSet[i]) * (1 + i % 3), 0);
         for (std::size_t at = i; at < file.size(); at += 5)
             file[at] = static_cast<std::uint8_t>('a' + i);
         world.push_back(file);
@@ -72,22 +73,26 @@ TEST(PackWorldToolTest, UsageErrorsExitWithTwoAndRuntimeErrorsWithTheirNumber) {
 }
 
 // A world folder shared by someone else may hold a link where the tool
-// writes a plain file (unpack) or reads one (pack): refused with runtime
-// error 5 naming it, and the file the link leads to is left alone.
+// writes a plain file (unpack: runtime error 5, as the game refuses it) or
+// reads one (pack: a refused input, exit 2), each naming it, and the file
+// the link leads to is left alone.
 TEST(PackWorldToolTest, UnpackAndPackRefuseALinkOrAFifoAndWriteNothingOutside) {
     struct Case {
         const char* verb;
         const char* name;
-    } cases[] = {{"unpack", "pred.dta"}, {"unpack", "lokace.dta"}, {"pack", "lokace.dta"}};
+        int exitCode;
+    } cases[] = {{"unpack", "pred.dta", 5}, {"unpack", "lokace.dta", 5}, {"pack", "lokace.dta", 2}};
     for (const Case& c : cases) {
         for (const testing::Plant plant : testing::kEveryPlant) {
             SCOPED_TRACE(std::string(c.verb) + " with " + c.name + " " + testing::NameOf(plant));
             testing::TempDir dir;
-            for (const std::string_view name : testing::kWorldFileStems)
-                dir.Write(std::string(name) + ".dta", Bytes(40, 1));
+            for (std::size_t i = 0; i < testing::kWorldFileStems.size(); ++i)
+                dir.Write(std::string(testing::kWorldFileStems[i]) + ".dta",
+                          Bytes(RecordSizeOf(kWorldSet[i]), 1));
             ASSERT_EQ(RunTool(dir, "pack " + dir.Dir()), 0) << Output(dir);
             testing::PlantedFile planted(dir, c.name, plant);
-            EXPECT_EQ(RunTool(dir, std::string(c.verb) + " " + dir.Dir()), 5) << Output(dir);
+            EXPECT_EQ(RunTool(dir, std::string(c.verb) + " " + dir.Dir()), c.exitCode)
+                << Output(dir);
             EXPECT_NE(Output(dir).find(dir.File(c.name)), std::string::npos) << Output(dir);
             EXPECT_TRUE(planted.OutsideUnchanged());
         }

@@ -70,6 +70,27 @@ TEST(Cp852, Utf8DecodingTakesEachMalformedByteAlone) {
     EXPECT_FALSE(DecodeUtf8At("\xFF", 0).valid);
 }
 
+TEST(Cp852, StrictDecodingRefusesWhatWellFormedUtf8NeverHolds) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        bool lenient, strict;
+    };
+    for (const Case& c : {Case{"a Czech letter", "\xC4\x8D", true, true},
+                          Case{"the largest code point", "\xF4\x8F\xBF\xBF", true, true},
+                          Case{"an overlong slash", "\xC0\xAF", true, false},
+                          Case{"an overlong three-byte form", "\xE0\x80\xAF", true, false},
+                          Case{"a surrogate", "\xED\xA0\x80", true, false},
+                          Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", true, false},
+                          Case{"cut short", "\xC4", false, false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeUtf8At(c.bytes, 0).valid, c.lenient);
+        const Utf8CodePoint strict = DecodeUtf8At(c.bytes, 0, Utf8Check::kStrict);
+        EXPECT_EQ(strict.valid, c.strict);
+        EXPECT_EQ(strict.length, c.strict ? c.bytes.size() : 1u);
+    }
+}
+
 // The source text, as a template argument, so that whether Cp852 accepts it
 // can be asked: a text it refuses is a substitution failure in kConverts
 // rather than the compile error it is everywhere else.

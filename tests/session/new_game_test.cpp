@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "game/game_texts.hpp"
+#include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
 #include "screen/screen_texts.hpp"
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/world_game.hpp"
+#include "world/locations.hpp"
 
 namespace vartomel {
 namespace {
@@ -51,8 +53,8 @@ TEST(StartNewGame, FreshGameCopiesTheBaseFilesShowsTheIntroAndLooksAround) {
     EXPECT_TRUE(game.world.files[DataFile::kWorkingHero].IsOpen());
     EXPECT_TRUE(game.world.files[DataFile::kWorkingCreatures].IsOpen());
     EXPECT_FALSE(game.world.files[DataFile::kWorkingItems].IsOpen());
-    EXPECT_EQ(game.VisibleScroll, 1);
-    EXPECT_EQ(game.InventoryScroll, 1);
+    EXPECT_EQ(game.panels.VisibleScroll, 1);
+    EXPECT_EQ(game.panels.InventoryScroll, 1);
     EXPECT_EQ(w.h.console.StepsLeft(), 0u);  // the intro waited for its key
 
     // The message panel: the intro, then the description, each with its two closing lines.
@@ -86,7 +88,7 @@ TEST(StartNewGame, LoadKeepsTheWorkingFilesAndSkipsTheIntro) {
                             {"saved-geroj.dta", "gerhra.dta"},
                             {"saved-pred.dta", "predh.dta"},
                             {"saved-hlemzy.dta", "hlemh.dta"}})
-        CopyFile(w.dir.File(from), w.dir.File(to));
+        CopyFileBytes(w.dir.File(from), w.dir.File(to));
     const auto before = w.dir.Read("hra.dta");
 
     StartNewGame(game, NewGameFrom::kLoadedPosition);
@@ -125,7 +127,7 @@ TEST(FlushLocationAndHero, WritesTheCurrentLocationAndTheHeroBack) {
     StartNewGame(game, NewGameFrom::kBaseFiles);
     game.world.CurrentLocation.items[1] = 2;
     game.world.hero.carried[0] = 0;
-    FlushLocationAndHero(game);
+    FlushLocationAndHero(game.world);
     const auto hra = w.dir.Read("hra.dta");
     EXPECT_EQ(hra[5290 + 2010 + 2], 2);  // location 2 is record 1
     EXPECT_EQ(hra[2010 + 2], 0);

@@ -76,9 +76,9 @@ TEST(StoryScreens, DeathTextIsPlainAndChosenByTheCommand) {
         Game& game = w.Prepare();
         testing::RecordingHandlers record;
         game.handlers = &record.handlers;
-        game.TakeFlag = c.take;
-        game.UseFlag = c.use;
-        game.ExamineFlag = c.examine;
+        game.command.TakeFlag = c.take;
+        game.command.UseFlag = c.use;
+        game.command.ExamineFlag = c.examine;
         w.h.console.Key('x');
         ShowDeath(game, 3);
         const int first = 41 - static_cast<int>(c.rows.size());
@@ -95,8 +95,8 @@ TEST(StoryScreens, DeathTextIsPlainAndChosenByTheCommand) {
 TEST(StoryScreens, ADeathAsksForThreeKeysBeforeTheNextCommand) {
     WorldGame w(StoryWorld());
     Game& game = w.Prepare();
-    game.Verb = "SEB";
-    game.TakeFlag = true;
+    game.command.Verb = "SEB";
+    game.command.TakeFlag = true;
     w.h.console.Key('1').Key('2').Key('3');
     PauseMore(game);
     EXPECT_TRUE(Prompted(w, texts::kPausePrompt));
@@ -108,7 +108,7 @@ TEST(StoryScreens, ADeathAsksForThreeKeysBeforeTheNextCommand) {
 TEST(StoryScreens, AnItemWithoutADeathRecordEndsTheRun) {
     WorldGame w(StoryWorld());
     Game& game = w.Prepare();
-    game.TakeFlag = true;
+    game.command.TakeFlag = true;
     EXPECT_THROW(ShowDeath(game, 4), RuntimeError);
     EXPECT_THROW(ShowDeath(game, 0), RuntimeError);
 }

@@ -47,7 +47,8 @@ items:
   candle:
     name: Svíčka
     take: Vzal jsi svíčku.
-    staged_use: [Svíčka hoří.]
+    staged_use:
+      - Svíčka hoří.
 )";
 
 // The bridge can be crossed one way only: without the candle the game is lost.
@@ -70,7 +71,8 @@ items:
   candle:
     name: Svíčka
     take: Vzal jsi svíčku.
-    staged_use: [Svíčka hoří.]
+    staged_use:
+      - Svíčka hoří.
 )";
 
 // The key that the gate needs lies nowhere.
@@ -107,7 +109,8 @@ items:
     take: Vzal jsi knihu.
     examine: Stará kniha.
     special_use: Čteš si.
-    staged_use: [Tady se číst nedá.]
+    staged_use:
+      - Tady se číst nedá.
 )";
 
 // A lever whose use rebuilds the hall, and a take trigger for a ghost that
@@ -311,10 +314,8 @@ TEST(SolveVerb, TheWinningKeyScriptPlaysToTheEnding) {
         const TempDir out;
         const std::string built = out.File("built"), keys = out.File("keys.txt");
         ASSERT_EQ(RunTool({"build", source.Source().string(), "-o", built}).code, 0);
-        std::ostringstream report, err;
-        const std::vector<std::string> arguments = {built, "--keys", keys};
-        const int code = RunSolveVerb(arguments, report, err);
-        EXPECT_LE(code, 1) << report.str() << err.str();
+        const auto solved = RunTool({"solve", built, "--keys", keys});
+        EXPECT_LE(solved.code, 1) << solved.out << solved.err;
         const auto played = RunTool({"play", built, "--keys", keys, "--expect-ending"});
         EXPECT_EQ(played.code, 0) << ReadText(keys) << played.out << played.err;
     }
@@ -334,43 +335,45 @@ TEST(SolveVerb, ExitCodesAndJson) {
     };
     for (const Case& c : cases) {
         const SourceFolder source(c.yaml);
-        std::ostringstream out, err;
-        const std::vector<std::string> arguments = {source.Source().string(), "--json"};
-        EXPECT_EQ(RunSolveVerb(arguments, out, err), c.code) << out.str() << err.str();
-        EXPECT_NE(out.str().find(c.inJson), std::string::npos) << out.str();
+        const auto solved = RunTool({"solve", source.Source().string(), "--json"});
+        EXPECT_EQ(solved.code, c.code) << solved.out << solved.err;
+        EXPECT_NE(solved.out.find(c.inJson), std::string::npos) << solved.out;
     }
     const SourceFolder quarry(kQuarryWorld);
-    std::ostringstream out, err;
-    const std::vector<std::string> cut = {quarry.Source().string(), "--max-states", "50"};
-    EXPECT_EQ(RunSolveVerb(cut, out, err), 2);
-    EXPECT_NE(out.str().find("search cut by the budget"), std::string::npos) << out.str();
-    for (const std::vector<std::string>& wrong : {std::vector<std::string>{},
-                                                  {quarry.Source().string(), "--max-states", "0"},
-                                                  {quarry.Source().string(), "--seconds"},
-                                                  {quarry.Source().string(), "--frob"}}) {
-        std::ostringstream o, e;
-        EXPECT_EQ(RunSolveVerb(wrong, o, e), 2);
-        EXPECT_NE(e.str().find("usage: vartomel-world solve"), std::string::npos);
+    const auto cut = RunTool({"solve", quarry.Source().string(), "--max-states", "50"});
+    EXPECT_EQ(cut.code, 2);
+    EXPECT_NE(cut.out.find("search cut by the budget"), std::string::npos) << cut.out;
+    const std::string folder = quarry.Source().string();
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"solve"},
+                                                  {"solve", folder, "--max-states", "0"},
+                                                  {"solve", folder, "--jobs", "many"},
+                                                  {"solve", folder, "--seconds"},
+                                                  {"solve", folder, "--frob"}}) {
+        const auto refused = RunTool(wrong);
+        EXPECT_EQ(refused.code, 2) << wrong.back();
+        EXPECT_NE(refused.err.find("vartomel-world solve"), std::string::npos) << refused.err;
     }
 }
 
 TEST(SolveVerb, CheckWithSolveTellsTheFindingsAsWarnings) {
     const SourceFolder bridge(kBridgeWorld), candle(kCandleWorld);
     const std::string folder = bridge.Source().string();
-    std::ostringstream out, err;
-    const std::vector<std::string> lenient = {folder, "--solve"};
-    EXPECT_EQ(RunCheckWithSolve(lenient, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find(folder + ": warning: solve: dead end: after \"v\" in shore the game "
-                                      "can no longer be won (v)\n"),
+    const auto lenient = RunTool({"check", folder, "--solve"});
+    EXPECT_EQ(lenient.code, 0) << lenient.err;
+    EXPECT_NE(lenient.out.find(folder + ": warning: solve: dead end: after \"v\" in shore the "
+                                        "game can no longer be won (v)\n"),
               std::string::npos)
-        << out.str();
-    const std::vector<std::string> strict = {folder, "--solve", "--strict"};
-    EXPECT_EQ(RunCheckWithSolve(strict, out, err), 1);
-    const std::vector<std::string> clean = {candle.Source().string(), "--strict", "--solve"};
-    std::ostringstream cleanOut;
-    EXPECT_EQ(RunCheckWithSolve(clean, cleanOut, err), 0) << cleanOut.str();
-    EXPECT_NE(cleanOut.str().find("positions, search complete, 0 warnings"), std::string::npos)
-        << cleanOut.str();
+        << lenient.out;
+    EXPECT_EQ(RunTool({"check", folder, "--solve", "--strict"}).code, 1);
+    // Without --solve the check is the check.
+    const auto plain = RunTool({"check", folder, "--strict"});
+    EXPECT_EQ(plain.code, 0) << plain.out;
+    EXPECT_EQ(plain.out.find("solve"), std::string::npos) << plain.out;
+    const auto clean = RunTool({"check", candle.Source().string(), "--strict", "--solve"});
+    EXPECT_EQ(clean.code, 0) << clean.out;
+    EXPECT_NE(clean.out.find("positions, search complete, 0 warnings"), std::string::npos)
+        << clean.out;
+    EXPECT_NE(RunTool({"check", "--help"}).out.find("--solve"), std::string::npos);
 }
 
 }  // namespace

@@ -245,6 +245,12 @@ PtyTerminal::Position PtyTerminal::Cursor() const {
     return Position{position.col + 1, position.row + 1};
 }
 
+std::optional<termios> PtyTerminal::Modes() const {
+    termios modes{};
+    if (master_ < 0 || tcgetattr(master_, &modes) != 0) return std::nullopt;
+    return modes;
+}
+
 void PtyTerminal::Type(std::string_view utf8) {
     for (char32_t c : DecodeUtf8(utf8)) {
         vterm_keyboard_unichar(vterm_, static_cast<std::uint32_t>(c), VTERM_MOD_NONE);
@@ -311,6 +317,15 @@ void PtyTerminal::Press(Key key) {
             break;
     }
     vterm_keyboard_key(vterm_, code, VTERM_MOD_NONE);
+    FlushInput();
+}
+
+void PtyTerminal::Paste(std::string_view utf8) {
+    vterm_keyboard_start_paste(vterm_);
+    for (char32_t c : DecodeUtf8(utf8)) {
+        vterm_keyboard_unichar(vterm_, static_cast<std::uint32_t>(c), VTERM_MOD_NONE);
+    }
+    vterm_keyboard_end_paste(vterm_);
     FlushInput();
 }
 

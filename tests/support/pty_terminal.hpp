@@ -13,6 +13,7 @@
 // runs (CloseMaster), as when the player closes the terminal window.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -119,6 +120,9 @@ class PtyTerminal {
     Position Cursor() const;
     bool CursorVisible() const { return cursorVisible_; }
     bool AltScreenActive() const { return altScreen_; }
+    // The pty's modes as the program (or the kernel's defaults) left them;
+    // nothing after CloseMaster.
+    std::optional<termios> Modes() const;
     // Lines by which the whole screen (not a scrolling region) has moved up.
     int ScrolledLines() const { return scrolledLines_; }
 
@@ -132,6 +136,9 @@ class PtyTerminal {
     void Type(std::string_view utf8);
     void Press(Key key);
     void PressCtrlC();
+    // Pastes the text as the terminal does: between the bracketed paste
+    // markers when the program has asked for them, else as typed.
+    void Paste(std::string_view utf8);
     void SendBytes(std::string_view bytes);
 
     // Reads what the program writes until the predicate holds; false when

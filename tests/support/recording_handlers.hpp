@@ -25,7 +25,7 @@ struct RecordingHandlers {
         handlers.lookAround = note("LookAround");
         handlers.resolveObject = [this](Game& game) {
             calls.push_back("ResolveObject" + Flags(game));
-            game.ResolvedItem = resolvedItem;
+            game.command.ResolvedItem = resolvedItem;
         };
         handlers.takeItem = noteArg("TakeItem");
         handlers.examineObject = noteArg("ExamineObject");
@@ -33,7 +33,7 @@ struct RecordingHandlers {
         handlers.dropItem = noteArg("DropItem");
         handlers.tryLocationVerb = [this](Game& game) {
             calls.push_back("TryLocationVerb" + Flags(game));
-            if (locationKnowsVerb) game.UseFlag = true;
+            if (locationKnowsVerb) game.command.UseFlag = true;
         };
         handlers.flushLocationAndHero = note("FlushLocationAndHero");
         handlers.savePosition = note("SavePosition");
@@ -50,10 +50,10 @@ struct RecordingHandlers {
 
     static std::string Flags(const Game& game) {
         std::string flags;
-        if (game.TakeFlag) flags += " take";
-        if (game.ExamineFlag) flags += " examine";
-        if (game.UseFlag) flags += " use";
-        if (game.DropFlag) flags += " drop";
+        if (game.command.TakeFlag) flags += " take";
+        if (game.command.ExamineFlag) flags += " examine";
+        if (game.command.UseFlag) flags += " use";
+        if (game.command.DropFlag) flags += " drop";
         return flags;
     }
 

@@ -1,0 +1,44 @@
+// vartomel-world demo DIR: write a tiny built-in sample world into DIR.
+
+#include <filesystem>
+
+#include "authoring/demo_world.hpp"
+#include "authoring/packed_world.hpp"
+#include "authoring/source_verbs.hpp"
+#include "authoring/verb_arguments.hpp"
+#include "authoring/verb_support.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr ArgumentRules kRules{"demo", "DIR", {}};
+
+int RunDemo(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
+    const VerbArguments parsed = ParseVerbArguments(given, kRules);
+    (void)out;
+    (void)err;
+    // The demo goes into a folder of its own, made when it is missing.
+    const std::string dir = WithSeparator(parsed.operand);
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    WritePackedWorld(DemoWorld(), dir, DemoLogo());
+    WriteHelpText(dir, DemoHelp());
+    return kToolDone;
+}
+
+}  // namespace
+
+extern const ToolVerb kDemoVerb = {
+    "demo",
+    "DIR",
+    "write a tiny built-in sample world into DIR",
+    "usage: vartomel-world demo DIR\n"
+    "\n"
+    "Writes a tiny built-in sample world into DIR, packed, with its logo; a\n"
+    "saved position in DIR is left alone. (The demo that scripts/play plays is\n"
+    "built from the source folder worlds/demo.)\n",
+    RunDemo,
+};
+
+}  // namespace vartomel

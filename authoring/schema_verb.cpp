@@ -1,0 +1,50 @@
+// vartomel-world schema [-o FILE]: the JSON Schema of world.yaml for an
+// author's editor, made from the schema tables, so that it cannot drift from
+// what the reader takes.
+
+#include <fstream>
+
+#include "authoring/source_verbs.hpp"
+#include "authoring/world_json_schema.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr const char* kSchemaHelp =
+    "usage: vartomel-world schema [-o FILE]\n"
+    "\n"
+    "Prints the JSON Schema of world.yaml, or writes it into FILE. An editor that\n"
+    "knows YAML language servers checks and completes world.yaml with it when the\n"
+    "file's first line names it:\n"
+    "\n"
+    "  # yaml-language-server: $schema=PATH/world.schema.json\n"
+    "\n"
+    "docs/world.schema.json is this schema.\n";
+
+int RunSchema(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+    const std::string schema = WorldJsonSchemaText();
+    if (arguments.empty()) {
+        out << schema;
+        return kToolDone;
+    }
+    if (arguments.size() != 2 || arguments[0] != "-o" || arguments[1].empty())
+        throw UsageError("schema takes nothing, or -o FILE");
+    std::ofstream file(arguments[1], std::ios::binary | std::ios::trunc);
+    file << schema;
+    file.close();
+    if (!file) {
+        err << "vartomel-world: cannot write " << arguments[1] << "\n";
+        return kToolErrors;
+    }
+    return kToolDone;
+}
+
+}  // namespace
+
+extern const ToolVerb kSchemaVerb = {
+    "schema",    "[-o FILE]", "print the JSON Schema of world.yaml for an editor",
+    kSchemaHelp, RunSchema,
+};
+
+}  // namespace vartomel

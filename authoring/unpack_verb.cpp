@@ -1,0 +1,31 @@
+// vartomel-world unpack DIR: unpack them again; the packed files stay.
+
+#include "authoring/plain_world_files.hpp"
+#include "authoring/source_verbs.hpp"
+#include "authoring/verb_arguments.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr ArgumentRules kRules{"unpack", "DIR", {}};
+
+int RunUnpack(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
+    const VerbArguments parsed = ParseVerbArguments(given, kRules);
+    return UnpackWorldFolder(parsed.operand, out, err);
+}
+
+}  // namespace
+
+extern const ToolVerb kUnpackVerb = {
+    "unpack",
+    "DIR",
+    "unpack them again; the packed files stay",
+    "usage: vartomel-world unpack DIR\n"
+    "\n"
+    "Rebuilds the 13 plain world files DIR/*.dta from DIR/*.kpf and\n"
+    "DIR/data.cfg. The packed files stay.\n",
+    RunUnpack,
+};
+
+}  // namespace vartomel

@@ -1,0 +1,204 @@
+#include "authoring/yaml_value_reader.hpp"
+
+#include <cstdio>
+
+#include "authoring/closest_characters.hpp"
+#include "authoring/nearest_word.hpp"
+#include "authoring/source_reader.hpp"
+#include "platform/cp852.hpp"
+
+namespace vartomel {
+
+std::string CodeText(char32_t code) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+    return hex;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+std::string StandIn(std::string_view text) {
+    if (text.find('"') == std::string_view::npos) return Quoted(text);
+    return "'" + std::string(text) + "'";
+}
+
+std::string YamlValueReader::PlaceText(SourcePlace at) {
+    return std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+const char* YamlValueReader::Placeholder(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::kText:
+        case ValueKind::kName:
+            return "TEXT";
+        case ValueKind::kFlag:
+            return "true";
+        case ValueKind::kNumber:
+            return "N";
+        default:
+            return "ID";
+    }
+}
+
+void YamlValueReader::UnknownKey(const YamlNode& key, const std::string& known,
+                                 const std::string& what) {
+    std::vector<std::string> keys;
+    for (std::size_t start = 0; start < known.size();) {
+        const std::size_t end = std::min(known.find(", ", start), known.size());
+        keys.push_back(known.substr(start, end - start));
+        start = end + 2;
+    }
+    Error(key.at, "unknown key " + Quoted(key.scalar) + " in " + what +
+                      DidYouMean(key.scalar, keys) + " (known: " + known + ")");
+}
+
+bool YamlValueReader::IdSyntax(const YamlNode& node, const std::string& what) {
+    if (!node.IsScalar() || !node.plain || !IsValidId(node.scalar)) {
+        Error(node.at, "an id in " + what +
+                           " is a word of ASCII letters, digits, '_' and '-' that starts "
+                           "with a letter or '_' (at most 64 characters)");
+        return false;
+    }
+    return true;
+}
+
+SourceRef YamlValueReader::Ref(const YamlNode& node, const std::string& what) {
+    if (!IdSyntax(node, what)) return {{}, node.at};
+    return {node.scalar, node.at};
+}
+
+std::vector<SourceRef> YamlValueReader::RefList(const YamlNode& node, const std::string& what) {
+    std::vector<SourceRef> refs;
+    if (node.IsNull()) return refs;
+    if (!node.IsSequence()) {
+        Error(node.at, what + " must be a list of ids, not " + node.KindName());
+        return refs;
+    }
+    for (const YamlNode& item : node.children) {
+        SourceRef ref = Ref(item, what);
+        if (!ref.id.empty()) refs.push_back(std::move(ref));
+    }
+    return refs;
+}
+
+std::optional<std::int64_t> YamlValueReader::Integer(const YamlNode& node, std::int64_t lowest,
+                                                     std::int64_t highest,
+                                                     const std::string& what) {
+    const std::string range = std::to_string(lowest) + ".." + std::to_string(highest);
+    if (!node.IsScalar() || !node.plain || node.scalar.empty()) {
+        Error(node.at, what + " must be a whole number in " + range);
+        return std::nullopt;
+    }
+    std::size_t i = node.scalar[0] == '-' ? 1 : 0;
+    if (i == node.scalar.size() || node.scalar.size() - i > 12) {
+        Error(node.at, what + " must be a whole number in " + range);
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (; i < node.scalar.size(); ++i) {
+        const char c = node.scalar[i];
+        if (c < '0' || c > '9') {
+            Error(node.at, what + " must be a whole number in " + range);
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (node.scalar[0] == '-') value = -value;
+    if (value < lowest || value > highest) {
+        Error(node.at, what + " is " + node.scalar + ", out of range " + range);
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool YamlValueReader::Boolean(const YamlNode& node, const std::string& what) {
+    if (node.IsScalar() && node.plain && (node.scalar == "true" || node.scalar == "false"))
+        return node.scalar == "true";
+    Error(node.at, what + " must be true or false");
+    return false;
+}
+
+SourcePlace YamlValueReader::CharacterPlace(const YamlNode& node, std::string_view utf8) const {
+    const std::size_t found = file_.Bytes().find(utf8, node.offset);
+    return found == std::string_view::npos ? node.at : file_.PlaceAt(found);
+}
+
+SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std::string& what) {
+    SourceText text{{}, node.at};
+    if (node.IsNull()) return text;
+    if (!node.IsScalar()) {
+        Error(node.at, what + " must be a text, not " + node.KindName());
+        return text;
+    }
+    const std::string_view utf8 = node.scalar;
+    // A typographic character written as its closest ones is told once a text.
+    bool stoodIn = false;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        const Utf8CodePoint point = DecodeUtf8At(utf8, i, Utf8Check::kStrict);
+        if (!point.valid) {
+            Error(node.at, what + " is not valid UTF-8");
+            return text;
+        }
+        const char32_t code = point.code;
+        i += point.length;
+        const std::string_view character = utf8.substr(start, i - start);
+        if (kind == TextKind::kText && code == U'\n') {
+            text.bytes += '\r';
+            continue;
+        }
+        if (code == 0 || code == U'\r' ||
+            (kind == TextKind::kName && (code < 0x20 || code == 0x7F))) {
+            Error(CharacterPlace(node, character),
+                  kind == TextKind::kName
+                      ? what +
+                            " holds a control character; a name is one line of printable "
+                            "characters"
+                      : what +
+                            " holds a control character (a zero byte or a carriage return); "
+                            "write line ends as line breaks");
+            return text;
+        }
+        const auto byte = UnicodeToCp852(code);
+        if (!byte) {
+            if (const std::string_view closest = ClosestCp852(code); !closest.empty()) {
+                if (!stoodIn)
+                    Warning(CharacterPlace(node, character),
+                            what + " holds " + Quoted(character) + " (" + CodeText(code) +
+                                "), which code page 852 has no byte for; it is written as " +
+                                StandIn(closest) + ", here and further on");
+                stoodIn = true;
+                text.bytes += closest;
+                continue;
+            }
+            Error(CharacterPlace(node, character), what + " holds " + Quoted(character) + " (" +
+                                                       CodeText(code) +
+                                                       "), which code page 852 has no byte for");
+            return text;
+        }
+        text.bytes += static_cast<char>(*byte);
+    }
+    const std::size_t limit = kind == TextKind::kName ? kNameCapacity : kTextCapacity;
+    if (text.bytes.size() > limit) {
+        const std::size_t excess = text.bytes.size() - limit;
+        const std::string over =
+            std::to_string(excess) + (excess == 1 ? " character" : " characters");
+        Error(node.at,
+              what + " is " + std::to_string(text.bytes.size()) +
+                  (kind == TextKind::kName
+                       ? " characters long; a name holds at most " + std::to_string(limit) +
+                             ": shorten it by " + over
+                       : " bytes in code page 852; a text holds at most " + std::to_string(limit) +
+                             ": shorten it by " + over + " characters"));
+        text.bytes.resize(limit);
+    }
+    return text;
+}
+
+}  // namespace vartomel

@@ -1,0 +1,179 @@
+#pragma once
+// Reading the values of world.yaml: maps of the keys a schema table names,
+// maps of ids, lists, ids, numbers, flags and texts in code page 852. Each
+// wrong value is an error at its place that says what to write instead, and
+// reading goes on, so that one run shows every mistake of the file.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "authoring/source_file.hpp"
+#include "authoring/world_schema.hpp"
+#include "authoring/yaml_tree.hpp"
+
+namespace vartomel {
+
+enum class TextKind {
+    kText,  // a text of the world: several lines, a line break is CR
+    kName,  // a name: one line of printable characters, at most 30
+};
+
+std::string Quoted(std::string_view text);
+
+// A character by its code point, as a message names it: "U+201E".
+std::string CodeText(char32_t code);
+// What stands for a character, quoted so that a quote stays readable: '"' or "'".
+std::string StandIn(std::string_view text);
+
+class YamlValueReader {
+  public:
+    YamlValueReader(const SourceFile& file, MessageLog& log) : file_(file), log_(log) {}
+
+    void Error(SourcePlace at, std::string text) { log_.Error(file_.Name(), at, std::move(text)); }
+    void Warning(SourcePlace at, std::string text) {
+        log_.Warning(file_.Name(), at, std::move(text));
+    }
+
+    // Calls field(row, value) for each key of a map that the table names; an
+    // unknown or repeated key is an error, and so is a required key left
+    // out. A null node is an empty map. False when the node is no map.
+    template <typename Record, typename Field>
+    bool Fields(const YamlNode& node, std::span<const SchemaKey<Record>> table,
+                const std::string& what, Field&& field) {
+        if (node.IsNull()) return MissingKeys(node, table, {}, what);
+        if (!node.IsMap()) {
+            Error(node.at, what + " must be a map of keys and values, not " + node.KindName());
+            return false;
+        }
+        std::map<std::string, SourcePlace, std::less<>> seen;
+        for (std::size_t k = 0; k < node.MapSize(); ++k) {
+            const YamlNode& key = node.Key(k);
+            if (!key.IsScalar()) {
+                Error(key.at, "a key of " + what + " must be a single word");
+                continue;
+            }
+            const SchemaKey<Record>* row = nullptr;
+            for (const SchemaKey<Record>& known : table)
+                if (known.key == key.scalar) row = &known;
+            if (row == nullptr) {
+                UnknownKey(key, KeyList(table), what);
+                continue;
+            }
+            if (const auto it = seen.find(key.scalar); it != seen.end()) {
+                Error(key.at, "key " + Quoted(key.scalar) + " is written twice in " + what +
+                                  " (first at " + PlaceText(it->second) + ")");
+                continue;
+            }
+            seen.emplace(key.scalar, key.at);
+            field(*row, node.Value(k));
+        }
+        std::vector<std::string_view> present;
+        for (const auto& [key, at] : seen) present.push_back(key);
+        return MissingKeys(node, table, present, what);
+    }
+
+    // Reads a value the table says where to put: a text, a flag, a list of
+    // ids or an id. False for a key that is read by hand.
+    template <typename Record>
+    bool Plain(const SchemaKey<Record>& row, const YamlNode& value, Record& record,
+               const std::string& of) {
+        const std::string what = Noun(row, of);
+        if (row.text) {
+            record.*row.text =
+                Text(value, row.kind == ValueKind::kName ? TextKind::kName : TextKind::kText, what);
+        } else if (row.flag) {
+            record.*row.flag = Boolean(value, what);
+        } else if (row.refs) {
+            record.*row.refs = RefList(value, what);
+        } else if (row.ref) {
+            record.*row.ref = Ref(value, what);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // "the take text of item knife"; a flag or an entry's key is named alone.
+    template <typename Record>
+    static std::string Noun(const SchemaKey<Record>& row, const std::string& of) {
+        if (row.noun.empty()) return std::string(row.key);
+        return of.empty() ? std::string(row.noun) : std::string(row.noun) + " of " + of;
+    }
+
+    // Calls entry(id, place, value) for each entry of a map of ids; a bad or
+    // repeated id is an error.
+    template <typename Entry>
+    void IdMap(const YamlNode& node, const std::string& what, Entry&& entry) {
+        if (node.IsNull()) return;
+        if (!node.IsMap()) {
+            Error(node.at, what + " must be a map of ids, not " + node.KindName());
+            return;
+        }
+        std::map<std::string, SourcePlace, std::less<>> seen;
+        for (std::size_t k = 0; k < node.MapSize(); ++k) {
+            const YamlNode& key = node.Key(k);
+            if (!IdSyntax(key, what)) continue;
+            if (const auto it = seen.find(key.scalar); it != seen.end()) {
+                Error(key.at, "duplicate id " + Quoted(key.scalar) + " in " + what + " (first at " +
+                                  PlaceText(it->second) + ")");
+                continue;
+            }
+            seen.emplace(key.scalar, key.at);
+            entry(key.scalar, key.at, node.Value(k));
+        }
+    }
+
+    template <typename Each>
+    void List(const YamlNode& node, const std::string& what, Each&& each) {
+        if (node.IsNull()) return;
+        if (!node.IsSequence()) {
+            Error(node.at, what + " must be a list, not " + node.KindName());
+            return;
+        }
+        for (const YamlNode& item : node.children) each(item);
+    }
+
+    bool IdSyntax(const YamlNode& node, const std::string& what);
+    SourceRef Ref(const YamlNode& node, const std::string& what);
+    std::vector<SourceRef> RefList(const YamlNode& node, const std::string& what);
+    std::optional<std::int64_t> Integer(const YamlNode& node, std::int64_t lowest,
+                                        std::int64_t highest, const std::string& what);
+    bool Boolean(const YamlNode& node, const std::string& what);
+    SourceText Text(const YamlNode& node, TextKind kind, const std::string& what);
+
+    static std::string PlaceText(SourcePlace at);
+
+  private:
+    // The place of a character of a scalar: the first time it occurs in the
+    // file from the scalar's start (an escaped character is not found and
+    // gets the scalar's place).
+    SourcePlace CharacterPlace(const YamlNode& node, std::string_view utf8) const;
+    void UnknownKey(const YamlNode& key, const std::string& known, const std::string& what);
+
+    template <typename Record>
+    bool MissingKeys(const YamlNode& node, std::span<const SchemaKey<Record>> table,
+                     const std::vector<std::string_view>& present, const std::string& what) {
+        std::string missing, example;
+        for (const SchemaKey<Record>& row : table) {
+            if (!row.required) continue;
+            example +=
+                (example.empty() ? "" : ", ") + std::string(row.key) + ": " + Placeholder(row.kind);
+            bool found = false;
+            for (const std::string_view key : present) found = found || key == row.key;
+            if (!found) missing += (missing.empty() ? "" : " and ") + std::string(row.key);
+        }
+        if (missing.empty()) return node.IsMap() || node.IsNull();
+        Error(node.at, what + " lacks its " + missing + "; write it as {" + example + "}");
+        return false;
+    }
+    static const char* Placeholder(ValueKind kind);
+
+    const SourceFile& file_;
+    MessageLog& log_;
+};
+
+}  // namespace vartomel

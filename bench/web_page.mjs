@@ -1,0 +1,107 @@
+// The web page's figures, in headless Chromium from a local server with a
+// fresh profile each time:
+//   - first frame: from the navigation's start to the game's first frame
+//     parsed by xterm.js (the logo), the median of several loads;
+//   - key to frame: from a typed key to the frame that shows it, parsed;
+//   - bytes on the wire: every file the page loads, gzip-compressed;
+//   - the wasm and js of the engine.
+// Figures that miss their targets are marked MISSED.
+//   node bench/web_page.mjs [SITE]    (scripts/web builds the site first)
+import { spawn, execFileSync } from "node:child_process";
+import { readFileSync, statSync } from "node:fs";
+import path from "node:path";
+import { gzipSync } from "node:zlib";
+import { createRequire } from "node:module";
+
+const require = createRequire(path.resolve("web/package.json"));
+const { chromium } = require("playwright-core");
+const site = path.resolve(process.argv[2] ?? "build/web/site");
+const LOADS = 7;
+const KEYS = 30;
+
+const server = spawn(process.execPath, [path.resolve("web/serve.mjs"), site, "0"]);
+const address = await new Promise((resolve) =>
+  server.stdout.once("data", (data) => resolve(data.toString().trim())));
+const executablePath = process.env.VARTOMEL_CHROMIUM ??
+  execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+const browser = await chromium.launch({
+  executablePath,
+  args: ["--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync"],
+});
+
+let missed = false;
+function row(name, value, unit, target) {
+  const miss = target !== undefined && value > target;
+  missed ||= miss;
+  const shown = typeof value === "number" ? value.toFixed(unit === "ms" ? 1 : 0) : value;
+  const wanted = target === undefined ? "" : `  (target ≤ ${target} ${unit})`;
+  console.log(`${name.padEnd(34)} ${String(shown).padStart(9)} ${unit}${wanted}${miss ? "  MISSED" : ""}`);
+}
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Page load to the first frame, and the files it fetched.
+const firstFrames = [];
+const loaded = new Set();
+for (let i = 0; i < LOADS; ++i) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  page.on("requestfinished", (request) => loaded.add(new URL(request.url()).pathname));
+  await page.goto(address);
+  await page.waitForFunction(() => window.vartomel?.frames > 0, null, { polling: 5 });
+  firstFrames.push(await page.evaluate(() => window.vartomel.firstFrameAt));
+  await context.close();
+}
+
+// Key to frame on the main screen: each key typed at the prompt, then the
+// frame that shows it.
+const context = await browser.newContext();
+const page = await context.newPage();
+await page.goto(address);
+const shows = (text) => page.waitForFunction((t) => window.vartomel.screenText().includes(t), text,
+                                             { polling: 5 });
+await shows("textová hra v terminálu");
+await page.keyboard.press("Enter");
+await shows("Zmáčkni klávesu pro START");
+await page.keyboard.press("Enter");
+await shows(">>");
+const keyTimes = [];
+for (let i = 0; i < KEYS; ++i) {
+  const frames = await page.evaluate(() => window.vartomel.frames);
+  await page.keyboard.press(i % 2 === 0 ? "a" : "Backspace");
+  await page.waitForFunction((n) => window.vartomel.frames > n, frames, { polling: 5 });
+  keyTimes.push(await page.evaluate(() => window.vartomel.lastKeyToFrame));
+}
+await context.close();
+await browser.close();
+server.kill();
+
+console.log(`web page, ${LOADS} loads with a fresh profile, ${KEYS} keys`);
+row("first frame after navigation start", median(firstFrames), "ms", 300);
+row("key to frame parsed (median)", median(keyTimes), "ms", 2);
+row("key to frame parsed (slowest)", Math.max(...keyTimes), "ms");
+
+let wire = 0;
+console.log("bytes on the wire, gzip -9:");
+for (const file of [...loaded].sort()) {
+  const local = path.join(site, decodeURIComponent(file === "/" ? "/index.html" : file));
+  let bytes;
+  try {
+    if (statSync(local).isDirectory()) continue;
+    bytes = readFileSync(local);
+  } catch {
+    continue;
+  }
+  const packed = gzipSync(bytes, { level: 9 }).length;
+  wire += packed;
+  row(`  ${file}`, packed, "B");
+}
+row("everything on the wire", Math.round(wire / 1024), "kB", 350);
+const sizeOf = (name) => readFileSync(path.join(site, name));
+const wasm = sizeOf("vartomel.wasm");
+const js = sizeOf("vartomel.js");
+row("vartomel.wasm", Math.round(wasm.length / 1024), "kB");
+row("vartomel.js", Math.round(js.length / 1024), "kB");
+row("wasm + js, gzip", Math.round((gzipSync(wasm, { level: 9 }).length +
+                                   gzipSync(js, { level: 9 }).length) / 1024), "kB", 150);
+process.exitCode = missed ? 1 : 0;

@@ -1,0 +1,183 @@
+#include "player/headless_player.hpp"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "authoring/input_file.hpp"
+#include "game/default_handlers.hpp"
+#include "game/startup.hpp"
+#include "platform/clock.hpp"
+#include "platform/cp852.hpp"
+#include "platform/file_system.hpp"
+#include "platform/runtime_error.hpp"
+#include "platform/screen_cells.hpp"
+#include "screen/transcript_writer.hpp"
+#include "session/game.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr KeyPress kEnter{13, 0};
+
+std::string WithoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Answers the game's key waits from the script, as described above.
+class HeadlessConsole final : public Console {
+  public:
+    HeadlessConsole(const std::vector<ScriptLine>& script, TranscriptWriter& transcript,
+                    std::size_t mostWaits, const volatile std::sig_atomic_t* stop)
+        : lines_(script.begin(), script.end()),
+          transcript_(transcript),
+          mostWaits_(mostWaits),
+          stop_(stop) {}
+
+    void Present(const ScreenImage& image) override {
+        cells_ = image.cells;
+        cursorVisible_ = image.cursorVisible;
+    }
+
+    KeyEvent WaitKey(int) override {
+        // The last screen the player was asked to answer: what the packing
+        // of the save set shows at the end is not the game's.
+        waitedCells_ = cells_;
+        if (++waits_ > mostWaits_ || (stop_ != nullptr && *stop_ != 0))
+            return {KeyEvent::Kind::kQuit, {}};
+        if (pending_.empty()) {
+            const bool anyKey = !cursorVisible_;
+            if (anyKey && (lines_.empty() || !lines_.front().namesKeys)) return Key(kEnter);
+            if (lines_.empty()) return {KeyEvent::Kind::kQuit, {}};
+            const ScriptLine& line = lines_.front();
+            transcript_.Command(line.text);
+            pending_.assign(line.keys.begin(), line.keys.end());
+            lines_.pop_front();
+        }
+        const KeyPress key = pending_.front();
+        pending_.pop_front();
+        return Key(key);
+    }
+
+    void Finish(const std::vector<std::string>&) override {}
+
+    std::string ScreenText() const {
+        std::string text;
+        for (int row = 0; row < kScreenRows; ++row) {
+            std::string line;
+            for (int column = 0; column < kScreenColumns; ++column) {
+                const ScreenCell cell =
+                    waitedCells_[static_cast<std::size_t>(row * kScreenColumns + column)];
+                AppendUtf8(line, Cp852Glyph(cell.character));
+            }
+            text += WithoutTrailingBlanks(std::move(line)) + '\n';
+        }
+        return text;
+    }
+
+  private:
+    static KeyEvent Key(KeyPress key) { return {KeyEvent::Kind::kKey, key}; }
+
+    std::deque<ScriptLine> lines_;
+    std::deque<KeyPress> pending_;
+    TranscriptWriter& transcript_;
+    ScreenCells cells_{};
+    ScreenCells waitedCells_{};
+    bool cursorVisible_ = false;
+    std::size_t mostWaits_;
+    const volatile std::sig_atomic_t* stop_;
+    std::size_t waits_ = 0;
+};
+
+// A directory of its own, removed with what the game left in it.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vartomel-play-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw RuntimeError(RuntimeErrorFromErrno(errno, kAccessDenied), "create", pattern,
+                               "no temporary directory for the game");
+        path_ = pattern + "/";
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::string& Dir() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// The files a world ships with, and a saved position if there is one: the
+// packed sets with their tables, the logo and the help.
+void CopyWorld(const std::string& from, const std::string& to) {
+    for (const DataFileEntry& entry : kDataFiles) {
+        const bool packed = entry.set != FileSet::kUnpacked;
+        const bool shipped = entry.role == FileRole::kRunTable ||
+                             entry.role == FileRole::kScreenText ||
+                             entry.role == FileRole::kWorldId;
+        if (!packed && !shipped) continue;
+        const std::string name = packed ? PackedName(entry.file) : std::string(entry.name);
+        if (!FileExists(from + name)) continue;
+        // Only regular files of a size a world can have are taken: never a
+        // FIFO that would hang the copy, nor a device without end.
+        const std::uintmax_t mostBytes = entry.role == FileRole::kScreenText ? kMostScreenTextBytes
+                                         : entry.role == FileRole::kRunTable
+                                             ? kMostWorldRunTableBytes
+                                             : MostBytesOf(entry.file);
+        RequireInputFile(from + name, mostBytes);
+        CopyFileBytes(from + name, to + name);
+    }
+}
+
+std::string AsDirectory(std::string dir) {
+    if (dir.empty()) dir = ".";
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+}  // namespace
+
+HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script,
+                              std::size_t mostWaits, const volatile std::sig_atomic_t* stop) {
+    TranscriptWriter transcript;
+    HeadlessConsole console(script, transcript, mostWaits, stop);
+    FakeTimeSource time(TimeOfDay{12, 0, 0, 0});
+    GameClock clock(time);
+    auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), AsDirectory(dataDir));
+    game->display.transcript = &transcript;
+    HeadlessResult result;
+    try {
+        RunGame(*game);
+    } catch (const RuntimeError& error) {
+        result.errorNumber = error.Number();
+        result.error = error.what();
+    }
+    result.transcript = transcript.Take();
+    result.screen = console.ScreenText();
+    result.endingReached = game->WorldEnded;
+    return result;
+}
+
+HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script,
+                            const volatile std::sig_atomic_t* stop) {
+    const std::vector<ScriptLine> lines = ParseKeyScript(script);
+    ScratchDirectory scratch;
+    CopyWorld(AsDirectory(worldDir), scratch.Dir());
+    HeadlessResult result = PlayHeadlessIn(scratch.Dir(), lines, kMostHeadlessWaits, stop);
+    for (auto at = result.error.find(scratch.Dir()); at != std::string::npos;
+         at = result.error.find(scratch.Dir()))
+        result.error.erase(at, scratch.Dir().size());
+    return result;
+}
+
+}  // namespace vartomel

@@ -1,0 +1,31 @@
+#pragma once
+// SIGINT, SIGTERM and SIGHUP during a headless play: while a StopSignals
+// lives, each of them only notes itself, the headless player ends the game
+// at its next key wait as END ends it, the temporary copy of the world is
+// removed on the way out as after any run, and Resend then ends the process
+// by the same signal, so that the caller sees the status it expects.
+
+#include <csignal>
+
+namespace vartomel {
+
+class StopSignals {
+  public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // Set (to the signal's number) once one of them came.
+    const volatile std::sig_atomic_t* Flag() const;
+    int Caught() const { return *Flag(); }
+
+    // Puts the signal's default action back and sends it to the process
+    // again; returns only if the signal does not end it.
+    void Resend() const;
+
+  private:
+    struct sigaction saved_[3]{};
+};
+
+}  // namespace vartomel

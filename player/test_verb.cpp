@@ -1,0 +1,182 @@
+// vartomel-world test SOURCE [--bless]: an author's tests of a world. The
+// world is built, SOURCE/walkthrough.txt must reach the ending, and each
+// SOURCE/tests/NAME.keys must give the transcript SOURCE/tests/NAME.expected
+// holds (player/transcript_check.hpp); --bless writes the expected files
+// from what the game now shows instead.
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "authoring/input_file.hpp"
+#include "authoring/source_verbs.hpp"
+#include "authoring/verb_arguments.hpp"
+#include "authoring/verb_support.hpp"
+#include "platform/runtime_error.hpp"
+#include "player/headless_player.hpp"
+#include "player/player_verbs.hpp"
+#include "player/stop_signals.hpp"
+#include "player/transcript_check.hpp"
+
+namespace vartomel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTestsFailed = 1;
+constexpr const char* kWalkthrough = "walkthrough.txt";
+constexpr const char* kTestsFolder = "tests";
+constexpr const char* kKeysSuffix = ".keys";
+constexpr const char* kExpectedSuffix = ".expected";
+
+constexpr OptionRule kOptions[] = {{"--bless", "", false}};
+constexpr ArgumentRules kRules{"test", "SOURCE", kOptions};
+
+// The built world's folder, removed with what it holds.
+class ScratchWorld {
+  public:
+    ScratchWorld() {
+        std::string pattern = (fs::temp_directory_path() / "vartomel-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw RuntimeError(RuntimeErrorFromErrno(errno, kAccessDenied), "create", pattern,
+                               "no temporary folder for the world");
+        path_ = pattern;
+    }
+    ~ScratchWorld() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchWorld(const ScratchWorld&) = delete;
+    ScratchWorld& operator=(const ScratchWorld&) = delete;
+    std::string World() const { return path_ + "/world"; }
+
+  private:
+    std::string path_;
+};
+
+// The names of the tests: NAME for each tests/NAME.keys, in order.
+std::vector<std::string> TestNames(const std::string& source) {
+    std::vector<std::string> names;
+    std::error_code error;
+    const fs::path folder = fs::path(source) / kTestsFolder;
+    if (!fs::is_directory(folder, error)) return names;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(kKeysSuffix) && name.size() > std::string_view(kKeysSuffix).size())
+            names.push_back(name.substr(0, name.size() - std::string_view(kKeysSuffix).size()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> ReadIfThere(const std::string& path, std::uintmax_t mostBytes) {
+    try {
+        return ReadInputFile(path, mostBytes);
+    } catch (const RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::ostream& out,
+             std::ostream& err) {
+    const std::string source = WithSeparator(arguments.operand);
+    const bool bless = arguments.Has("--bless");
+    const ScratchWorld scratch;
+    std::ostringstream built;
+    const std::string buildArguments[] = {arguments.operand, "-o", scratch.World()};
+    if (const int code = kBuildVerb.run(std::span<const std::string>(buildArguments), built, err);
+        code != kToolDone)
+        return code;
+
+    int passed = 0, failed = 0;
+    const auto fail = [&](const std::string& what) {
+        out << "FAIL " << what << "\n";
+        ++failed;
+    };
+    try {
+        if (const auto walkthrough = ReadIfThere(source + kWalkthrough, kMostKeyScriptBytes)) {
+            const HeadlessResult result =
+                PlayHeadless(scratch.World(), *walkthrough, signals.Flag());
+            if (result.errorNumber != 0)
+                fail(std::string(kWalkthrough) + ": " + result.error);
+            else if (!result.endingReached)
+                fail(std::string(kWalkthrough) + ": the script did not reach the world's ending");
+            else
+                ++passed, out << "ok   " << kWalkthrough << " reaches the ending\n";
+        } else {
+            out << "note: " << source << kWalkthrough
+                << " is missing: nothing shows that the ending can be reached\n";
+        }
+        for (const std::string& name : TestNames(source)) {
+            if (signals.Caught() != 0) break;
+            const std::string test = std::string(kTestsFolder) + "/" + name;
+            const std::string keys =
+                ReadInputFile(source + test + kKeysSuffix, kMostKeyScriptBytes);
+            const std::string played =
+                ComparedTranscript(PlayHeadless(scratch.World(), keys, signals.Flag()));
+            const std::string expectedPath = source + test + kExpectedSuffix;
+            if (bless) {
+                WriteBytesFile(expectedPath, played);
+                out << "blessed " << test << kExpectedSuffix << "\n";
+                ++passed;
+                continue;
+            }
+            const auto expected = ReadIfThere(expectedPath, kMostKeyScriptBytes);
+            if (!expected) {
+                fail(test + ": " + test + kExpectedSuffix +
+                     " is missing; vartomel-world test --bless writes it");
+            } else if (const std::string difference = FirstDifference(*expected, played);
+                       !difference.empty()) {
+                fail(test + ": the transcript differs from " + test + kExpectedSuffix + " at " +
+                     difference);
+            } else {
+                ++passed;
+                out << "ok   " << test << "\n";
+            }
+        }
+    } catch (const KeyScriptError& error) {
+        fail(std::string("a key script: ") + error.what());
+    }
+    out << "test: " << passed << " passed, " << failed << " failed\n";
+    return failed == 0 ? kToolDone : kTestsFailed;
+}
+
+int Test(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
+    const VerbArguments arguments = ParseVerbArguments(given, kRules);
+    // The built world is removed however the run ends.
+    const StopSignals signals;
+    const int code = RunTests(arguments, signals, out, err);
+    out.flush();
+    signals.Resend();
+    return code;
+}
+
+}  // namespace
+
+extern const ToolVerb kTestVerb = {
+    "test",
+    "SOURCE [--bless]",
+    "build a source and run its walkthrough and tests",
+    "usage: vartomel-world test SOURCE [--bless]\n"
+    "\n"
+    "Builds the world source SOURCE into a temporary folder and plays it, as\n"
+    "play does: SOURCE/walkthrough.txt must reach the world's ending, and each\n"
+    "SOURCE/tests/NAME.keys must give the transcript SOURCE/tests/NAME.expected\n"
+    "holds (its last line \"(the ending)\" when the ending is reached, or the\n"
+    "runtime error in parentheses). The first line where a transcript differs\n"
+    "is shown.\n"
+    "\n"
+    "  --bless  write each NAME.expected from what the game now shows; read the\n"
+    "           change before keeping it\n"
+    "\n"
+    "Exit code 0 when every test passes, 1 when one fails, 2 for an error in\n"
+    "the source.\n",
+    Test,
+};
+
+}  // namespace vartomel

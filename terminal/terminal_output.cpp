@@ -1,0 +1,583 @@
+#include "terminal/terminal_output.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "platform/cp852.hpp"
+
+namespace vartomel {
+
+namespace {
+
+bool IsAttributeSequence(const std::string& text, std::size_t from) {
+    if (text.size() < from + 3 || text[from] != '\033' || text[from + 1] != '[' ||
+        text.back() != 'm')
+        return false;
+    for (std::size_t i = from + 2; i + 1 < text.size(); ++i)
+        if (!((text[i] >= '0' && text[i] <= '9') || text[i] == ';')) return false;
+    return true;
+}
+
+}  // namespace
+
+ColourMode ColourModeOf(const TerminalControls& controls) {
+    const bool ansi = !controls.foreground.empty() && !controls.background.empty();
+    const bool pc = !controls.foregroundPc.empty() && !controls.backgroundPc.empty();
+    if (!ansi && !pc) return ColourMode::kNone;
+    if (controls.colours >= 16) return ColourMode::kSixteen;
+    if (controls.colours >= 8) return ColourMode::kEight;
+    return ColourMode::kNone;
+}
+
+GlyphTable MakeGlyphTable(bool checkWidth) {
+    GlyphTable table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        char32_t glyph = Cp852Glyph(static_cast<std::uint8_t>(byte));
+        if (checkWidth && wcwidth(static_cast<wchar_t>(glyph)) != 1) glyph = U'?';
+        std::string utf8;
+        AppendUtf8(utf8, glyph);
+        Glyph& entry = table[static_cast<std::size_t>(byte)];
+        std::copy(utf8.begin(), utf8.end(), entry.bytes.begin());
+        entry.size = static_cast<std::uint8_t>(utf8.size());
+        entry.blank = glyph == U' ';
+    }
+    return table;
+}
+
+// ---- the renderer ----
+
+TerminalRenderer::TerminalRenderer(TerminalControls controls, ColourMode mode,
+                                   const GlyphTable& glyphs)
+    : controls_(std::move(controls)), mode_(mode), glyphs_(glyphs) {
+    // The colour strings, filled in once: setaf and setab take ANSI colour
+    // numbers, setf and setb PC ones.
+    const bool ansi = !controls_.foreground.empty();
+    for (int colour = 0; colour < 16; ++colour) {
+        const auto index = static_cast<std::size_t>(colour);
+        foregrounds_[index] =
+            ansi ? TerminalControls::With(controls_.foreground, colour)
+                 : TerminalControls::With(controls_.foregroundPc, CursesColour(colour));
+        backgrounds_[index] =
+            ansi ? TerminalControls::With(controls_.background, colour)
+                 : TerminalControls::With(controls_.backgroundPc, CursesColour(colour));
+    }
+    // Every cell of every frame is looked up: the looks of the 256
+    // attributes are worked out once.
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        const auto index = static_cast<std::size_t>(attribute);
+        const Pen pen = PenOf(static_cast<std::uint8_t>(attribute));
+        blankLooks_[index] = BlankLook(pen);
+        const bool invisible =
+            mode_ == ColourMode::kNone && (attribute & 0x0F) == ((attribute >> 4) & 0x07);
+        inkLooks_[index] = invisible ? blankLooks_[index]
+                                     : (static_cast<Look>(pen.foreground + 1) << 8) |
+                                           (static_cast<Look>(pen.background + 1) << 13) |
+                                           (pen.bold ? 1u << 18 : 0) | (pen.blink ? 1u << 19 : 0) |
+                                           (pen.reverse ? 1u << 20 : 0);
+    }
+    // A cleared PC screen: grey on black.
+    marginPen_ = PenOf(0x07);
+    Invalidate();
+}
+
+std::string TerminalRenderer::EnterBytes() {
+    Invalidate();
+    // With the margins off, writing the last column never wraps, so neither
+    // the bottom-right cell nor the bottom row of a scroll region can scroll.
+    marginsOff_ = !controls_.autoMarginsOff.empty();
+    return controls_.enterScreen + controls_.keypadOn + controls_.autoMarginsOff +
+           controls_.pasteOn;
+}
+
+std::string TerminalRenderer::LeaveBytes() const {
+    std::string out;
+    // Back to the whole screen, which the normal screen shares.
+    if (regionSet_) out += TerminalControls::With(controls_.scrollRegion, 0, terminalRows_ - 1);
+    out += controls_.attributesOff;
+    if (marginsOff_) out += controls_.autoMarginsOn;
+    out += controls_.pasteOff;
+    out += controls_.cursorNormal + controls_.keypadOff + controls_.leaveScreen;
+    // Leaving the full-screen mode may bring back a cursor state saved
+    // before the game hid it.
+    out += controls_.cursorNormal;
+    return out;
+}
+
+void TerminalRenderer::SetTerminalSize(int columns, int rows) {
+    terminalColumns_ = std::max(columns, 1);
+    terminalRows_ = std::max(rows, 1);
+    const int originColumn = std::max(0, (terminalColumns_ - kScreenColumns) / 2);
+    const int originRow = std::max(0, (terminalRows_ - kScreenRows) / 2);
+    if (originColumn == originColumn_ && originRow == originRow_) return;
+    originColumn_ = originColumn;
+    originRow_ = originRow;
+    Invalidate();
+}
+
+void TerminalRenderer::Invalidate() {
+    shownValid_ = false;
+    rowDrawn_.fill(false);
+    penKnown_ = false;
+    cursorColumn_ = cursorRow_ = 0;
+    cursorVisible_ = -1;
+    regionTop_ = regionBottom_ = 0;
+    savedColumn_ = savedRow_ = 0;
+    lastFirstColumn_ = lastFirstRow_ = 0;
+}
+
+TerminalRenderer::Pen TerminalRenderer::PenOf(std::uint8_t attribute) const {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    Pen pen;
+    pen.blink = (attribute & 0x80) != 0;
+    switch (mode_) {
+        case ColourMode::kSixteen:
+            pen.foreground = CursesColour(foreground);
+            pen.background = CursesColour(background);
+            break;
+        case ColourMode::kEight:
+            pen.foreground = CursesColour(foreground & 7);
+            pen.background = CursesColour(background);
+            pen.bold = (foreground & 8) != 0;
+            break;
+        case ColourMode::kNone:
+            pen.bold = (foreground & 8) != 0;
+            pen.reverse = background != 0;
+            break;
+    }
+    return pen;
+}
+
+// Look: bits 0-7 glyph byte, 8-12 foreground + 1, 13-17 background + 1,
+// 18 bold, 19 blink, 20 reverse, 21 blank. A blank keeps only its background
+// and reverse video, which is all of it that shows.
+TerminalRenderer::Look TerminalRenderer::LookOf(const ScreenCell& cell) const {
+    const Look ink = inkLooks_[cell.attribute];
+    if (IsBlank(ink) || glyphs_[cell.character].blank) return blankLooks_[cell.attribute];
+    return static_cast<Look>(cell.character) | ink;
+}
+
+TerminalRenderer::Look TerminalRenderer::BlankLook(const Pen& pen) const {
+    return Look{' '} | (static_cast<Look>(pen.background + 1) << 13) |
+           (pen.reverse ? 1u << 20 : 0) | (1u << 21);
+}
+
+TerminalRenderer::Pen TerminalRenderer::PenOfLook(Look look) {
+    Pen pen;
+    pen.foreground = static_cast<int>((look >> 8) & 0x1F) - 1;
+    pen.background = static_cast<int>((look >> 13) & 0x1F) - 1;
+    pen.bold = (look & (1u << 18)) != 0;
+    pen.blink = (look & (1u << 19)) != 0;
+    pen.reverse = (look & (1u << 20)) != 0;
+    return pen;
+}
+
+bool TerminalRenderer::IsBlank(Look look) {
+    return (look & (1u << 21)) != 0;
+}
+
+// Rows of cells are compared and copied as bytes.
+static_assert(std::has_unique_object_representations_v<ScreenCell>);
+constexpr std::size_t kRowBytes = sizeof(ScreenCell) * kScreenColumns;
+
+void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
+    attributesEnd_ = std::string::npos;
+    if (!shownValid_) {
+        ClearAll(image, out);
+    } else if (image.scroll.lines > 0) {
+        Scroll(image, out);
+    }
+
+    int firstColumn = 0, firstRow = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        const auto rowStart = image.cells.begin() + (row - 1) * kScreenColumns;
+        const auto drawnStart = drawnCells_.begin() + (row - 1) * kScreenColumns;
+        bool& drawn = rowDrawn_[static_cast<std::size_t>(row - 1)];
+        if (drawn && std::memcmp(&*rowStart, &*drawnStart, kRowBytes) == 0) continue;
+        std::memcpy(&*drawnStart, &*rowStart, kRowBytes);
+        drawn = true;
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            const auto index = static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1);
+            const ScreenCell cell = image.cells[index];
+            const Look look = LookOf(cell);
+            if (shown_[index] == look) continue;
+            // Writing the bottom-right cell of a terminal that wraps at once
+            // would scroll the whole screen; that one cell is left out.
+            if (row + originRow_ == terminalRows_ && column + originColumn_ == terminalColumns_ &&
+                controls_.autoMargins && !controls_.lateWrap && !marginsOff_) {
+                shown_[index] = look;
+                continue;
+            }
+            bool save = false;
+            const bool savedHere = column == savedColumn_ && row == savedRow_;
+            if (column == image.ticking.column && row == image.ticking.row) {
+                // The screen says this cell changes again and again; a
+                // cursor saved while it was shown or hidden otherwise than
+                // now may not be restored, and is saved anew.
+                save = !savedHere || savedVisible_ != cursorVisible_;
+            } else if (firstRow == 0) {
+                // The same cell changed first in the last frame too: a place
+                // that changes again and again, unless the screen names one.
+                save = image.ticking.column == 0 && column == lastFirstColumn_ &&
+                       row == lastFirstRow_ && !savedHere;
+            }
+            save = save && !controls_.saveCursor.empty() && !controls_.restoreCursor.empty();
+            if (firstRow == 0) {
+                firstColumn = column;
+                firstRow = row;
+            }
+            // A cell near the saved cursor in the saved attributes: set them
+            // first, so that the saved cursor can be restored to reach it.
+            const Pen pen = PenOfLook(look);
+            const bool nearSaved = savedRow_ == row && savedColumn_ >= column &&
+                                   savedColumn_ - column <= 4 && pen == savedPen_;
+            if (nearSaved) SetPen(pen, IsBlank(look), out);
+            MoveTo(column, row, image.cells, out);
+            SetPen(pen, IsBlank(look), out);
+            if (save) {
+                out += controls_.saveCursor;
+                attributesEnd_ = std::string::npos;
+                savedColumn_ = column;
+                savedRow_ = row;
+                savedPen_ = pen_;
+                savedVisible_ = cursorVisible_;
+            }
+            PutGlyph(column, row, look, cell.character, out);
+        }
+    }
+    if (firstRow != 0) {
+        lastFirstColumn_ = firstColumn;
+        lastFirstRow_ = firstRow;
+    }
+
+    if (image.cursorVisible) MoveTo(image.cursorColumn, image.cursorRow, image.cells, out);
+    ShowCursor(image.cursorVisible, out);
+}
+
+// Clears the screen in the background most of the image has, where the
+// terminal erases in the current background; the cells then still to be
+// drawn are those that differ from it.
+void TerminalRenderer::ClearAll(const ScreenImage& image, std::string& out) {
+    shown_.fill(kUnknown);
+    shownValid_ = true;
+    rowDrawn_.fill(false);
+    if (controls_.clearScreen.empty()) return;
+    // The terminal's own background unless it erases in the current one;
+    // set either way, so that a terminal that does so unannounced erases in
+    // the background taken for it.
+    Pen pen;
+    const bool erasesInColour = controls_.backColourErase && mode_ != ColourMode::kNone;
+    if (erasesInColour && HasMargins()) {
+        // The margins are most of what is cleared, and all of it that is
+        // not drawn again.
+        pen.background = marginPen_.background;
+    } else if (erasesInColour) {
+        std::array<int, 16> count{};
+        for (const ScreenCell& cell : image.cells)
+            ++count[static_cast<std::size_t>(PenOfLook(blankLooks_[cell.attribute]).background &
+                                             15)];
+        pen.background =
+            static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+    }
+    SetPen(pen, true, out);
+    out += controls_.clearScreen;
+    attributesEnd_ = std::string::npos;
+    shown_.fill(BlankLook(Pen{kDefaultColour, pen_.background}));
+    // The clear leaves the cursor in the terminal's top-left corner.
+    const bool atScreen = originColumn_ == 0 && originRow_ == 0;
+    cursorColumn_ = atScreen ? 1 : 0;
+    cursorRow_ = atScreen ? 1 : 0;
+    if (!HasMargins() || MarginsErased()) return;
+    // The rows above and below the screen, then its sides.
+    for (int row = 1 - originRow_; row <= terminalRows_ - originRow_; ++row) {
+        if (row >= 1 && row <= kScreenRows) continue;
+        PaintMargin(row, 1 - originColumn_, terminalColumns_ - originColumn_, out);
+    }
+    PaintSides(1, kScreenRows, out);
+}
+
+// The cells erased in the current background look like the margins.
+bool TerminalRenderer::MarginsErased() const {
+    return pen_.background == marginPen_.background && !pen_.reverse;
+}
+
+void TerminalRenderer::PaintSides(int firstRow, int lastRow, std::string& out) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        PaintMargin(row, 1 - originColumn_, 0, out);
+        PaintMargin(row, kScreenColumns + 1, terminalColumns_ - originColumn_, out);
+    }
+}
+
+// Blanks in the margins' look from column first to last of a row, in the
+// screen's coordinates (outside it: below 1, or past 80 or 50).
+void TerminalRenderer::PaintMargin(int row, int first, int last, std::string& out) {
+    // The terminal's bottom-right cell would scroll a terminal that wraps
+    // at once; it stays as the clearing left it.
+    if (row + originRow_ == terminalRows_ && last + originColumn_ == terminalColumns_ &&
+        controls_.autoMargins && !controls_.lateWrap && !marginsOff_)
+        --last;
+    if (first > last) return;
+    SetPen(marginPen_, true, out);
+    out += AddressOnTerminal(first, row);
+    out.append(static_cast<std::size_t>(last - first + 1), ' ');
+    attributesEnd_ = std::string::npos;
+    cursorColumn_ = cursorRow_ = 0;
+}
+
+std::string TerminalRenderer::AddressOnTerminal(int column, int row) const {
+    return TerminalControls::With(controls_.cursorAddress, row - 1 + originRow_,
+                                  column - 1 + originColumn_);
+}
+
+void TerminalRenderer::Scroll(const ScreenImage& image, std::string& out) {
+    const int first = image.scroll.firstRow;
+    const int last = image.scroll.lastRow;
+    if (first < 1 || last > kScreenRows || first >= last) return;
+    const int lines = std::min(image.scroll.lines, last - first + 1);
+    const bool region = !controls_.scrollRegion.empty() &&
+                        (!controls_.scrollUp.empty() || !controls_.scrollUpBy.empty() ||
+                         !controls_.deleteLine.empty() || !controls_.deleteLines.empty());
+    const bool deleteInsert = (!controls_.deleteLine.empty() || !controls_.deleteLines.empty()) &&
+                              (!controls_.insertLine.empty() || !controls_.insertLines.empty());
+    if (!region && !deleteInsert) return;  // the rows are rewritten instead
+
+    // The rows that come in are erased ones: in the background the new
+    // bottom row ends in, where the terminal erases in the current one.
+    const ScreenCell corner =
+        image.cells[static_cast<std::size_t>((last - 1) * kScreenColumns + kScreenColumns - 1)];
+    Pen wanted;
+    if (controls_.backColourErase && mode_ != ColourMode::kNone)
+        wanted.background = PenOf(corner.attribute).background;
+    SetPen(wanted, true, out);
+    const Look erased = BlankLook(Pen{kDefaultColour, pen_.background});
+
+    auto repeated = [&](const std::string& one, const std::string& many) {
+        std::string once;
+        for (int i = 0; i < lines; ++i) once += one;
+        const std::string parametrised = TerminalControls::With(many, lines);
+        if (one.empty()) return parametrised;
+        return parametrised.empty() || once.size() <= parametrised.size() ? once : parametrised;
+    };
+
+    if (region) {
+        if (regionTop_ != first || regionBottom_ != last) {
+            out += TerminalControls::With(controls_.scrollRegion, first - 1 + originRow_,
+                                          last - 1 + originRow_);
+            regionSet_ = true;
+            regionTop_ = first;
+            regionBottom_ = last;
+            cursorColumn_ = cursorRow_ = 0;  // where csr leaves it is not said
+        }
+        const std::string index = repeated(controls_.scrollUp, controls_.scrollUpBy);
+        if (!index.empty()) {
+            // An index at the region's bottom row scrolls it; the column stays.
+            MoveTo(cursorRow_ == last ? cursorColumn_ : 1, last, image.cells, out);
+            out += index;
+        } else {
+            MoveTo(1, first, image.cells, out);
+            out += repeated(controls_.deleteLine, controls_.deleteLines);
+            cursorColumn_ = cursorRow_ = 0;
+        }
+        if (!marginsOff_ && !controls_.lateWrap) {
+            // A write to the last column of the region's bottom row would
+            // scroll it again: the region goes back to the whole screen.
+            out += TerminalControls::With(controls_.scrollRegion, 0, terminalRows_ - 1);
+            regionTop_ = 1;
+            regionBottom_ = terminalRows_;
+            cursorColumn_ = cursorRow_ = 0;
+        }
+    } else {
+        // The rows below the band move up with it and back down again.
+        MoveTo(1, first, image.cells, out);
+        out += repeated(controls_.deleteLine, controls_.deleteLines);
+        cursorColumn_ = cursorRow_ = 0;
+        MoveTo(1, last - lines + 1, image.cells, out);
+        out += repeated(controls_.insertLine, controls_.insertLines);
+        cursorColumn_ = cursorRow_ = 0;
+    }
+    attributesEnd_ = std::string::npos;
+    ShiftShown(first, last, lines, erased);
+    // The rows came in erased across the whole terminal, its sides too.
+    if (terminalColumns_ > kScreenColumns && !MarginsErased())
+        PaintSides(last - lines + 1, last, out);
+}
+
+void TerminalRenderer::ShiftShown(int firstRow, int lastRow, int lines, Look erased) {
+    const auto rowStart = [](int row) {
+        return static_cast<std::ptrdiff_t>((row - 1) * kScreenColumns);
+    };
+    std::copy(shown_.begin() + rowStart(firstRow + lines), shown_.begin() + rowStart(lastRow + 1),
+              shown_.begin() + rowStart(firstRow));
+    std::fill(shown_.begin() + rowStart(lastRow - lines + 1),
+              shown_.begin() + rowStart(lastRow + 1), erased);
+    std::copy(drawnCells_.begin() + rowStart(firstRow + lines),
+              drawnCells_.begin() + rowStart(lastRow + 1),
+              drawnCells_.begin() + rowStart(firstRow));
+    const auto rows = rowDrawn_.begin();  // row r at r - 1
+    std::copy(rows + (firstRow + lines - 1), rows + lastRow, rows + (firstRow - 1));
+    std::fill(rows + (lastRow - lines), rows + lastRow, false);
+}
+
+// Sets the terminal's attributes for a cell drawn with wanted; for a blank
+// only the background and reverse video count, and the rest stays as it is.
+void TerminalRenderer::SetPen(Pen wanted, bool blank, std::string& out) {
+    if (blank && penKnown_) {
+        wanted.foreground = pen_.foreground;
+        wanted.bold = pen_.bold;
+        wanted.blink = pen_.blink;
+    }
+    if (penKnown_ && pen_ == wanted) return;
+    const bool reset = !penKnown_ || (pen_.bold && !wanted.bold) || (pen_.blink && !wanted.blink) ||
+                       (pen_.reverse && !wanted.reverse) ||
+                       (wanted.foreground == kDefaultColour && pen_.foreground != kDefaultColour) ||
+                       (wanted.background == kDefaultColour && pen_.background != kDefaultColour);
+    if (reset) {
+        AppendAttributes(controls_.attributesOff, out);
+        pen_ = Pen{};
+        penKnown_ = true;
+        if (blank) {
+            wanted.foreground = kDefaultColour;
+            wanted.bold = wanted.blink = false;
+        }
+    }
+    if (wanted.bold && !pen_.bold) AppendAttributes(controls_.bold, out);
+    if (wanted.blink && !pen_.blink) AppendAttributes(controls_.blink, out);
+    if (wanted.reverse && !pen_.reverse) AppendAttributes(controls_.reverse, out);
+    if (wanted.foreground != pen_.foreground && wanted.foreground != kDefaultColour)
+        AppendAttributes(foregrounds_[static_cast<std::size_t>(wanted.foreground & 15)], out);
+    if (wanted.background != pen_.background && wanted.background != kDefaultColour)
+        AppendAttributes(backgrounds_[static_cast<std::size_t>(wanted.background & 15)], out);
+    pen_ = wanted;
+}
+
+// Appends an attribute sequence; two ECMA-48 ones in a row become one
+// ("ESC[35m" after "ESC[1m" gives "ESC[1;35m").
+void TerminalRenderer::AppendAttributes(const std::string& sequence, std::string& out) {
+    if (sequence.empty()) return;
+    const bool plain = IsAttributeSequence(sequence, 0);
+    if (plain && attributesEnd_ == out.size()) {
+        const std::size_t start = out.rfind('\033');
+        if (start != std::string::npos && IsAttributeSequence(out, start)) {
+            std::string before = out.substr(start + 2, out.size() - start - 3);
+            if (before.empty()) before = "0";
+            out.resize(start);
+            out += "\033[" + before + ";" + sequence.substr(2);
+            attributesEnd_ = out.size();
+            return;
+        }
+    }
+    out += sequence;
+    attributesEnd_ = plain ? out.size() : std::string::npos;
+}
+
+// Moves the cursor to (column, row) by the shortest means the terminal has:
+// an absolute address, a column or row address, relative moves, the saved
+// cursor, or writing again the cells on the way when they show what they
+// should and take the current attributes.
+void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std::string& out) {
+    if (column == cursorColumn_ && row == cursorRow_) return;
+    std::string best = AddressOnTerminal(column, row);
+    auto consider = [&best](std::string candidate) {
+        if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+    };
+    auto times = [](const std::string& one, int count) {
+        std::string text;
+        if (!one.empty())
+            for (int i = 0; i < count; ++i) text += one;
+        return text;
+    };
+    if (column + originColumn_ == 1 && row + originRow_ == 1) consider(controls_.cursorHome);
+    const bool known = cursorColumn_ != 0 && cursorRow_ != 0;
+    if (known && row == cursorRow_) {
+        consider(TerminalControls::With(controls_.columnAddress, column - 1 + originColumn_));
+        if (column > cursorColumn_) {
+            const int by = column - cursorColumn_;
+            consider(TerminalControls::With(controls_.cursorRightBy, by));
+            if (by <= 4) consider(times(controls_.cursorRight, by));
+            // The cells on the way, written again as they are.
+            std::string again;
+            bool same = by <= 8;
+            for (int c = cursorColumn_; same && c < column; ++c) {
+                const auto index = static_cast<std::size_t>((row - 1) * kScreenColumns + c - 1);
+                const Look look = shown_[index];
+                const bool fits = look != kUnknown && look == LookOf(cells[index]) &&
+                                  (IsBlank(look) ? PenOfLook(look).background == pen_.background &&
+                                                       PenOfLook(look).reverse == pen_.reverse
+                                                 : PenOfLook(look) == pen_);
+                if (!fits || !penKnown_) {
+                    same = false;
+                    break;
+                }
+                const Glyph& glyph = glyphs_[cells[index].character];
+                again.append(glyph.bytes.data(), glyph.size);
+            }
+            if (same) consider(again);
+        } else {
+            const int by = cursorColumn_ - column;
+            consider(TerminalControls::With(controls_.cursorLeftBy, by));
+            if (by <= 4) consider(times(controls_.cursorLeft, by));
+            if (column + originColumn_ == 1) consider(controls_.carriageReturn);
+        }
+    }
+    if (known && column == cursorColumn_) {
+        consider(TerminalControls::With(controls_.rowAddress, row - 1 + originRow_));
+        if (row < cursorRow_) {
+            consider(TerminalControls::With(controls_.cursorUpBy, cursorRow_ - row));
+            // Some terminals' cursor-up is a reverse index, which scrolls
+            // down at the top of the scroll region: it is used only where
+            // the region is known and not on the way.
+            const bool clear = regionTop_ != 0 && (row >= regionTop_ || cursorRow_ < regionTop_);
+            if (cursorRow_ - row <= 2 && clear)
+                consider(times(controls_.cursorUp, cursorRow_ - row));
+        } else {
+            consider(TerminalControls::With(controls_.cursorDownBy, row - cursorRow_));
+        }
+    }
+    // The saved cursor, when restoring it leaves the attributes and the
+    // cursor's visibility as they are, whether or not the terminal saved
+    // them with it (DEC terminals save the attributes, some emulators the
+    // visibility too).
+    if (savedRow_ == row && penKnown_ && savedPen_ == pen_ && cursorVisible_ != -1 &&
+        savedVisible_ == cursorVisible_ && savedColumn_ >= column && savedColumn_ - column <= 4) {
+        std::string back = controls_.restoreCursor;
+        back += times(controls_.cursorLeft, savedColumn_ - column);
+        if (!back.empty() && back.size() < best.size()) best = std::move(back);
+    }
+    out += best;
+    if (!best.empty()) attributesEnd_ = std::string::npos;
+    cursorColumn_ = column;
+    cursorRow_ = row;
+}
+
+void TerminalRenderer::PutGlyph(int column, int row, Look look, std::uint8_t character,
+                                std::string& out) {
+    // A blank shows as a space: a character in its own background
+    // colour, on a terminal without colours, too.
+    const Glyph& glyph = glyphs_[IsBlank(look) ? std::uint8_t{' '} : character];
+    out.append(glyph.bytes.data(), glyph.size);
+    attributesEnd_ = std::string::npos;
+    shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)] = look;
+    // After the last column the cursor waits to wrap, or stays, or has
+    // wrapped: terminals differ, so it is taken as unknown.
+    if (column < kScreenColumns) {
+        cursorColumn_ = column + 1;
+    } else {
+        cursorColumn_ = cursorRow_ = 0;
+    }
+}
+
+void TerminalRenderer::ShowCursor(bool visible, std::string& out) {
+    const int wanted = visible ? 1 : 0;
+    if (cursorVisible_ == wanted) return;
+    const std::string& control = visible ? controls_.cursorNormal : controls_.cursorInvisible;
+    out += control;
+    if (!control.empty()) attributesEnd_ = std::string::npos;
+    cursorVisible_ = wanted;
+}
+
+}  // namespace vartomel

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "app/world_tool_verbs.hpp"
+#include "player/player_verbs.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace vartomel {
+namespace {
+
+struct PlayVerbFixture : ::testing::Test {
+    PlayVerbFixture() {
+        source.Write("world.yaml",
+                     Bytes("intro: Start.\nending: Konec.\n"
+                           "locations:\n"
+                           "  forest: {description: Les., exits: {north: out, south: glade}}\n"
+                           "  glade: {description: Palouk., exits: {north: forest}}\n"
+                           "raw:\n  lokace.dta:\n    bytes:\n"
+                           "      - {record: 1, offset: 6, hex: \"0900\"}\n"));
+        std::ostringstream built, failures;
+        EXPECT_EQ(
+            RunVartomelWorld({"build", source.Path().string(), "-o", world.Dir(), "--unchecked"},
+                             built, failures),
+            0)
+            << failures.str();
+    }
+    static std::vector<unsigned char> Bytes(std::string_view text) {
+        return {text.begin(), text.end()};
+    }
+    int Play(std::string_view script, std::vector<std::string> flags = {}) {
+        keys.Write("keys.txt", Bytes(script));
+        std::vector<std::string> arguments = {"play", world.Dir(), "--keys", keys.File("keys.txt")};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        out.str({});
+        err.str({});
+        return RunVartomelWorld(arguments, out, err);
+    }
+
+    testing::TempDir source, world, keys;
+    std::ostringstream out, err;
+};
+
+TEST_F(PlayVerbFixture, ExpectEndingTellsWhetherTheScriptReachedIt) {
+    EXPECT_EQ(Play("s\n", {"--expect-ending"}), 0) << err.str();
+    EXPECT_NE(out.str().find("> s\nKonec."), std::string::npos) << out.str();
+    EXPECT_EQ(Play("j\n", {"--expect-ending"}), 1);
+    EXPECT_NE(err.str().find("did not reach the world's ending"), std::string::npos) << err.str();
+    EXPECT_EQ(Play("j\n"), 0);
+}
+
+TEST_F(PlayVerbFixture, TheScreenFollowsTheTranscriptWhenAskedFor) {
+    EXPECT_EQ(Play("o\n", {"--screen"}), 0);
+    EXPECT_NE(out.str().find("Co si myslí CPU"), std::string::npos) << out.str();
+    EXPECT_EQ(Play("o\n"), 0);
+    EXPECT_EQ(out.str().find("Co si myslí CPU"), std::string::npos);
+}
+
+TEST_F(PlayVerbFixture, ARuntimeErrorExitsWithItsNumberAfterTheTranscript) {
+    // The glade's east exit names location 9 of two.
+    EXPECT_EQ(Play("j\nv\n"), 201);
+    EXPECT_NE(out.str().find("> v\n"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("hra.dta: record 8 (exit V of location 2)"), std::string::npos)
+        << err.str();
+}
+
+TEST_F(PlayVerbFixture, ABadScriptOrUsageExitsWithTwo) {
+    EXPECT_EQ(Play("o\n<F13>\n"), 2);
+    EXPECT_NE(err.str().find("line 2: unknown key <F13>"), std::string::npos) << err.str();
+    out.str({});
+    err.str({});
+    EXPECT_EQ(RunVartomelWorld({"play", world.Dir()}, out, err), 2);
+    EXPECT_NE(err.str().find("vartomel-world: play needs --keys SCRIPT\n"), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]"),
+              std::string::npos);
+    EXPECT_EQ(RunVartomelWorld({"play", "--help"}, out, err), 0);
+    EXPECT_NE(out.str().find("--expect-ending"), std::string::npos);
+}
+
+// The binary, stopped by a signal in the middle of a long script: the copy of
+// the world it played in is gone, and it ends by that signal.
+TEST_F(PlayVerbFixture, ASignalEndsThePlayWithoutLeavingItsCopyOfTheWorld) {
+    std::string script;
+    for (int k = 0; k < 200000; ++k) script += "o\n";
+    keys.Write("long.txt", Bytes(script));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        testing::TempDir temporary;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setenv("TMPDIR", temporary.Path().c_str(), 1);
+            const std::string log = temporary.File("out.txt");
+            ::freopen(log.c_str(), "w", stdout);
+            ::execl(VARTOMEL_WORLD_BINARY, VARTOMEL_WORLD_BINARY, "play", world.Dir().c_str(),
+                    "--keys", keys.File("long.txt").c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Until the game has made its copy (the bound only keeps a broken
+        // binary from hanging the test).
+        const auto copies = [&] {
+            int count = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
+                if (entry.path().filename().string().starts_with("vartomel-play-")) ++count;
+            return count;
+        };
+        for (int k = 0; k < 3000 && copies() == 0; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(copies(), 1);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(copies(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace vartomel

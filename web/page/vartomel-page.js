@@ -1,0 +1,497 @@
+// The web page of vartomel: the game (vartomel.js, the engine compiled to
+// WebAssembly) drawn into xterm.js by the terminal renderer's own bytes, the
+// page's keys handed to the game's key wait, the world's files fetched from
+// the server or taken from a folder the player drops, and the saved position
+// kept in IndexedDB.
+//
+// window.vartomel is what scripts and the tests read the game through:
+//   screenText()  the 50 rows of the screen as lines of text
+//   state         "loading", "playing", "ended", "refused" or "failed"
+//   frames, firstFrameAt, lastKeyToFrame  (performance.now() milliseconds)
+//   saves         how many save sets this page has written
+//   waiting       while the game waits for a key: { cursorVisible } (a wait
+//                 with the cursor hidden is one for any key)
+//   endingReached the hero walked out of the world
+import { Terminal } from "./xterm/xterm.mjs";
+import { WebglAddon } from "./xterm/addon-webgl.mjs";
+
+const COLUMNS = 80;
+const ROWS = 50;
+// The PC's 16 colours (VGA), in the order of the ANSI colour numbers.
+const VGA = [
+  "#000000", "#aa0000", "#00aa00", "#aa5500", "#0000aa", "#aa00aa", "#00aaaa", "#aaaaaa",
+  "#555555", "#ff5555", "#55ff55", "#ffff55", "#5555ff", "#ff55ff", "#55ffff", "#ffffff",
+];
+const TEXTS = {
+  otherTab: "Tato hra už běží v jiné záložce.",
+  noStorage: "Prohlížeč nedovolil ukládat: uložená pozice vydrží jen do zavření stránky.",
+  noWorld: "Svět se nepodařilo načíst",
+  again: "Enter: hrát znovu",
+  dropHere: "Pusť složku se světem na stránku.",
+};
+const DATA_DIR = "/world/";
+
+const page = {
+  state: "loading",
+  frames: 0,
+  firstFrameAt: 0,
+  lastKeyToFrame: 0,
+  saves: 0,
+  waiting: null,
+  endingReached: false,
+  screenText,
+};
+window.vartomel = page;
+
+const screenElement = document.getElementById("screen");
+const note = document.getElementById("note");
+const againButton = document.getElementById("again");
+
+const terminal = new Terminal({
+  cols: COLUMNS,
+  rows: ROWS,
+  fontFamily: '"Vartomel Mono", "DejaVu Sans Mono", monospace',
+  fontSize: 16,
+  lineHeight: 1,
+  letterSpacing: 0,
+  scrollback: 0,
+  cursorBlink: true,
+  cursorStyle: "underline",
+  customGlyphs: true,
+  drawBoldTextInBrightColors: false,
+  theme: {
+    background: VGA[0],
+    foreground: VGA[7],
+    cursor: VGA[7],
+    black: VGA[0], red: VGA[1], green: VGA[2], yellow: VGA[3],
+    blue: VGA[4], magenta: VGA[5], cyan: VGA[6], white: VGA[7],
+    brightBlack: VGA[8], brightRed: VGA[9], brightGreen: VGA[10], brightYellow: VGA[11],
+    brightBlue: VGA[12], brightMagenta: VGA[13], brightCyan: VGA[14], brightWhite: VGA[15],
+  },
+});
+
+page.terminal = terminal;
+
+function screenText() {
+  const buffer = terminal.buffer.active;
+  const rows = [];
+  for (let y = 0; y < terminal.rows; ++y)
+    rows.push(buffer.getLine(buffer.viewportY + y)?.translateToString(true) ?? "");
+  return rows.join("\n");
+}
+
+function say(text) {
+  note.textContent = text;
+}
+
+// ---- the screen ----
+
+// The WebGL renderer draws the frame lines joined; the DOM renderer, which
+// xterm.js falls back to, breaks them at every row.
+function useWebgl() {
+  try {
+    const webgl = new WebglAddon();
+    webgl.onContextLoss(() => webgl.dispose());
+    terminal.loadAddon(webgl);
+    page.renderer = "webgl";
+  } catch {
+    page.renderer = "dom";
+  }
+}
+
+// The largest font size at which the 80x50 screen fits the window whole.
+// The cells are whole pixels, so the size is estimated from the present one
+// and then tried half a point at a time (each try redraws the glyphs).
+function fitToWindow() {
+  const measured = terminal.element?.querySelector(".xterm-screen");
+  if (!measured) return;
+  const width = screenElement.clientWidth;
+  const height = screenElement.clientHeight;
+  const box = () => measured.getBoundingClientRect();
+  const fits = () => box().width <= width && box().height <= height;
+  const now = box();
+  if (now.width === 0 || now.height === 0) return;
+  const estimate = terminal.options.fontSize * Math.min(width / now.width, height / now.height);
+  let size = Math.max(4, Math.round(estimate * 2) / 2);
+  const set = (value) => {
+    if (terminal.options.fontSize !== value) terminal.options.fontSize = value;
+  };
+  set(size);
+  for (let tries = 0; tries < 6 && !fits() && size > 4; ++tries) set((size -= 0.5));
+  for (let tries = 0; tries < 2 && fits(); ++tries) {
+    set(size + 0.5);
+    if (!fits()) {
+      set(size);
+      break;
+    }
+    size += 0.5;
+  }
+}
+
+// ---- keys ----
+
+let pendingInput = [];
+let waiter = null;
+let keyAt = 0;
+let quitRequested = false;
+
+terminal.onData((data) => {
+  if (page.state === "ended" || page.state === "failed") {
+    if (data === "\r") playAgain();
+    return;
+  }
+  if (page.state !== "playing") return;
+  if (!keyAt) keyAt = performance.now();
+  pendingInput.push(data);
+  wake();
+});
+
+function wake() {
+  if (!waiter) return;
+  const { resolve, timer } = waiter;
+  waiter = null;
+  page.waiting = null;
+  clearTimeout(timer);
+  resolve(quitRequested ? false : pendingInput.splice(0).join(""));
+}
+
+function waitInput(timeoutMs, cursorVisible) {
+  if (quitRequested) return Promise.resolve(false);
+  if (pendingInput.length > 0) return Promise.resolve(pendingInput.splice(0).join(""));
+  page.waiting = { cursorVisible };
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => {
+      waiter = null;
+      page.waiting = null;
+      resolve(null);
+    }, Math.max(0, timeoutMs));
+    waiter = { resolve, timer };
+  });
+}
+
+// The game's keys are the game's while the screen has the focus: F1 is not
+// the browser's help, Backspace not "back", the arrows and page keys do not
+// scroll the page.
+const GAME_KEYS = new Set([
+  "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "PageUp", "PageDown", "Home", "End",
+  "Enter", "Backspace", "Escape", "Tab", "Insert", "Delete",
+]);
+window.addEventListener("keydown", (event) => {
+  if (!terminal.element?.contains(document.activeElement)) return;
+  if (GAME_KEYS.has(event.key) || /^F([1-9]|10)$/.test(event.key)) event.preventDefault();
+}, true);
+
+// ---- saves ----
+
+// The saved positions, by a hash of the world's files; in IndexedDB, or
+// in memory where the browser offers none (a private window).
+async function openSaves() {
+  const memory = new Map();
+  const inMemory = {
+    lasting: false,
+    get: async (key) => memory.get(key),
+    put: async (key, files) => void memory.set(key, files),
+  };
+  let database = null;
+  try {
+    database = await new Promise((resolve, reject) => {
+      const request = indexedDB.open("vartomel", 1);
+      request.onupgradeneeded = () => request.result.createObjectStore("saves");
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error("blocked"));
+    });
+  } catch {
+    return inMemory;
+  }
+  navigator.storage?.persist?.().catch(() => {});
+  const run = (mode, work) => new Promise((resolve, reject) => {
+    const transaction = database.transaction("saves", mode);
+    const request = work(transaction.objectStore("saves"));
+    transaction.oncomplete = () => resolve(request.result);
+    transaction.onerror = () => reject(transaction.error);
+    transaction.onabort = () => reject(transaction.error);
+  });
+  return {
+    lasting: true,
+    get: (key) => run("readonly", (store) => store.get(key)),
+    // The whole set in one transaction: all of it is kept, or none.
+    put: (key, files) => run("readwrite", (store) => store.put(files, key)),
+  };
+}
+
+async function hashOf(files) {
+  const names = Object.keys(files).sort();
+  const parts = [];
+  for (const name of names) {
+    parts.push(new TextEncoder().encode(`${name}\n${files[name].length}\n`), files[name]);
+  }
+  const bytes = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.length;
+  }
+  if (crypto.subtle) {
+    const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+    return Array.from(digest.slice(0, 16), (b) => b.toString(16).padStart(2, "0")).join("");
+  }
+  // Outside a secure context: FNV-1a, twice with different seeds.
+  const fnv = (seed) => {
+    let h = seed >>> 0;
+    for (const b of bytes) h = Math.imul(h ^ b, 16777619) >>> 0;
+    return h.toString(16).padStart(8, "0");
+  };
+  return fnv(2166136261) + fnv(0x9747b28c);
+}
+
+// ---- worlds ----
+
+function worldFromQuery() {
+  const param = new URLSearchParams(location.search).get("world") ?? "worlds/demo";
+  const base = new URL(param.endsWith("/") ? param : param + "/", location.href);
+  const name = decodeURIComponent(base.pathname.replace(/\/$/, "").split("/").pop() || param);
+  return { name, base };
+}
+
+async function fetchWorld(world, names) {
+  const files = {};
+  await Promise.all(names.map(async (name) => {
+    const response = await fetch(new URL(name, world.base));
+    if (response.ok) files[name] = new Uint8Array(await response.arrayBuffer());
+  }));
+  return files;
+}
+
+// A folder the player picked or dropped: the world's files by their names.
+async function filesOfFolder(fileList, names) {
+  const files = {};
+  for (const file of fileList) {
+    const name = file.name;
+    if (names.includes(name)) files[name] = new Uint8Array(await file.arrayBuffer());
+  }
+  return files;
+}
+
+async function filesOfDrop(items) {
+  const entries = [...items].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
+  const found = [];
+  const walk = async (entry) => {
+    if (entry.isFile) {
+      found.push(await new Promise((resolve, reject) => entry.file(resolve, reject)));
+    } else if (entry.isDirectory) {
+      const reader = entry.createReader();
+      for (;;) {
+        const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+        if (batch.length === 0) break;
+        for (const child of batch) if (child.isFile) await walk(child);
+      }
+    }
+  };
+  for (const entry of entries) await walk(entry);
+  return found;
+}
+
+// ---- the game ----
+
+let saves = null;
+let current = null;  // { world, files } of the world in play
+let gameDone = null;  // resolved when the running game has ended
+
+function namesOf(module, list) {
+  return module.UTF8ToString(list()).split("\n").filter(Boolean);
+}
+
+function newModule() {
+  return VartomelModule({ print: () => {}, printErr: (text) => console.warn(text) });
+}
+
+function showFailure(message) {
+  terminal.write("\x1b[0m\x1b[?1049l\x1b[H\x1b[2J\x1b[?25l");
+  terminal.write(`\x1b[91mvartomel: ${message}\x1b[0m\r\n`);
+}
+
+// Plays a world on a module not yet run (a new one when none is given).
+async function play(world, files, unused = null) {
+  current = { world, files };
+  document.getElementById("world-name").textContent = `Vartomel: ${world.name}`;
+  document.title = `Vartomel: ${world.name}`;
+  againButton.hidden = true;
+  page.state = "loading";
+  page.endingReached = false;
+  pendingInput = [];
+  quitRequested = false;
+  terminal.reset();
+
+  const key = await hashOf(files);
+  let finish;
+  gameDone = new Promise((resolve) => (finish = resolve));
+  const locked = await lockWorld(key, gameDone);
+  if (!locked) {
+    page.state = "refused";
+    terminal.write(`\x1b[?25l\x1b[2;3H\x1b[93m${TEXTS.otherTab}\x1b[0m`);
+    say(TEXTS.otherTab);
+    finish();
+    return;
+  }
+
+  let saveFiles = [];
+  let lastSignature = "";
+  let module = null;
+  const signature = () => {
+    try {
+      const s = module.FS.stat(DATA_DIR + "datasave.cfg");
+      return `${s.ino}:${s.mtime.getTime()}:${s.size}`;
+    } catch {
+      return "";
+    }
+  };
+  // The packing replaces the set before the game waits for the next key:
+  // a new table then means a complete new set.
+  const saveIfChanged = () => {
+    const now = signature();
+    if (now === lastSignature || now === "") return;
+    lastSignature = now;
+    const set = {};
+    for (const name of saveFiles) {
+      try {
+        set[name] = module.FS.readFile(DATA_DIR + name);
+      } catch {
+        // not part of this set
+      }
+    }
+    saves
+      .put(key, set)
+      .then(() => ++page.saves)
+      .catch((error) => say(`Pozici se nepodařilo uložit: ${error}`));
+  };
+
+  module = unused ?? (await newModule());
+  Object.assign(module, {
+    vartomelPresent: (bytes) => {
+      terminal.write(bytes, () => {
+        const now = performance.now();
+        if (page.frames++ === 0) page.firstFrameAt = now;
+        if (keyAt) {
+          page.lastKeyToFrame = now - keyAt;
+          keyAt = 0;
+        }
+      });
+    },
+    vartomelWaitInput: waitInput,
+    vartomelWaitBegins: saveIfChanged,
+    vartomelEnded: (code, message, endingReached) => {
+      saveIfChanged();
+      page.endingReached = endingReached;
+      if (code !== 0) {
+        showFailure(message.replaceAll(DATA_DIR, ""));
+        page.state = "failed";
+      } else {
+        page.state = "ended";
+      }
+      terminal.write(`\r\n\x1b[93m${TEXTS.again}\x1b[0m`);
+      againButton.hidden = false;
+      finish();
+    },
+  });
+  saveFiles = namesOf(module, module._vartomel_save_files);
+  module.FS.mkdir(DATA_DIR);
+  for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(DATA_DIR + name, bytes);
+  const saved = await saves.get(key).catch(() => undefined);
+  if (saved) for (const [name, bytes] of Object.entries(saved)) module.FS.writeFile(DATA_DIR + name, bytes);
+  lastSignature = signature();
+  page.state = "playing";
+  terminal.focus();
+  module.callMain([DATA_DIR]);
+}
+
+// One tab per world: a second one is refused, as a second terminal game in
+// the same directory is. The lock is held until the game has ended.
+function lockWorld(key, done) {
+  if (!navigator.locks) return Promise.resolve(true);
+  return new Promise((resolve) => {
+    navigator.locks
+      .request(`vartomel ${key}`, { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock ? done : undefined;
+      })
+      .catch(() => resolve(true));
+  });
+}
+
+// Leaves the game in play as END does (it packs its save set), then plays
+// the given world.
+async function switchTo(world, files) {
+  if (page.state === "playing") {
+    quitRequested = true;
+    wake();
+    await gameDone;
+  }
+  await play(world, files);
+}
+
+function playAgain() {
+  if (current) switchTo(current.world, current.files);
+}
+
+async function start() {
+  page.state = "loading";
+  // The module and the world load while the screen is made ready.
+  const world = worldFromQuery();
+  const modulePromise = newModule();
+  const savesPromise = openSaves();
+  const worldPromise = modulePromise.then((module) =>
+    fetchWorld(world, namesOf(module, module._vartomel_world_files)).catch((error) => {
+      say(`${TEXTS.noWorld}: ${error}`);
+      return {};
+    }));
+  await document.fonts?.load('16px "Vartomel Mono"').catch(() => {});
+  terminal.open(screenElement);
+  useWebgl();
+  // The first measurements come with the first rendered frame of the page.
+  await new Promise((resolve) => requestAnimationFrame(resolve));
+  fitToWindow();
+  new ResizeObserver(() => fitToWindow()).observe(screenElement);
+  const [module, storage, files] = await Promise.all([modulePromise, savesPromise, worldPromise]);
+  saves = storage;
+  if (!saves.lasting) say(TEXTS.noStorage);
+  const names = namesOf(module, module._vartomel_world_files);
+  againButton.addEventListener("click", playAgain);
+  document.getElementById("reader").addEventListener("click", (event) => {
+    const on = !terminal.options.screenReaderMode;
+    terminal.options.screenReaderMode = on;
+    event.currentTarget.setAttribute("aria-pressed", String(on));
+    terminal.focus();
+  });
+  document.getElementById("pick-world").addEventListener("change", async (event) => {
+    const picked = [...event.target.files];
+    if (picked.length === 0) return;
+    const folder = picked[0].webkitRelativePath.split("/")[0] || "svět";
+    switchTo({ name: folder, base: null }, await filesOfFolder(picked, names));
+  });
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
+  document.addEventListener("drop", async (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dragging");
+    const items = event.dataTransfer?.items;
+    if (!items) return;
+    const name = [...items].map((i) => i.webkitGetAsEntry?.()).find(Boolean)?.name ?? "svět";
+    const dropped = await filesOfDrop(items);
+    if (dropped.length === 0) {
+      say(TEXTS.dropHere);
+      return;
+    }
+    switchTo({ name, base: null }, await filesOfFolder(dropped, names));
+  });
+  await play(world, files, module);
+}
+
+start().catch((error) => {
+  page.state = "failed";
+  if (!terminal.element) terminal.open(screenElement);
+  showFailure(String(error));
+});

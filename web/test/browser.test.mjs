@@ -1,0 +1,298 @@
+// The web page in headless Chromium (Debian's chromium, driven by
+// playwright-core): the demo world from the logo to the main screen, typing,
+// composed Czech text, the help, a save kept across a reload, a second tab
+// refused and a damaged world's runtime error. The screen is read from the
+// emulator's buffer (window.vartomel.screenText()).
+//   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
+// The browser is the chromium on PATH, or VARTOMEL_CHROMIUM; worlds are built
+// with build/release/bin/vartomel-world, or VARTOMEL_WORLD_TOOL.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import { cpSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { readFileSync } from "node:fs";
+import { chromium } from "playwright-core";
+import { parseKeyScript } from "./key-script.mjs";
+
+const site = path.resolve(process.env.VARTOMEL_SITE ?? "build/web/site");
+const screenshot = path.resolve(site, "..", "main-screen.png");
+const damaged = path.join(site, "worlds", "test-damaged");
+const worldTool = path.resolve(process.env.VARTOMEL_WORLD_TOOL ?? "build/release/bin/vartomel-world");
+
+function chromiumPath() {
+  if (process.env.VARTOMEL_CHROMIUM) return process.env.VARTOMEL_CHROMIUM;
+  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"])
+    .toString().trim();
+}
+
+let server;
+let address;
+let browser;
+
+before(async () => {
+  server = spawn(process.execPath, [path.resolve("web/serve.mjs"), site, "0"]);
+  address = await new Promise((resolve, reject) => {
+    server.stdout.once("data", (data) => resolve(data.toString().trim()));
+    server.once("exit", () => reject(new Error("the server did not start")));
+  });
+  // The flags keep a fresh headless Chromium off the network: no background
+  // connections, updates or sync. Playwright adds --no-sandbox itself.
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+  rmSync(damaged, { recursive: true, force: true });
+});
+
+const screen = (page) => page.evaluate(() => window.vartomel.screenText());
+
+// Waits until the screen holds the text (or the test's time runs out).
+async function waitForScreen(page, text) {
+  await page.waitForFunction((wanted) => window.vartomel?.screenText().includes(wanted), text,
+                             { polling: 20, timeout: 15000 })
+    .catch(async () => assert.fail(`the screen never showed "${text}":\n${await screen(page)}`));
+}
+
+// The rows of the message panel.
+async function messagePanel(page) {
+  return (await screen(page)).split("\n").slice(3, 42).join("\n");
+}
+
+async function open(context, query = "") {
+  const page = await context.newPage();
+  page.on("pageerror", (error) => console.error("page error:", error.message));
+  await page.goto(address + query);
+  return page;
+}
+
+// From the logo through the intro to the first look of the main screen.
+async function toMainScreen(page) {
+  await waitForScreen(page, "textová hra v terminálu");
+  await page.keyboard.press("Enter");
+  await waitForScreen(page, "Zmáčkni klávesu pro START");
+  await page.keyboard.press("Enter");
+  await waitForScreen(page, "Stojíš na mýtině");
+  await waitForScreen(page, ">>");
+}
+
+async function command(page, text) {
+  await page.keyboard.type(text);
+  await page.keyboard.press("Enter");
+}
+
+// The key names of a key script as Playwright names the keys.
+const PLAYWRIGHT_KEYS = {
+  Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
+  PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
+};
+
+// The next wait for a key, or the game's end.
+async function nextWait(page) {
+  await page.waitForFunction(() => {
+    const { state, waiting } = window.vartomel ?? {};
+    return state === "playing" ? waiting !== null : state !== undefined && state !== "loading";
+  }, null, { polling: 10, timeout: 15000 });
+  return page.evaluate(() => window.vartomel.waiting);
+}
+
+describe("the page", () => {
+  test("shows the logo, the intro and the main screen, and answers O", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    const page = await open(context);
+    await waitForScreen(page, "textová hra v terminálu");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, "Vítej ve hře VARTOMEL");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, "Stojíš na mýtině");
+    for (const panel of ["Co si myslí CPU", "Inventář", "Vidíš tyto věci", "Nůž"])
+      assert.ok((await screen(page)).includes(panel), panel);
+    assert.equal((await screen(page)).split("\n").length, 50);
+    mkdirSync(path.dirname(screenshot), { recursive: true });
+    await page.screenshot({ path: screenshot });
+
+    const before = await messagePanel(page);
+    await command(page, "o");
+    await page.waitForFunction((old) => window.vartomel.screenText().split("\n").slice(3, 42)
+      .join("\n") !== old, before, { polling: 20, timeout: 15000 });
+    assert.match(await messagePanel(page), /Stojíš na mýtině[^]*Stojíš na mýtině/);
+    await context.close();
+  });
+
+  test("takes Czech typed as composed text, and the help opens and closes", async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    await toMainScreen(page);
+    // As an input method delivers it: the whole text at once.
+    await page.keyboard.insertText("pro pařez");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, "Starý pařez porostlý mechem.");
+
+    // The browser's own use of the game's keys is prevented.
+    await page.evaluate(() => {
+      window.keysSeen = [];
+      window.addEventListener("keydown", (e) => window.keysSeen.push([e.key, e.defaultPrevented]),
+                              true);
+    });
+    await page.keyboard.press("F1");
+    await waitForScreen(page, "VARTOMEL - nápověda");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !window.vartomel.screenText().includes("VARTOMEL - nápověda"),
+                               null, { polling: 20, timeout: 15000 });
+    await waitForScreen(page, "Inventář");
+    for (const key of ["Backspace", "PageDown", "ArrowUp", "Escape"]) await page.keyboard.press(key);
+    const seen = await page.evaluate(() => window.keysSeen);
+    assert.deepEqual(seen.map(([key]) => key), ["F1", "Enter", "Backspace", "PageDown", "ArrowUp",
+                                                "Escape"]);
+    assert.ok(seen.every(([, prevented]) => prevented), JSON.stringify(seen));
+    await context.close();
+  });
+
+  test("keeps a saved position across a reload", async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    await toMainScreen(page);
+    await command(page, "s");
+    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await command(page, "save");
+    await waitForScreen(page, "Pozice byla úspěšně uložena");
+    await page.waitForFunction(() => window.vartomel.saves > 0, null, { timeout: 15000 });
+    // The whole save set in one record: the packed files, the table, the
+    // fingerprint of the world.
+    const kept = await page.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.open("vartomel");
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const all = request.result.transaction("saves").objectStore("saves").getAll();
+        all.onsuccess = () => resolve(all.result.map((set) => Object.keys(set).sort()));
+      };
+    }));
+    assert.deepEqual(kept, [["datasave.cfg", "datasave.wld", "hlems.kpf", "preds.kpf", "save.kpf",
+                             "saveg.kpf"]]);
+
+    await page.reload();
+    await toMainScreen(page);
+    assert.ok(!(await screen(page)).includes("Pěšina se vine"));
+    await command(page, "load");
+    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await context.close();
+  });
+
+  test("plays without IndexedDB and says once that saves last only until the page closes",
+       async () => {
+    const context = await browser.newContext();
+    await context.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+    const page = await open(context);
+    await toMainScreen(page);
+    assert.match(await page.textContent("#note"), /jen do zavření stránky/);
+    await command(page, "s");
+    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await command(page, "save");
+    await waitForScreen(page, "Pozice byla úspěšně uložena");
+    await page.waitForFunction(() => window.vartomel.saves > 0, null, { timeout: 15000 });
+    // END, then the page offers a new game, which loads the position kept in memory.
+    await command(page, "end");
+    await waitForScreen(page, "Enter: hrát znovu");
+    await page.keyboard.press("Enter");
+    await toMainScreen(page);
+    assert.ok(!(await screen(page)).includes("Pěšina se vine"));
+    await command(page, "load");
+    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await context.close();
+  });
+
+  test("refuses a second tab with the same world, and the first plays on", async () => {
+    const context = await browser.newContext();
+    const first = await open(context);
+    await waitForScreen(first, "textová hra v terminálu");
+    const second = await open(context);
+    await waitForScreen(second, "Tato hra už běží v jiné záložce.");
+    assert.equal(await second.evaluate(() => window.vartomel.state), "refused");
+    await first.bringToFront();
+    await first.keyboard.press("Enter");
+    await waitForScreen(first, "Vítej ve hře VARTOMEL");
+    await context.close();
+  });
+
+  test("plays the demo's walkthrough typed into the page to the ending", async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    const script = parseKeyScript(readFileSync("worlds/demo/walkthrough.txt", "utf8"));
+    // As the headless player answers: Enter where any key will do, unless
+    // the next line names keys; at the prompt the next line.
+    for (let wait = await nextWait(page); wait; wait = await nextWait(page)) {
+      if (!wait.cursorVisible && !script[0]?.namesKeys) {
+        await page.keyboard.press("Enter");
+        continue;
+      }
+      const line = script.shift();
+      assert.ok(line, "the walkthrough ended before the game did");
+      if (line.namesKeys) {
+        for (const name of line.text.trim().split(/\s+/))
+          await page.keyboard.press(PLAYWRIGHT_KEYS[name.slice(1, -1)] ?? name.slice(1, -1));
+      } else {
+        await page.keyboard.insertText(line.text);
+        await page.keyboard.press("Enter");
+      }
+    }
+    assert.equal(await page.evaluate(() => window.vartomel.state), "ended");
+    assert.equal(await page.evaluate(() => window.vartomel.endingReached), true);
+    await waitForScreen(page, "Enter: hrát znovu");
+    await context.close();
+  });
+
+  test("works from a sub-path of the server", async () => {
+    const parent = spawn(process.execPath, [path.resolve("web/serve.mjs"), path.dirname(site), "0"]);
+    try {
+      const root = await new Promise((resolve) =>
+        parent.stdout.once("data", (data) => resolve(data.toString().trim())));
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(root + path.basename(site) + "/?world=worlds/demo");
+      await toMainScreen(page);
+      await context.close();
+    } finally {
+      parent.kill();
+    }
+  });
+
+  test("plays a world folder the player picks", async () => {
+    const picked = path.join(path.dirname(site), "test-picked", "sklep");
+    rmSync(path.dirname(picked), { recursive: true, force: true });
+    execFileSync(worldTool, ["build", "tests/scenarios/save-and-load/world", "-o", picked]);
+    const context = await browser.newContext();
+    const page = await open(context);
+    await waitForScreen(page, "textová hra v terminálu");
+    await page.setInputFiles("#pick-world", picked);
+    await page.waitForFunction(() => document.title === "Vartomel: sklep", null, { timeout: 15000 });
+    for (let i = 0; i < 5 && !(await screen(page)).includes("Sklep."); ++i) {
+      await nextWait(page);
+      await page.keyboard.press("Enter");
+    }
+    await waitForScreen(page, "Sklep.");
+    await context.close();
+    rmSync(path.dirname(picked), { recursive: true, force: true });
+  });
+
+  test("shows the runtime error of a damaged world", async () => {
+    rmSync(damaged, { recursive: true, force: true });
+    cpSync(path.join(site, "worlds", "demo"), damaged, { recursive: true });
+    // A zero-run table that does not fit its packed file.
+    writeFileSync(path.join(damaged, "data.cfg"), Buffer.alloc(45, 0xff));
+    const context = await browser.newContext();
+    const page = await open(context, "?world=worlds/test-damaged");
+    // The world is unpacked once the logo has been shown.
+    await waitForScreen(page, "textová hra v terminálu");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, "runtime error");
+    assert.equal(await page.evaluate(() => window.vartomel.state), "failed");
+    assert.match(await screen(page), /vartomel: runtime error 201 .* data\.cfg/);
+    await context.close();
+  });
+});

@@ -1,0 +1,50 @@
+// Plays a built world with the wasm build in node, answering the game's key
+// waits from a key script as the headless player does (`vartomel-world play`),
+// and prints the same transcript: the ending or a runtime error as its last
+// line, in parentheses, as the scenario tests write it.
+//   node web/test/play-node.mjs SITE_DIR WORLD_DIR KEYS
+import { readFileSync, existsSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { parseKeyScript } from "./key-script.mjs";
+
+const [siteDir, worldDir, keysFile] = process.argv.slice(2);
+const require = createRequire(import.meta.url);
+const VartomelModule = require(path.resolve(siteDir, "vartomel.js"));
+
+const script = parseKeyScript(readFileSync(keysFile, "utf8"));
+let transcript = "";
+
+const module = await VartomelModule({
+  // Node's fetch takes no file paths: the module is handed over as bytes.
+  wasmBinary: readFileSync(path.resolve(siteDir, "vartomel.wasm")),
+  print: () => {},
+  printErr: (text) => process.stderr.write(text + "\n"),
+  vartomelPresent: () => {},
+  // As the headless player: a wait with the cursor hidden is answered with
+  // Enter unless the next line names keys; at the prompt the next line is
+  // typed; a script that runs out leaves the game.
+  vartomelWaitInput: async (timeoutMs, cursorVisible) => {
+    const anyKey = !cursorVisible;
+    if (anyKey && (script.length === 0 || !script[0].namesKeys)) return "\r";
+    if (script.length === 0) return false;
+    const line = script.shift();
+    transcript += "> " + line.text + "\n";
+    return line.bytes;
+  },
+  vartomelTranscript: (text) => { transcript += text; },
+  vartomelEnded: (code, message, endingReached) => {
+    if (endingReached) transcript += "(the ending)\n";
+    if (code !== 0) transcript += "(" + message.replaceAll("/world/", "") + ")\n";
+    process.stdout.write(transcript);
+    process.exitCode = 0;
+  },
+});
+
+module.FS.mkdir("/world");
+for (const name of module.UTF8ToString(module._vartomel_world_files()).split("\n")) {
+  if (!name) continue;
+  const file = path.join(worldDir, name);
+  if (existsSync(file)) module.FS.writeFile("/world/" + name, readFileSync(file));
+}
+module.callMain(["/world/", "--transcript"]);

@@ -1,0 +1,128 @@
+// vartomel in a web page: plays the world whose files the page put in the
+// directory given as the first argument, on the page's console. With
+// --transcript (the tests) it reports the transcript to the page as it grows
+// and runs on the headless player's fixed clock, so that its transcript can
+// be compared with the headless player's.
+
+#include <emscripten.h>
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "game/default_handlers.hpp"
+#include "game/startup.hpp"
+#include "packing/data_file_table.hpp"
+#include "platform/clock.hpp"
+#include "platform/runtime_error.hpp"
+#include "screen/transcript_writer.hpp"
+#include "session/game.hpp"
+#include "web/web_console.hpp"
+
+namespace vartomel {
+namespace {
+
+// clang-format off
+EM_JS(void, PageTranscript, (const char* text), {
+    if (Module.vartomelTranscript) Module.vartomelTranscript(UTF8ToString(text));
+});
+
+EM_JS(void, PageEnded, (int code, const char* message, int endingReached), {
+    if (Module.vartomelEnded) Module.vartomelEnded(code, UTF8ToString(message), endingReached !== 0);
+});
+// clang-format on
+
+// Hands each entry of the transcript to the page as it is written.
+class PageTranscriptObserver final : public TranscriptObserver {
+  public:
+    void MessageLine(std::string_view line) override {
+        writer_.MessageLine(line);
+        PageTranscript(writer_.Take().c_str());
+    }
+    void Prompt(std::string_view text) override {
+        writer_.Prompt(text);
+        PageTranscript(writer_.Take().c_str());
+    }
+
+  private:
+    TranscriptWriter writer_;
+};
+
+// The names of a list of files, one a line.
+std::string Names(bool save) {
+    std::string names;
+    for (const DataFileEntry& entry : kDataFiles) {
+        const bool packed = save ? entry.set == FileSet::kSave : entry.set == FileSet::kWorld;
+        const bool table =
+            entry.role == FileRole::kRunTable && (entry.file == DataFile::kSaveRunTable) == save;
+        const bool shipped = !save && entry.role == FileRole::kScreenText;
+        // The fingerprint of the world a save was made in goes with it.
+        const bool fingerprint = save && entry.role == FileRole::kWorldId;
+        if (packed) names += PackedName(entry.file) + '\n';
+        if (table || shipped || fingerprint) names += std::string(entry.name) + '\n';
+    }
+    return names;
+}
+
+}  // namespace
+}  // namespace vartomel
+
+extern "C" {
+
+// The files a world ships with, which the page puts in the game's directory
+// before it starts: the packed world, its table, the logo and the help.
+EMSCRIPTEN_KEEPALIVE const char* vartomel_world_files() {
+    static const std::string names = vartomel::Names(false);
+    return names.c_str();
+}
+
+// The packed save set with its table and the fingerprint of its world: what
+// the page keeps for the next visit.
+EMSCRIPTEN_KEEPALIVE const char* vartomel_save_files() {
+    static const std::string names = vartomel::Names(true);
+    return names.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+    using namespace vartomel;
+    std::string dataDir = argc > 1 ? argv[1] : "/world/";
+    if (dataDir.empty() || dataDir.back() != '/') dataDir += '/';
+    const bool transcript = argc > 2 && std::strcmp(argv[2], "--transcript") == 0;
+
+    int code = 0;
+    std::string message;
+    bool endingReached = false;
+    try {
+        WebConsole console;
+        SystemTimeSource systemTime;
+        FakeTimeSource fixedTime(TimeOfDay{12, 0, 0, 0});
+        GameClock clock(transcript ? static_cast<TimeSource&>(fixedTime)
+                                   : static_cast<TimeSource&>(systemTime));
+        auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), dataDir);
+        PageTranscriptObserver observer;
+        if (transcript) game->display.transcript = &observer;
+        try {
+            code = RunGame(*game);
+        } catch (...) {
+            endingReached = game->WorldEnded;
+            throw;
+        }
+        endingReached = game->WorldEnded;
+    } catch (const RuntimeError& error) {
+        code = error.Number();
+        message = error.what();
+    } catch (const std::bad_alloc&) {
+        code = kHeapOverflow;
+        message = std::string("runtime error ") + std::to_string(kHeapOverflow) + " (" +
+                  RuntimeErrorName(kHeapOverflow) + ") in allocate";
+    } catch (const std::exception& error) {
+        code = 1;
+        message = error.what();
+    }
+    PageEnded(code, message.c_str(), endingReached ? 1 : 0);
+    return code;
+}
