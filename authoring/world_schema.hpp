@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "authoring/world_source.hpp"
+#include "packing/screen_text_limits.hpp"
 #include "screen/help.hpp"
 #include "screen/logo.hpp"
 #include "world/creature_record.hpp"
@@ -110,6 +111,10 @@ inline constexpr std::size_t kIdCapacity = 64;
 inline constexpr std::string_view kDirectionWords[] = {"north", "south", "east", "west"};
 inline constexpr std::string_view kDeathWords[] = {"take", "use", "examine"};
 inline constexpr std::string_view kScreenFileWords[] = {"help", "logo"};
+
+// The summary of `closing` names what the game shows of the closing lines.
+static_assert(kClosingLinesShown == 25 && kClosingLineWidth == 80,
+              "the summary of the closing lines names 25 lines of 80 characters");
 
 inline constexpr SchemaKey<SourceWorld> kWorldSchema[] = {
     {.key = "intro",
