@@ -17,8 +17,6 @@
 
 #include "authoring/world_source.hpp"
 #include "packing/screen_text_limits.hpp"
-#include "screen/help.hpp"
-#include "screen/logo.hpp"
 #include "world/creature_record.hpp"
 #include "world/hero_record.hpp"
 #include "world/item_table.hpp"
@@ -542,8 +540,7 @@ struct ScreenTextFile {
     std::size_t lines = 0, columns = 0;  // 0: no limit of its own
     std::size_t bytes = 0;
 };
-inline constexpr ScreenTextFile kHelpScreenText{
-    "help.txt", static_cast<std::size_t>(help_layout::kInnerHeight), 76};
+inline constexpr ScreenTextFile kHelpScreenText{"help.txt", kHelpLinesShown, kHelpLineWidth};
 inline constexpr ScreenTextFile kLogoScreenText{"logo.txt", 0, 0, kLogoBufferSize};
 
 // The row of a key; a key no row has does not compile.

@@ -11,6 +11,11 @@ namespace vartomel {
 // The logo file is read into a buffer of this size; bytes beyond it are not shown.
 inline constexpr std::size_t kLogoBufferSize = 20000;
 
+// The help viewer's frame shows this many lines of help.txt; a world's help
+// is held to lines this long, which leave a column free before the frame.
+inline constexpr std::size_t kHelpLinesShown = 38;
+inline constexpr std::size_t kHelpLineWidth = 76;
+
 // Of the world's closing lines (closing.txt) the game shows this many, each
 // cut to this many characters: the 80 by 25 screen the game leaves behind.
 inline constexpr std::size_t kClosingLinesShown = 25;
