@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "authoring/closing_lines.hpp"
 #include "authoring/folder_replacement.hpp"
 #include "authoring/packed_world.hpp"
 #include "authoring/source_reader.hpp"
@@ -91,13 +92,9 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
     FolderReplacement replacement(target);
     WritePackedWorld(compiled.files, replacement.Dir(), compiled.logo);
     WriteBytesFile(PathIn(replacement.Dir(), DataFile::kHelp), compiled.help);
-    if (source.closing) {
-        // A plain text of CR LF lines, as the help is.
-        std::string closing;
-        for (const char byte : source.closing->bytes)
-            closing += byte == '\r' ? "\r\n" : std::string(1, byte);
-        WriteBytesFile(PathIn(replacement.Dir(), DataFile::kClosing), closing);
-    }
+    if (source.closing)
+        WriteBytesFile(PathIn(replacement.Dir(), DataFile::kClosing),
+                       ClosingFileBytes(source.closing->bytes));
     for (const std::string& name : SavedPositionFiles(target)) {
         const std::string from = WithSeparator(target) + name;
         std::error_code error;

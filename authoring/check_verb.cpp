@@ -40,6 +40,7 @@ int Check(const VerbArguments& arguments, std::ostream& out) {
             CheckWorld({.files = world.files,
                         .help = world.help,
                         .logo = world.logo,
+                        .closing = world.closing,
                         .dir = WithSeparator(folder),
                         .packed = world.packed},
                        log);
@@ -73,7 +74,7 @@ extern const ToolVerb kCheckVerb = {
     "staged texts, exits, triggers, templates, item and text numbers, creatures,\n"
     "whole records in every file, the help text and the logo. Warnings tell of\n"
     "locations nothing reaches, items that never come into play, a world\n"
-    "without a way out.\n"
+    "without a way out, closing lines beyond what the game shows.\n"
     "\n"
     "Exit code 0 when there is no error (warnings allowed), 1 when --strict is\n"
     "given and there are warnings, 2 for errors.\n",

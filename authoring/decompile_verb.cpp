@@ -5,6 +5,7 @@
 #include <optional>
 #include <tuple>
 
+#include "authoring/closing_lines.hpp"
 #include "authoring/decompiled_source.hpp"
 #include "authoring/folder_replacement.hpp"
 #include "authoring/input_file.hpp"
@@ -75,6 +76,12 @@ std::string FirstFileNotBuiltBack(const WrittenSource& written, const std::strin
         if (*text && EncodeScreenText(SourceFile("", **text), exact, log) != **screen)
             return kHelpSourceFile;
     }
+    // closing.txt comes back as build writes it: the same bytes for a file
+    // build wrote, the same lines in CR LF for one with other line ends.
+    std::optional<std::string> builtClosing, wantedClosing;
+    if (back.closing) builtClosing = ClosingFileBytes(back.closing->bytes);
+    if (world.closing) wantedClosing = ClosingFileBytes(ClosingTextOf(*world.closing));
+    if (builtClosing != wantedClosing) return std::string(NameOf(DataFile::kClosing));
     return {};
 }
 
@@ -109,7 +116,7 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
                "folder, or give --force to replace it (the old files are kept as .bak)\n";
         return kToolErrors;
     }
-    const SourceWorld source = DecompileWorld(world.files, world.help, world.logo);
+    const SourceWorld source = DecompileWorld(world.files, world.help, world.logo, world.closing);
     WrittenSource written = WriteWorldSource(source);
     written.worldYaml = MarkedAsDecompiled(written.worldYaml, written.help, written.logo);
     // The promise of decompile, kept: what it writes builds back byte for byte.

@@ -104,8 +104,9 @@ class Writer {
         out_ += text;
         out_ += '\n';
     }
-    void Text(std::size_t indent, std::string_view key, const SourceText& text) {
-        if (text.bytes.empty()) return;
+    void Text(std::size_t indent, std::string_view key, const SourceText& text,
+              bool evenEmpty = false) {
+        if (text.bytes.empty() && !evenEmpty) return;
         out_.append(indent, ' ');
         out_ += key;
         out_ += ':';
@@ -331,9 +332,13 @@ std::string YamlTextValue(std::string_view cp852, std::size_t indent) {
 WrittenSource WriteWorldSource(const SourceWorld& source) {
     Writer w;
     w.Line(0, "# A world for vartomel (docs/world-format.md).");
-    // The intro and the ending; the rest of the world's keys follow by hand.
-    for (const SchemaKey<SourceWorld>& row : kWorldSchema)
+    // The intro, the ending and the closing lines; the rest of the world's
+    // keys follow by hand.
+    for (const SchemaKey<SourceWorld>& row : kWorldSchema) {
         if (row.text) w.Plain(0, row, source);
+        // Written even when empty: an empty closing.txt shows no lines at all.
+        if (row.key == "closing" && source.closing) w.Text(0, row.key, *source.closing, true);
+    }
     if (source.start || !source.carried.empty()) {
         w.Line(0, "hero:");
         for (const SchemaKey<SourceWorld>& row : kHeroSchema)

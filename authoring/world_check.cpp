@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "authoring/closing_lines.hpp"
 #include "authoring/source_reader.hpp"
 #include "authoring/world_checker.hpp"
 #include "authoring/world_schema.hpp"
@@ -272,6 +273,30 @@ void Checker::CheckCreatures() {
     }
 }
 
+// The game shows the first lines of closing.txt, each cut: what lies beyond
+// is written for nobody. In a source the warnings stand at closing: in
+// world.yaml, in a world at their line of closing.txt.
+void Checker::CheckClosingLines() {
+    if (!world_.closing) return;
+    const std::vector<std::string> lines = ReadClosingLines(*world_.closing).lines;
+    const std::string file =
+        Source() ? world_.worldFile : world_.dir + std::string(NameOf(DataFile::kClosing));
+    const auto place = [&](std::size_t line, std::size_t column) {
+        return Source() ? world_.closingAt
+                        : SourcePlace{static_cast<int>(line), static_cast<int>(column)};
+    };
+    for (std::size_t k = 0; k < lines.size() && k < kClosingLinesShown; ++k)
+        if (lines[k].size() > kClosingLineWidth)
+            log_.Warning(file, place(k + 1, kClosingLineWidth + 1),
+                         "line " + std::to_string(k + 1) + " of the closing lines is " +
+                             std::to_string(lines[k].size()) + " characters long; the game shows " +
+                             std::to_string(kClosingLineWidth));
+    if (lines.size() > kClosingLinesShown)
+        log_.Warning(file, place(kClosingLinesShown + 1, 1),
+                     "the closing lines are " + std::to_string(lines.size()) +
+                         " lines; the game shows the first " + std::to_string(kClosingLinesShown));
+}
+
 void Checker::CheckHelpAndLogo() {
     if (world_.help) {
         const std::string& help = *world_.help;
@@ -433,6 +458,7 @@ void Checker::Run() {
     CheckTextFiles();
     CheckCreatures();
     CheckHelpAndLogo();
+    CheckClosingLines();
     CheckReach();
     CheckUseEffects();
     CheckItemsInTwoPlaces();
@@ -453,6 +479,10 @@ void CheckSourceWorld(const SourceWorld& source, const CompiledWorld& compiled, 
                          .worldFile = source.worldFile,
                          .helpFile = JoinPath(source.folder, kHelpSourceFile),
                          .logoFile = JoinPath(source.folder, kLogoSourceFile)};
+    if (source.closing) {
+        checked.closing = ClosingFileBytes(source.closing->bytes);
+        checked.closingAt = source.closing->at;
+    }
     if (compiled.hasHelp) checked.help = compiled.help;
     if (compiled.hasLogo) checked.logo = compiled.logo;
     CheckWorld(checked, log);

@@ -10,7 +10,8 @@
 // 1..500, death and refusal texts naming records of their files, creatures
 // named in a location lying there and lying next to the other creatures of
 // their location, the help text within 38 lines of 76 characters, the logo
-// within 20000 bytes. Warnings: locations nothing can reach, items that never
+// within 20000 bytes. Warnings: closing lines beyond the 25 lines of 80
+// characters the game shows, locations nothing can reach, items that never
 // come into play, no way out of the world, items whose text records are
 // missing, templates no trigger uses; and what a player would meet: an item
 // lying in two places (or lying and carried), a creature its location's
@@ -30,13 +31,15 @@ namespace vartomel {
 // Written with named members: {.files = ..., .source = ..., .worldFile = ...}.
 struct CheckedWorld {
     const WorldFiles& files;
-    std::optional<std::string> help{}, logo{};  // code page 852, when the world has them
+    // Code page 852, when the world has them; closing.txt as build writes it.
+    std::optional<std::string> help{}, logo{}, closing{};
     // A packed or plain world: its folder (ending in a separator) and whether it is packed.
     std::string dir{};
     bool packed = false;
     // A source: what its compilation knows (ids, templates, places), and its files' names.
     const CompiledWorld* source = nullptr;
     std::string worldFile{}, helpFile{}, logoFile{};
+    SourcePlace closingAt{};  // where world.yaml gives the closing lines
 };
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log);

@@ -180,6 +180,7 @@ class Checker {
     void CheckTextFiles();
     void CheckCreatures();
     void CheckHelpAndLogo();
+    void CheckClosingLines();
     void CheckReach();
     void CheckUseEffects();
     // What a player meets (world_check_play.cpp).

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "authoring/closing_lines.hpp"
 #include "authoring/source_reader.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_schema.hpp"
@@ -481,8 +482,10 @@ std::string IdFromName(std::string_view name) {
 }
 
 SourceWorld DecompileWorld(const WorldFiles& world, const std::optional<std::string>& help,
-                           const std::optional<std::string>& logo) {
+                           const std::optional<std::string>& logo,
+                           const std::optional<std::string>& closing) {
     SourceWorld source = Decompiler(world).Run();
+    if (closing) source.closing = SourceText{ClosingTextOf(*closing), {}};
     for (auto [text, screen] : {std::pair{&help, &source.help}, std::pair{&logo, &source.logo}}) {
         if (!*text) continue;
         screen->present = true;

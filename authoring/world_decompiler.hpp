@@ -14,8 +14,11 @@
 
 namespace vartomel {
 
+// help, logo and closing are help.txt, logo.kpf and closing.txt as the world
+// holds them, when it has them.
 SourceWorld DecompileWorld(const WorldFiles& world, const std::optional<std::string>& help,
-                           const std::optional<std::string>& logo);
+                           const std::optional<std::string>& logo,
+                           const std::optional<std::string>& closing = std::nullopt);
 
 // An id made from a name in code page 852: ASCII letters without their
 // accents, digits and '_' ("Starý klíč" -> "stary_klic"); empty when nothing is left.

@@ -165,12 +165,13 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
         }
     });
     for (auto [file, text] :
-         {std::pair{DataFile::kHelp, &world.help}, std::pair{DataFile::kLogo, &world.logo}}) {
+         {std::pair{DataFile::kHelp, &world.help}, std::pair{DataFile::kLogo, &world.logo},
+          std::pair{DataFile::kClosing, &world.closing}}) {
         const std::string path = PathIn(dir, file);
         try {
             *text = ReadInputFile(path, kMostScreenTextBytes);
         } catch (const RuntimeError&) {
-            // Neither is required.
+            // None is required.
         } catch (const InputRefused& refused) {
             log.Error(path, {}, refused.Reason());
         }

@@ -17,8 +17,8 @@ namespace vartomel {
 
 struct WorldFolder {
     WorldFiles files;
-    // help.txt and logo.kpf as they are, when the folder holds them.
-    std::optional<std::string> help, logo;
+    // help.txt, logo.kpf and closing.txt as they are, when the folder holds them.
+    std::optional<std::string> help, logo, closing;
     bool packed = false;
     // False when the world set could not be read at all (missing or damaged packed files).
     bool readable = false;

@@ -16,8 +16,7 @@
 #include <type_traits>
 
 #include "authoring/world_source.hpp"
-#include "screen/help.hpp"
-#include "screen/logo.hpp"
+#include "packing/screen_text_limits.hpp"
 #include "world/creature_record.hpp"
 #include "world/hero_record.hpp"
 #include "world/item_table.hpp"
@@ -110,6 +109,10 @@ inline constexpr std::size_t kIdCapacity = 64;
 inline constexpr std::string_view kDirectionWords[] = {"north", "south", "east", "west"};
 inline constexpr std::string_view kDeathWords[] = {"take", "use", "examine"};
 inline constexpr std::string_view kScreenFileWords[] = {"help", "logo"};
+
+// The summary of `closing` names what the game shows of the closing lines.
+static_assert(kClosingLinesShown == 25 && kClosingLineWidth == 80,
+              "the summary of the closing lines names 25 lines of 80 characters");
 
 inline constexpr SchemaKey<SourceWorld> kWorldSchema[] = {
     {.key = "intro",
@@ -537,8 +540,7 @@ struct ScreenTextFile {
     std::size_t lines = 0, columns = 0;  // 0: no limit of its own
     std::size_t bytes = 0;
 };
-inline constexpr ScreenTextFile kHelpScreenText{
-    "help.txt", static_cast<std::size_t>(help_layout::kInnerHeight), 76};
+inline constexpr ScreenTextFile kHelpScreenText{"help.txt", kHelpLinesShown, kHelpLineWidth};
 inline constexpr ScreenTextFile kLogoScreenText{"logo.txt", 0, 0, kLogoBufferSize};
 
 // The row of a key; a key no row has does not compile.

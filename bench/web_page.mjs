@@ -60,7 +60,7 @@ const page = await context.newPage();
 await page.goto(address);
 const shows = (text) => page.waitForFunction((t) => window.vartomel.screenText().includes(t), text,
                                              { polling: 5 });
-await shows("textová hra v terminálu");
+await shows("textovou hru v terminálu");
 await page.keyboard.press("Enter");
 await shows("Zmáčkni klávesu pro START");
 await page.keyboard.press("Enter");

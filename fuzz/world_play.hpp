@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "packing/data_file_table.hpp"
+#include "player/headless_player.hpp"
 #include "player/key_script.hpp"
 
 namespace vartomel::fuzz {

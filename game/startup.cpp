@@ -11,6 +11,7 @@
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
 #include "packing/file_sets.hpp"
+#include "packing/screen_text_limits.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/line_reader.hpp"
@@ -59,13 +60,12 @@ void StartUp(Game& game) {
 std::vector<std::string> ClosingLines(const Game& game) {
     const std::string& worldLines = game.world.files[DataFile::kClosing].Path();
     if (!game.DataDir.empty() && FileExists(worldLines)) {
-        constexpr std::size_t kMostLines = 25, kWidest = 80;
         LineReader reader(worldLines);
         reader.Open();
         std::vector<std::string> lines;
         std::string line;
-        while (lines.size() < kMostLines && reader.NextLine(line))
-            lines.push_back(line.substr(0, kWidest));
+        while (lines.size() < kClosingLinesShown && reader.NextLine(line))
+            lines.push_back(line.substr(0, kClosingLineWidth));
         reader.Close();
         return lines;
     }

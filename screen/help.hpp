@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "packing/screen_text_limits.hpp"
 #include "screen/display.hpp"
 
 namespace vartomel {
@@ -15,6 +16,7 @@ constexpr int kFrameRow = 4, kInnerWidth = 78, kInnerHeight = 38;
 constexpr int kFirstRow = 5, kLastRow = 42, kTextColumn = 3;
 // Columns 3-79, the frame's interior from the text column on.
 constexpr std::size_t kShownWidth = 77;
+static_assert(kInnerHeight == static_cast<int>(kHelpLinesShown) && kHelpLineWidth < kShownWidth);
 }  // namespace help_layout
 
 // Shows the text file at helpPath (code page 852) line by line in the help

@@ -259,8 +259,9 @@ TEST(WorldCheck, ARuleBrokenInASourceIsFoundAtItsLineAndColumn) {
         int code = 2;
     };
     const std::string rest = "items: {rope: {name: Lano}}\n";
-    std::string fortyLines;
+    std::string fortyLines, closingLines;
     for (int k = 0; k < 40; ++k) fortyLines += "řádek\n";
+    for (int k = 0; k < 26; ++k) closingLines += "  Konec.\n";
     const std::vector<Case> cases = {
         {"exit into a template",
          "locations:\n  a: {exits: {north: t, south: out}, items: [rope], use_triggers: [{item: "
@@ -305,6 +306,19 @@ TEST(WorldCheck, ARuleBrokenInASourceIsFoundAtItsLineAndColumn) {
         {"help line too long", "locations:\n  a: {exits: {south: out}, items: [rope]}\n" + rest,
          "help.txt:2:77: error: line 2 of the help is longer than the 76 characters",
          "ok\n" + std::string(80, 'y') + "\n"},
+        {"closing lines too many",
+         "locations:\n  a: {exits: {south: out}, items: [rope]}\n" + rest + "closing: |\n" +
+             closingLines,
+         "world.yaml:4:10: warning: the closing lines are 26 lines; the game shows the first 25",
+         {},
+         0},
+        {"closing line too long",
+         "locations:\n  a: {exits: {south: out}, items: [rope]}\n" + rest + "closing: \"Konec.\\n" +
+             std::string(81, 'z') + "\"\n",
+         "world.yaml:4:10: warning: line 2 of the closing lines is 81 characters long; the game "
+         "shows 80",
+         {},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -439,6 +453,20 @@ TEST(WorldCheck, ALogoTooLargeAndAFileCutShortAreFound) {
                   "lokace.dta: error: 15770 bytes are not a whole number of 5290-byte records"),
               std::string::npos)
         << result.out;
+}
+
+TEST(WorldCheck, ClosingLinesBeyondTheScreenOfABuiltWorldAreFoundAtTheirLine) {
+    testing::TempDir dir;
+    CleanWorld().WriteTo(dir.Dir());
+    std::string closing = "Konec.\r\n" + std::string(81, 'z') + "\r\n";
+    for (int k = 0; k < 24; ++k) closing += "Konec.\r\n";
+    dir.Write("closing.txt", std::vector<unsigned char>(closing.begin(), closing.end()));
+    const testing::ToolResult result = RunTool({"check", dir.Dir()});
+    EXPECT_EQ(result.code, 0) << result.out;
+    for (const char* expected :
+         {"closing.txt:2:81: warning: line 2 of the closing lines is 81 characters long",
+          "closing.txt:26:1: warning: the closing lines are 26 lines; the game shows the first 25"})
+        EXPECT_NE(result.out.find(dir.Dir() + expected), std::string::npos) << result.out;
 }
 
 TEST(WorldCheck, ADamagedPackedWorldIsReportedNamingTheFile) {

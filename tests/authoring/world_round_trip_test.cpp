@@ -238,6 +238,34 @@ TEST(WorldRoundTrip, AHelpOrLogoWithLineFeedsOfItsOwnComesBackExactly) {
     }
 }
 
+// The world's own closing lines (closing.txt) go into closing: and come back
+// to the same bytes; an empty closing.txt stays, as it shows no lines at all.
+TEST(WorldRoundTrip, TheClosingLinesComeBackByteForByte) {
+    for (const std::string closing :
+         {"|\n  Konec hry.\n\n  Díky, že jsi hrál!\n", "|-\n  Bez konce řádku\n", "\"\"",
+          "\"\\n  odsazeno: \\\"ano\\\"\\n\\n\""}) {
+        SCOPED_TRACE(closing);
+        const testing::SourceFolder folder(
+            "locations:\n  a: {exits: {south: out}}\nclosing: " + closing + "\n");
+        ASSERT_EQ(folder.Build().code, 0);
+        ASSERT_TRUE(fs::exists(folder.Out() / "closing.txt"));
+        RoundTrip trip;
+        fs::copy(folder.Out(), trip.world);
+        ASSERT_NO_FATAL_FAILURE(trip.Run());
+        EXPECT_EQ(FolderFiles(trip.rebuilt), FolderFiles(trip.world));
+        EXPECT_EQ(FolderFiles(trip.rebuiltAgain), FolderFiles(trip.world));
+        EXPECT_EQ(testing::ReadText(trip.again / "world.yaml"), trip.SourceYaml());
+    }
+    // One written by hand with line feeds: the same lines, as build writes them.
+    RoundTrip trip;
+    WritePacked(DemoWorld(), trip.world, "logo\n");
+    testing::WriteText(trip.world / "closing.txt", "Konec.\nDemo.\n");
+    ASSERT_NO_FATAL_FAILURE(trip.Run());
+    EXPECT_NE(trip.SourceYaml().find("closing: |\n  Konec.\n  Demo.\n"), std::string::npos)
+        << trip.SourceYaml();
+    EXPECT_EQ(testing::ReadText(trip.rebuilt / "closing.txt"), "Konec.\r\nDemo.\r\n");
+}
+
 TEST(WorldRoundTrip, DecompilingReplacesASourceButNoOtherFolder) {
     RoundTrip trip;
     WritePacked(DemoWorld(), trip.world, DemoLogo());

@@ -74,11 +74,11 @@ async function open(context, query = "") {
 
 // From the logo through the intro to the first look of the main screen.
 async function toMainScreen(page) {
-  await waitForScreen(page, "textová hra v terminálu");
+  await waitForScreen(page, "textovou hru v terminálu");
   await page.keyboard.press("Enter");
   await waitForScreen(page, "Zmáčkni klávesu pro START");
   await page.keyboard.press("Enter");
-  await waitForScreen(page, "Stojíš na mýtině");
+  await waitForScreen(page, "Stojíš na písečné pláži");
   await waitForScreen(page, ">>");
 }
 
@@ -106,11 +106,11 @@ describe("the page", () => {
   test("shows the logo, the intro and the main screen, and answers O", async () => {
     const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
     const page = await open(context);
-    await waitForScreen(page, "textová hra v terminálu");
+    await waitForScreen(page, "textovou hru v terminálu");
     await page.keyboard.press("Enter");
     await waitForScreen(page, "Vítej ve hře VARTOMEL");
     await page.keyboard.press("Enter");
-    await waitForScreen(page, "Stojíš na mýtině");
+    await waitForScreen(page, "Stojíš na písečné pláži");
     for (const panel of ["Co si myslí CPU", "Inventář", "Vidíš tyto věci", "Nůž"])
       assert.ok((await screen(page)).includes(panel), panel);
     assert.equal((await screen(page)).split("\n").length, 50);
@@ -121,7 +121,7 @@ describe("the page", () => {
     await command(page, "o");
     await page.waitForFunction((old) => window.vartomel.screenText().split("\n").slice(3, 42)
       .join("\n") !== old, before, { polling: 20, timeout: 15000 });
-    assert.match(await messagePanel(page), /Stojíš na mýtině[^]*Stojíš na mýtině/);
+    assert.match(await messagePanel(page), /Stojíš na písečné pláži[^]*Stojíš na písečné pláži/);
     await context.close();
   });
 
@@ -130,9 +130,9 @@ describe("the page", () => {
     const page = await open(context);
     await toMainScreen(page);
     // As an input method delivers it: the whole text at once.
-    await page.keyboard.insertText("pro pařez");
+    await page.keyboard.insertText("pro loďku");
     await page.keyboard.press("Enter");
-    await waitForScreen(page, "Starý pařez porostlý mechem.");
+    await waitForScreen(page, "Tvoje loďka. Dno má proražené o skálu");
 
     // The browser's own use of the game's keys is prevented.
     await page.evaluate(() => {
@@ -159,7 +159,7 @@ describe("the page", () => {
     const page = await open(context);
     await toMainScreen(page);
     await command(page, "s");
-    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await waitForScreen(page, "Brodíš se pískem mezi dunami");
     await command(page, "save");
     await waitForScreen(page, "Pozice byla úspěšně uložena");
     await page.waitForFunction(() => window.vartomel.saves > 0, null, { timeout: 15000 });
@@ -178,9 +178,9 @@ describe("the page", () => {
 
     await page.reload();
     await toMainScreen(page);
-    assert.ok(!(await screen(page)).includes("Pěšina se vine"));
+    assert.ok(!(await screen(page)).includes("Brodíš se pískem"));
     await command(page, "load");
-    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await waitForScreen(page, "Brodíš se pískem mezi dunami");
     await context.close();
   });
 
@@ -192,7 +192,7 @@ describe("the page", () => {
     await toMainScreen(page);
     assert.match(await page.textContent("#note"), /jen do zavření stránky/);
     await command(page, "s");
-    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await waitForScreen(page, "Brodíš se pískem mezi dunami");
     await command(page, "save");
     await waitForScreen(page, "Pozice byla úspěšně uložena");
     await page.waitForFunction(() => window.vartomel.saves > 0, null, { timeout: 15000 });
@@ -201,16 +201,16 @@ describe("the page", () => {
     await waitForScreen(page, "Enter: hrát znovu");
     await page.keyboard.press("Enter");
     await toMainScreen(page);
-    assert.ok(!(await screen(page)).includes("Pěšina se vine"));
+    assert.ok(!(await screen(page)).includes("Brodíš se pískem"));
     await command(page, "load");
-    await waitForScreen(page, "Pěšina se vine mezi smrky");
+    await waitForScreen(page, "Brodíš se pískem mezi dunami");
     await context.close();
   });
 
   test("refuses a second tab with the same world, and the first plays on", async () => {
     const context = await browser.newContext();
     const first = await open(context);
-    await waitForScreen(first, "textová hra v terminálu");
+    await waitForScreen(first, "textovou hru v terminálu");
     const second = await open(context);
     await waitForScreen(second, "Tato hra už běží v jiné záložce.");
     assert.equal(await second.evaluate(() => window.vartomel.state), "refused");
@@ -268,7 +268,7 @@ describe("the page", () => {
     execFileSync(worldTool, ["build", "tests/scenarios/save-and-load/world", "-o", picked]);
     const context = await browser.newContext();
     const page = await open(context);
-    await waitForScreen(page, "textová hra v terminálu");
+    await waitForScreen(page, "textovou hru v terminálu");
     await page.setInputFiles("#pick-world", picked);
     await page.waitForFunction(() => document.title === "Vartomel: sklep", null, { timeout: 15000 });
     for (let i = 0; i < 5 && !(await screen(page)).includes("Sklep."); ++i) {
@@ -288,7 +288,7 @@ describe("the page", () => {
     const context = await browser.newContext();
     const page = await open(context, "?world=worlds/test-damaged");
     // The world is unpacked once the logo has been shown.
-    await waitForScreen(page, "textová hra v terminálu");
+    await waitForScreen(page, "textovou hru v terminálu");
     await page.keyboard.press("Enter");
     await waitForScreen(page, "runtime error");
     assert.equal(await page.evaluate(() => window.vartomel.state), "failed");
