@@ -192,7 +192,7 @@ int RunSolvingCheck(std::span<const std::string> given, std::ostream& out, std::
 extern const ToolVerb kSolveVerb = {
     "solve",
     "SOURCE|DIR [--max-states N] [--seconds S] [--jobs J] [--json] [--keys FILE] [--stop-at-win]",
-    "search every line of play: the way out, dead ends, what is never seen",
+    "find the way out, dead ends and unseen content",
     "usage: vartomel-world solve SOURCE|DIR [--max-states N] [--seconds S] [--jobs J] [--json]\n"
     "                            [--keys FILE] [--stop-at-win]\n"
     "\n"
