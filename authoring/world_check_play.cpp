@@ -170,11 +170,14 @@ void Checker::CheckNeededItems() {
     for (int n = 1; n <= locations; ++n)
         for (const Int16LE& exit : w_.locations[static_cast<std::size_t>(n) - 1].exits)
             if (IsLocation(exit.Get())) ways[static_cast<std::size_t>(n)].push_back(exit.Get());
+    // A template's own exits only, taken before any are added: a template
+    // may be copied onto itself or onto another template.
+    const std::vector<std::vector<int>> own = ways;
     for (const auto& [templ, targets] : targetsOf_) {
         if (!IsLocation(templ)) continue;
         for (const int target : targets)
             if (IsLocation(target))
-                for (const int way : ways[static_cast<std::size_t>(templ)])
+                for (const int way : own[static_cast<std::size_t>(templ)])
                     ways[static_cast<std::size_t>(target)].push_back(way);
     }
     const auto reachFrom = [&](int from) {
@@ -203,11 +206,7 @@ void Checker::CheckNeededItems() {
         carried.insert(w_.hero.carried[k].Get());
     for (int n = 1; n <= locations; ++n) {
         const LocationRecord& l = w_.locations[static_cast<std::size_t>(n) - 1];
-        std::set<int> here{n};
-        if (IsTemplate(n)) {
-            const auto it = targetsOf_.find(n);
-            here = it == targetsOf_.end() ? std::set<int>{} : it->second;
-        }
+        const std::set<int> here = HomesOf(n);
         const auto lies = [&](int item) {
             for (const int place : here)
                 if (IsLocation(place)) placesOf[item].insert(place);

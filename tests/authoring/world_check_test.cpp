@@ -123,6 +123,15 @@ std::vector<BrokenWorld> BrokenWorlds() {
          "lokace.dta: location 2 (record 1), take_triggers[1].target: error: the target of take "
          "trigger 1 is location 9",
          2},
+        // A fuzz finding: the exits a template gives the places it is copied
+        // to were added to the list being read when it was copied onto itself.
+        {"a template copied onto itself",
+         [](WorldFiles& w) {
+             w.locations[1].takeTriggers[0].target = 3;
+             w.locations[2].exits[0] = 1;
+         },
+         "lokace.dta: location 3 (record 2), creatureNames[1]: error: names the creature \"Sova\", "
+         "but no creature of that name lies in a location this template is copied to"},
         {"trigger template",
          [](WorldFiles& w) { w.locations[1].takeTriggers[0].templateLocation = std::int16_t{-2}; },
          "lokace.dta: location 2 (record 1), take_triggers[1].template: error: the template of "
