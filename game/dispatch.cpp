@@ -17,6 +17,15 @@ namespace {
 
 constexpr std::uint8_t kEscape = 27;
 
+// The line as typed becomes the upper-cased line and its two words.
+void TakeCommandLine(Game& game) {
+    CommandState& command = game.command;
+    SetColours(game.display.screen, colour::kWhite, colour::kBlack);
+    command.CommandLine = UpperCaseAscii(command.CommandLine);
+    command.Verb = FirstWord(command.CommandLine);
+    command.ObjectName = SecondWord(command.CommandLine);
+}
+
 void ReadCommandLine(Game& game) {
     TextScreen& screen = game.display.screen;
     CommandState& command = game.command;
@@ -38,10 +47,7 @@ void ReadCommandLine(Game& game) {
         command.CommandLine = EditLine(game.display, std::string_view(&first, 1), colour::kMagenta,
                                        colour::kLightGrey);
     }
-    SetColours(screen, colour::kWhite, colour::kBlack);
-    command.CommandLine = UpperCaseAscii(command.CommandLine);
-    command.Verb = FirstWord(command.CommandLine);
-    command.ObjectName = SecondWord(command.CommandLine);
+    TakeCommandLine(game);
 }
 
 void ShowRefusal(Display& display) {
@@ -110,17 +116,15 @@ bool IsPlainKnownVerb(const std::string& verb) {
     return false;
 }
 
-}  // namespace
-
-void DispatchCommand(Game& game) {
-    CommandState& command = game.command;
+void ClearActionFlags(CommandState& command) {
     command.TakeFlag = false;
     command.ExamineFlag = false;
     command.DropFlag = false;
     command.UseFlag = false;
+}
 
-    ReadCommandLine(game);
-
+void RunVerbRules(Game& game) {
+    CommandState& command = game.command;
     // Every rule is tried, whatever matched before it; each reads Verb as it
     // is at that moment, after the handlers before it have run.
     for (const VerbRule& rule : kVerbRules) {
@@ -133,8 +137,22 @@ void DispatchCommand(Game& game) {
     if (!IsPlainKnownVerb(command.Verb) && !command.TakeFlag && !command.ExamineFlag &&
         !command.UseFlag && !command.DropFlag)
         ShowRefusal(game.display);
+}
 
-    command.RepeatRequested = false;
+}  // namespace
+
+void DispatchCommand(Game& game) {
+    ClearActionFlags(game.command);
+    ReadCommandLine(game);
+    RunVerbRules(game);
+    game.command.RepeatRequested = false;
+}
+
+void RunCommandLine(Game& game, std::string_view line) {
+    ClearActionFlags(game.command);
+    game.command.CommandLine = std::string(line);
+    TakeCommandLine(game);
+    RunVerbRules(game);
 }
 
 }  // namespace vartomel

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -20,9 +21,11 @@ enum class Injected { kNothing, kKill, kKillMidWrite, kInterrupt, kFail };
 }
 
 #ifdef VARTOMEL_FAULT_INJECTION
+// Atomic, so that games run side by side on threads (the solver's) may count
+// their calls; a fault is armed only by a test of one game.
 struct FaultState {
-    std::uint64_t calls = 0;
-    std::uint64_t armedCall = 0;  // 0: nothing armed
+    std::atomic<std::uint64_t> calls = 0;
+    std::atomic<std::uint64_t> armedCall = 0;  // 0: nothing armed
     fault_injection::Fault fault = fault_injection::Fault::kKill;
     int error = 0;  // the errno of a kFail
 };
@@ -30,8 +33,8 @@ FaultState faults;
 
 // Counts the call and says what is to happen to it.
 Injected NextCall() {
-    ++faults.calls;
-    if (faults.armedCall == 0 || faults.calls != faults.armedCall) return Injected::kNothing;
+    const std::uint64_t call = ++faults.calls;
+    if (faults.armedCall == 0 || call != faults.armedCall) return Injected::kNothing;
     faults.armedCall = 0;
     switch (faults.fault) {
         case fault_injection::Fault::kKill:

@@ -1,0 +1,41 @@
+// The solver's speed on the demo world: a search of a fixed number of
+// positions from a new game, every command run by the game. Reports the
+// positions and the commands per second of one core.
+
+#include <benchmark/benchmark.h>
+
+#include "authoring/source_reader.hpp"
+#include "authoring/world_compiler.hpp"
+#include "solver/solver.hpp"
+
+namespace {
+
+using namespace vartomel;
+
+void BM_SolveDemo(benchmark::State& state) {
+    MessageLog log;
+    const CompiledWorld demo = CompileWorld(ReadWorldSource(VARTOMEL_DEMO_SOURCE, log), log);
+    if (log.HasErrors()) {
+        state.SkipWithError("the demo does not compile");
+        return;
+    }
+    const WorldNames names{demo.locationIds, demo.itemIds, demo.creatureIds, demo.templates};
+    SolveOptions options;
+    options.maxStates = static_cast<std::size_t>(state.range(0));
+    options.seconds = 600;
+    std::size_t states = 0, commands = 0;
+    for (auto _ : state) {
+        const SolveResult result = Solve(demo.files, names, options);
+        states += result.states;
+        commands += result.commandsRun;
+    }
+    state.counters["positions/s"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    state.counters["commands/s"] =
+        benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveDemo)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

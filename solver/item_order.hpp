@@ -1,0 +1,25 @@
+#pragma once
+// The order of the items carried and lying in a place shows in the panels,
+// and decides which of two items a typed name takes when it fits both. When
+// no name the solver types fits more than one item of the world, the order
+// changes nothing a command does, and the solver keeps every list sorted by
+// item number: positions that differ only in the order things were picked up
+// or put down are then one.
+
+#include <span>
+
+#include "world/int16le.hpp"
+#include "world/item_table.hpp"
+#include "world/world.hpp"
+
+namespace vartomel {
+
+// Whether some name the solver types (an item's, or a creature's of the
+// world's creature records) fits two items, by the exact or the loose rules.
+bool ItemOrderMatters(const ItemTable& items, std::span<const CreatureRecord> creatures);
+
+// Sorts the part of the list before its first 0 by item number; true when
+// that changed it.
+bool SortItems(std::span<Int16LE> list);
+
+}  // namespace vartomel

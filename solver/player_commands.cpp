@@ -1,0 +1,95 @@
+#include "solver/player_commands.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "game/command_words.hpp"
+#include "screen/toolkit.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kMoves = {"s", "j", "v", "z"};
+constexpr std::array<std::string_view, 4> kItemVerbs = {"seb", "pro", "pou", "pol"};
+constexpr std::array<std::string_view, 6> kGameCommands = {"SAVE", "LOAD", "NEWGAME",
+                                                           "HELP", "END",  "EXIT"};
+
+bool Typeable(std::string_view name) {
+    return !name.empty() &&
+           std::ranges::none_of(name, [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+void AddOnce(std::vector<std::string>& lines, std::string line) {
+    if (std::ranges::find(lines, line) == lines.end()) lines.push_back(std::move(line));
+}
+
+// Which verbs a name is typed with: take, examine, use, drop.
+using Verbs = std::array<bool, 4>;
+constexpr Verbs kEveryVerb = {true, true, true, true};
+
+void AddName(std::vector<std::pair<std::string, Verbs>>& names, std::string_view name,
+             Verbs verbs) {
+    if (!Typeable(name)) return;
+    const std::string typed = LowerCaseAscii(name);
+    const auto it = std::ranges::find(names, typed, &std::pair<std::string, Verbs>::first);
+    if (it == names.end()) {
+        names.emplace_back(typed, verbs);
+        return;
+    }
+    for (std::size_t v = 0; v < verbs.size(); ++v) it->second[v] = it->second[v] || verbs[v];
+}
+
+std::string_view TypedItemName(const ItemTable& table, std::int16_t item) {
+    if (item < 1 || item > kItemCount) return {};
+    return table.names[item - 1].View();
+}
+
+bool Fixed(const ItemTable& table, std::int16_t item) {
+    return item >= 1 && item <= kItemCount && table.takeable[item - 1] == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> CommandsAt(const Game& game, bool namesAreUnique) {
+    const World& world = game.world;
+    const LocationRecord& here = world.CurrentLocation;
+    std::vector<std::string> lines;
+    for (std::size_t d = 0; d < kMoves.size(); ++d)
+        if (here.exits[d].Get() != 0) lines.emplace_back(kMoves[d]);
+
+    std::vector<std::pair<std::string, Verbs>> names;
+    for (const Int16LE& item : here.items) {
+        if (item.Get() == 0) break;
+        AddName(
+            names, TypedItemName(world.items, item.Get()),
+            namesAreUnique ? Verbs{true, true, Fixed(world.items, item.Get()), false} : kEveryVerb);
+    }
+    for (const Int16LE& item : world.hero.carried) {
+        if (item.Get() == 0) break;
+        AddName(names, TypedItemName(world.items, item.Get()),
+                namesAreUnique ? Verbs{false, true, true, true} : kEveryVerb);
+    }
+    for (const NameString& creature : here.creatureNames) {
+        if (creature.Empty()) break;
+        AddName(names, creature.View(),
+                namesAreUnique ? Verbs{false, true, false, false} : kEveryVerb);
+    }
+    for (const auto& [name, verbs] : names)
+        for (std::size_t v = 0; v < kItemVerbs.size(); ++v)
+            if (verbs[v]) AddOnce(lines, std::string(kItemVerbs[v]) + " " + name);
+
+    for (const NameString& verb : here.localVerbs) {
+        if (verb.Empty()) break;
+        const std::string_view name = verb.View();
+        if (!Typeable(name) || name[0] == ' ' || name[0] == '<' || name[0] == '#') continue;
+        const std::string word = UpperCaseAscii(FirstWord(name));
+        if (word.size() <= 2 || std::ranges::find(kGameCommands, word) != kGameCommands.end())
+            continue;
+        AddOnce(lines, LowerCaseAscii(name));
+    }
+    return lines;
+}
+
+}  // namespace vartomel

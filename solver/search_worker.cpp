@@ -1,0 +1,242 @@
+#include "solver/search_worker.hpp"
+
+#include <cstddef>
+#include <stdexcept>
+
+#include "screen/toolkit.hpp"
+#include "solver/item_order.hpp"
+#include "solver/player_commands.hpp"
+#include "solver/record_bytes.hpp"
+
+namespace vartomel {
+
+namespace {
+
+// Of the item table only the stage counters change in play (the staged texts
+// count them down); the rest stays as the new game read it.
+constexpr std::size_t kStagesAt = offsetof(ItemTable, examineStage);
+constexpr std::size_t kStagesSize = sizeof(ItemTable) - kStagesAt;
+static_assert(offsetof(ItemTable, useStage) + sizeof(ItemTable::useStage) == sizeof(ItemTable));
+
+std::span<const std::uint8_t> StagesOf(const ItemTable& table) {
+    return BytesOf(table).subspan(kStagesAt, kStagesSize);
+}
+
+LocationRecord RecordOf(const std::vector<std::uint8_t>& file, std::size_t r, bool sort) {
+    LocationRecord record;
+    SetFrom(record, std::span(file).subspan(r * sizeof(LocationRecord), sizeof(LocationRecord)));
+    if (sort) SortItems(record.items);
+    return record;
+}
+
+}  // namespace
+
+SearchWorker::SearchWorker(const WorldFiles& world, const WorldNames& names, const PartPools& pools,
+                           bool orderMatters, bool verify)
+    : texts_(world, names),
+      game_(world, &texts_),
+      pools_(pools),
+      records_(world.locations.size()),
+      orderMatters_(orderMatters),
+      verify_(verify),
+      firstItems_(game_.GameState().world.items),
+      fileRecords_(records_, kNoPart) {}
+
+void SearchWorker::ForgetFiles() {
+    std::ranges::fill(fileRecords_, kNoPart);
+    fileCreatures_ = kNoPart;
+}
+
+void SearchWorker::Restore(std::span<const std::uint32_t> row) {
+    World& world = game_.GameState().world;
+    SetFrom(world.hero, pools_.heroes.Bytes(row[kHeroPart]));
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&world.items) + kStagesAt,
+                pools_.stages.Bytes(row[kStagesPart]).data(), kStagesSize);
+    SetFrom(world.CurrentLocation, pools_.locations.Bytes(row[kCurrentPart]));
+    if (fileCreatures_ != row[kCreaturesPart]) {
+        game_.WriteWhole(DataFile::kWorkingCreatures,
+                         pools_.creatureFiles.Bytes(row[kCreaturesPart]));
+        fileCreatures_ = row[kCreaturesPart];
+    }
+    for (std::size_t r = 0; r < records_; ++r) {
+        const std::uint32_t part = row[kFirstRecordPart + r];
+        if (fileRecords_[r] == part) continue;
+        game_.WriteRecord(DataFile::kWorkingLocations, r, pools_.locations.Bytes(part));
+        fileRecords_[r] = part;
+    }
+}
+
+void SearchWorker::Capture(std::span<const std::uint32_t> before, Step& step) {
+    World& world = game_.GameState().world;
+    if (!orderMatters_) {
+        SortItems(world.hero.carried);
+        SortItems(world.CurrentLocation.items);
+    }
+    std::vector<std::uint32_t>& row = step.row;
+    row.assign(kFirstRecordPart + records_, kNoPart);
+    if (!before.empty()) row.assign(before.begin(), before.end());
+    // The part before if these bytes are its bytes, else the bytes to pool.
+    const auto keep = [&](std::size_t slot, std::span<const std::uint8_t> bytes) {
+        if (!before.empty() && SameBytes(pools_.Of(slot).Bytes(before[slot]), bytes)) return;
+        row[slot] = kNoPart;
+        step.newParts.push_back({slot, {bytes.begin(), bytes.end()}});
+    };
+    keep(kHeroPart, BytesOf(world.hero));
+    keep(kStagesPart, StagesOf(world.items));
+    // After a move the location in memory is most often the record it was read from.
+    const int here = world.hero.location.Get();
+    const bool hereIsRecord = here >= 1 && static_cast<std::size_t>(here) <= records_;
+    const std::size_t hereSlot = kFirstRecordPart + static_cast<std::size_t>(here) - 1;
+    if (!before.empty() && hereIsRecord && before[hereSlot] != before[kCurrentPart] &&
+        SameBytes(pools_.locations.Bytes(before[hereSlot]), BytesOf(world.CurrentLocation)))
+        row[kCurrentPart] = before[hereSlot];
+    else
+        keep(kCurrentPart, BytesOf(world.CurrentLocation));
+
+    if (before.empty() || game_.TransformedLocations()) {
+        const std::vector<std::uint8_t> file = game_.FileBytes(DataFile::kWorkingLocations);
+        if (file.size() != records_ * sizeof(LocationRecord))
+            throw std::runtime_error("the working location file changed its size");
+        for (std::size_t r = 0; r < records_; ++r) {
+            const LocationRecord record = RecordOf(file, r, !orderMatters_);
+            keep(kFirstRecordPart + r, BytesOf(record));
+            // A record not pooled yet, or sorted here, is not known as a part
+            // of the file.
+            const bool asInFile = SameBytes(
+                BytesOf(record),
+                std::span(file).subspan(r * sizeof(LocationRecord), sizeof(LocationRecord)));
+            fileRecords_[r] = asInFile ? row[kFirstRecordPart + r] : kNoPart;
+        }
+        keep(kCreaturesPart, game_.FileBytes(DataFile::kWorkingCreatures));
+        fileCreatures_ = row[kCreaturesPart];
+    }
+    if (hereIsRecord) {
+        step.overlay = hereSlot;
+        row[hereSlot] = row[kCurrentPart];
+    }
+    if (verify_) Verify(step);
+}
+
+void SearchWorker::Verify(const Step& step) {
+    const auto bytes = [&](std::size_t slot) -> std::span<const std::uint8_t> {
+        if (step.row[slot] != kNoPart) return pools_.Of(slot).Bytes(step.row[slot]);
+        for (const NewPart& part : step.newParts)
+            if (part.slot == slot) return part.bytes;
+        return {};
+    };
+    const std::vector<std::uint8_t> file = game_.FileBytes(DataFile::kWorkingLocations);
+    for (std::size_t r = 0; r < records_; ++r) {
+        if (kFirstRecordPart + r == step.overlay) continue;
+        if (!SameBytes(BytesOf(RecordOf(file, r, !orderMatters_)), bytes(kFirstRecordPart + r)))
+            throw std::logic_error("solver: location record " + std::to_string(r) +
+                                   " changed unseen");
+    }
+    const ItemTable& items = game_.GameState().world.items;
+    if (!SameBytes(BytesOf(items).first(kStagesAt), BytesOf(firstItems_).first(kStagesAt)))
+        throw std::logic_error("solver: the item table changed beyond its stage counters");
+    if (!SameBytes(game_.FileBytes(DataFile::kWorkingCreatures), bytes(kCreaturesPart)))
+        throw std::logic_error("solver: the creature file changed unseen");
+}
+
+// A command that rebuilt a location fired the entries of the trigger list
+// its verb walks, in the place it was typed in, that name its item: the
+// item typed (which names, when every typed name fits one item, tell), the
+// item bound to the verb typed, or for a move the item that the danger of
+// the place arrived at uses on the way in.
+std::vector<EntryKey> SearchWorker::Fired(const std::string& line,
+                                          std::span<const std::uint32_t> row) const {
+    LocationRecord here;
+    SetFrom(here, pools_.locations.Bytes(row[kCurrentPart]));
+    HeroRecord hero;
+    SetFrom(hero, pools_.heroes.Bytes(row[kHeroPart]));
+    const ItemTable& items = firstItems_;
+    const auto named = [&](std::string_view name) -> std::int16_t {
+        for (const std::span<const Int16LE> list :
+             {std::span<const Int16LE>(here.items), std::span<const Int16LE>(hero.carried)})
+            for (const Int16LE& item : list) {
+                if (item.Get() == 0) break;
+                if (item.Get() <= kItemCount &&
+                    LowerCaseAscii(ItemName(items, item.Get()).View()) == name)
+                    return item.Get();
+            }
+        return 0;
+    };
+    int kind = kUseTrigger;
+    std::int16_t item = 0;
+    const TriggerEntry* list = here.useTriggers;
+    LocationRecord arrived;
+    static constexpr std::string_view kMoves = "sjvz";
+    if (line.size() == 1 && kMoves.find(line[0]) != std::string_view::npos) {
+        const int exit = here.exits[kMoves.find(line[0])].Get();
+        if (exit < 1 || static_cast<std::size_t>(exit) > records_) return {};
+        SetFrom(arrived,
+                pools_.locations.Bytes(row[kFirstRecordPart + static_cast<std::size_t>(exit) - 1]));
+        item = arrived.dangers[0].requiredItem.Get();
+        list = arrived.useTriggers;
+    } else if (line.starts_with("seb ") || line.starts_with("pro ") || line.starts_with("pou ")) {
+        item = named(std::string_view(line).substr(4));
+        if (line[1] == 'e') {
+            kind = kTakeTrigger;
+            list = here.takeTriggers;
+        } else if (line[1] == 'r') {
+            kind = kExamineTrigger;
+            list = here.examineTriggers;
+        }
+    } else {
+        for (std::size_t k = 0; k < std::size(here.localVerbs) && !here.localVerbs[k].Empty(); ++k)
+            if (LowerCaseAscii(here.localVerbs[k].View()) == line) {
+                item = here.localVerbItems[k].Get();
+                break;
+            }
+    }
+    std::vector<EntryKey> fired;
+    if (item == 0) return fired;
+    for (std::size_t i = 0; i < kTriggerEntries && !IsEmptyEntry(list[i]); ++i)
+        if (list[i].item.Get() == item)
+            fired.emplace_back(kind, item, list[i].target.Get(), list[i].templateLocation.Get());
+    return fired;
+}
+
+Step SearchWorker::First() {
+    Step step;
+    Capture({}, step);
+    ForgetFiles();
+    return step;
+}
+
+std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
+    Restore(row);
+    const std::vector<std::string> commands = CommandsAt(game_.GameState(), !orderMatters_);
+    std::vector<Step> steps(commands.size());
+    bool restored = true;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        Step& step = steps[i];
+        if (!restored) Restore(row);
+        step.line = commands[i];
+        step.outcome = game_.Run(step.line);
+        const bool transformed = game_.TransformedLocations();
+        if (transformed && !orderMatters_) step.fired = Fired(step.line, row);
+        if (step.outcome.end == CommandEnd::kGoesOn) {
+            Capture(row, step);
+            // A command that changed nothing leaves the game as the position has it.
+            restored = step.newParts.empty() && std::ranges::equal(step.row, row);
+            continue;
+        }
+        restored = false;
+        if (transformed || step.outcome.end == CommandEnd::kError) ForgetFiles();
+        if (step.outcome.end == CommandEnd::kDeath) {
+            // Where the hero died, and as what, for what the search saw.
+            const World& world = game_.GameState().world;
+            step.row.assign(row.begin(), row.end());
+            step.row[kHeroPart] = kNoPart;
+            step.row[kCurrentPart] = kNoPart;
+            step.newParts.push_back(
+                {kHeroPart, {BytesOf(world.hero).begin(), BytesOf(world.hero).end()}});
+            const auto place = BytesOf(world.CurrentLocation);
+            step.newParts.push_back({kCurrentPart, {place.begin(), place.end()}});
+        }
+    }
+    return steps;
+}
+
+}  // namespace vartomel

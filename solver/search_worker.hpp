@@ -1,0 +1,91 @@
+#pragma once
+// One game of the search: it puts a position back into its game, runs every
+// command from there and tells what each led to, as rows of part numbers in
+// which the parts not pooled yet are given as bytes. It only reads the pools
+// and the positions; the search adds to them between the batches of
+// positions its workers expand (each worker on a thread of its own).
+//
+// Parts of a row: the hero, the item table's stage counters, the creature
+// file, the location in memory, then every record of the location file
+// (with the location in memory laid over the hero's record).
+
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "authoring/world_files.hpp"
+#include "solver/reach.hpp"
+#include "solver/solver_game.hpp"
+#include "solver/state_store.hpp"
+#include "solver/text_catalogue.hpp"
+
+namespace vartomel {
+
+inline constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
+inline constexpr std::size_t kHeroPart = 0, kStagesPart = 1, kCreaturesPart = 2, kCurrentPart = 3,
+                             kFirstRecordPart = 4;
+
+struct PartPools {
+    PartPool heroes, stages, creatureFiles, locations;
+    PartPool& Of(std::size_t slot) {
+        return slot == kHeroPart        ? heroes
+               : slot == kStagesPart    ? stages
+               : slot == kCreaturesPart ? creatureFiles
+                                        : locations;
+    }
+    const PartPool& Of(std::size_t slot) const { return const_cast<PartPools*>(this)->Of(slot); }
+};
+
+// A part of a row that is not pooled yet: its slot and bytes.
+struct NewPart {
+    std::size_t slot;
+    std::vector<std::uint8_t> bytes;
+};
+
+// One command from a position and what it led to. For a command after which
+// the game goes on (and for a death: the hero and the place it happened),
+// the row with kNoPart where newParts hold the bytes; `overlay` is the slot
+// of the hero's record, which takes the location in memory.
+struct Step {
+    std::string line;
+    CommandOutcome outcome;
+    std::vector<std::uint32_t> row;
+    std::vector<NewPart> newParts;
+    std::size_t overlay = kNoPart;
+    // The trigger entries the command fired, when names tell (orderMatters false).
+    std::vector<EntryKey> fired;
+};
+
+class SearchWorker {
+  public:
+    SearchWorker(const WorldFiles& world, const WorldNames& names, const PartPools& pools,
+                 bool orderMatters, bool verify);
+
+    // The new game's position, every part new.
+    Step First();
+    // Every command from the position.
+    std::vector<Step> Expand(std::span<const std::uint32_t> row);
+
+    TextCatalogue& Texts() { return texts_; }
+
+  private:
+    void Restore(std::span<const std::uint32_t> row);
+    void Capture(std::span<const std::uint32_t> before, Step& step);
+    void Verify(const Step& step);
+    void ForgetFiles();
+    std::vector<EntryKey> Fired(const std::string& line, std::span<const std::uint32_t> row) const;
+
+    TextCatalogue texts_;
+    SolverGame game_;
+    const PartPools& pools_;
+    std::size_t records_;
+    bool orderMatters_, verify_;
+    ItemTable firstItems_;
+    // What this game's working files hold, as part numbers (kNoPart: unknown).
+    std::vector<std::uint32_t> fileRecords_;
+    std::uint32_t fileCreatures_ = kNoPart;
+};
+
+}  // namespace vartomel

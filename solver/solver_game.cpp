@@ -1,0 +1,224 @@
+#include "solver/solver_game.hpp"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "game/default_handlers.hpp"
+#include "game/dispatch.hpp"
+#include "platform/clock.hpp"
+#include "platform/console.hpp"
+#include "platform/runtime_error.hpp"
+#include "screen/keyboard.hpp"
+#include "session/new_game.hpp"
+
+namespace vartomel {
+
+namespace {
+
+constexpr KeyPress kEnter{13, 0};
+// A command that waits for more keys than this never ends by itself.
+constexpr std::size_t kMostWaitsPerCommand = 10'000;
+// What the spare location buffer holds before each command; a rebuild of a
+// location reads its template over it.
+constexpr std::uint8_t kUntouched = 0xA5;
+
+// Thrown where the game would start anew after a death.
+struct HeroDied {};
+
+class QuietConsole final : public Console {
+  public:
+    void Present(const ScreenImage&) override {}
+    KeyEvent WaitKey(int) override {
+        if (++waits_ > kMostWaitsPerCommand) return {KeyEvent::Kind::kQuit, {}};
+        return {KeyEvent::Kind::kKey, kEnter};
+    }
+    void Finish(const std::vector<std::string>&) override {}
+    void NewCommand() { waits_ = 0; }
+
+  private:
+    std::size_t waits_ = 0;
+};
+
+// Cuts what scrolls into the message panel into messages: the lines up to a
+// separator, which is followed by one empty line.
+class MessageCutter final : public TranscriptObserver {
+  public:
+    explicit MessageCutter(MessageSink* sink) : sink_(sink) {}
+    void MessageLine(std::string_view line) override {
+        if (sink_ == nullptr) return;
+        if (afterSeparator_) {
+            afterSeparator_ = false;
+            return;
+        }
+        if (line.size() == MessagePanel::kLineWidth &&
+            line.find_first_not_of('-') == std::string_view::npos) {
+            if (!lines_.empty()) lastFirstLine_ = lines_.front();
+            sink_->Message(lines_);
+            lines_.clear();
+            afterSeparator_ = true;
+            return;
+        }
+        lines_.emplace_back(line);
+    }
+    void Prompt(std::string_view) override {}
+    void Reset() {
+        lines_.clear();
+        afterSeparator_ = false;
+        lastFirstLine_.clear();
+    }
+    const std::string& LastFirstLine() const { return lastFirstLine_; }
+
+  private:
+    MessageSink* sink_;
+    std::vector<std::string> lines_;
+    bool afterSeparator_ = false;
+    std::string lastFirstLine_;
+};
+
+GameHandlers StoppingAtDeath() {
+    GameHandlers handlers = DefaultGameHandlers();
+    handlers.startNewGame = [](Game&, NewGameFrom) { throw HeroDied{}; };
+    // Nothing the solver types reaches these; should one, it is no move of the game.
+    handlers.savePosition = [](Game&) {};
+    handlers.loadPosition = [](Game&) {};
+    handlers.showHelp = [](Game&) {};
+    return handlers;
+}
+
+// In memory where the system has a folder for it, else in the temporary folder.
+std::string ScratchFolder() {
+    std::string pattern = "/dev/shm/vartomel-solve-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) return pattern + "/";
+    pattern = (std::filesystem::temp_directory_path() / "vartomel-solve-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw RuntimeError(RuntimeErrorFromErrno(errno, kAccessDenied), "create", pattern,
+                           "no scratch folder for the solver");
+    return pattern + "/";
+}
+
+}  // namespace
+
+struct SolverGame::Parts {
+    explicit Parts(MessageSink* sink) : clock(time), cutter(sink) {}
+    std::string folder = ScratchFolder();
+    QuietConsole console;
+    FakeTimeSource time{TimeOfDay{12, 0, 0, 0}};
+    GameClock clock;
+    GameHandlers handlers = StoppingAtDeath();
+    MessageCutter cutter;
+    std::unique_ptr<Game> game;
+};
+
+SolverGame::SolverGame(const WorldFiles& world, MessageSink* sink)
+    : parts_(std::make_unique<Parts>(sink)) {
+    Parts& p = *parts_;
+    try {
+        world.WriteTo(p.folder);
+        p.game = std::make_unique<Game>(p.console, p.clock, p.handlers, p.folder);
+        p.game->display.transcript = &p.cutter;
+        p.game->world.files.Bind(p.folder);
+        p.game->world.files.OpenKeptTextFiles();
+        StartNewGame(*p.game, NewGameFrom::kBaseFiles);
+    } catch (...) {
+        if (p.game) p.game->world.files.CloseOpenFiles();
+        std::error_code ignored;
+        std::filesystem::remove_all(p.folder, ignored);
+        throw;
+    }
+}
+
+SolverGame::~SolverGame() {
+    Parts& p = *parts_;
+    try {
+        p.game->world.files.CloseOpenFiles();
+    } catch (const RuntimeError&) {
+        // The folder goes anyway.
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(p.folder, ignored);
+}
+
+Game& SolverGame::GameState() {
+    return *parts_->game;
+}
+
+CommandOutcome SolverGame::Run(std::string_view line) {
+    Parts& p = *parts_;
+    Game& game = *p.game;
+    p.console.NewCommand();
+    p.cutter.Reset();
+    game.WorldEnded = false;
+    std::memset(static_cast<void*>(&game.world.SpareLocationA), kUntouched,
+                sizeof game.world.SpareLocationA);
+    CommandOutcome outcome;
+    try {
+        RunCommandLine(game, line);
+        if (game.WorldEnded) outcome.end = CommandEnd::kEnding;
+    } catch (const HeroDied&) {
+        outcome.end = CommandEnd::kDeath;
+        outcome.lastMessage = p.cutter.LastFirstLine();
+    } catch (const QuitRequested&) {
+        outcome.end = CommandEnd::kError;
+        outcome.error = "the command kept waiting for keys";
+    } catch (const RuntimeError& error) {
+        outcome.end = CommandEnd::kError;
+        outcome.error = error.what();
+        for (auto at = outcome.error.find(p.folder); at != std::string::npos;
+             at = outcome.error.find(p.folder))
+            outcome.error.erase(at, p.folder.size());
+    }
+    return outcome;
+}
+
+bool SolverGame::TransformedLocations() const {
+    static const std::vector<std::uint8_t> untouched(sizeof(LocationRecord), kUntouched);
+    return std::memcmp(&parts_->game->world.SpareLocationA, untouched.data(), untouched.size()) !=
+           0;
+}
+
+std::vector<std::uint8_t> SolverGame::PositionBytes() {
+    const World& world = parts_->game->world;
+    const auto append = [](std::vector<std::uint8_t>& to, const auto& record) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+        to.insert(to.end(), bytes, bytes + sizeof record);
+    };
+    std::vector<std::uint8_t> position;
+    append(position, world.hero);
+    append(position, world.items);
+    const std::vector<std::uint8_t> creatures = FileBytes(DataFile::kWorkingCreatures);
+    position.insert(position.end(), creatures.begin(), creatures.end());
+    append(position, world.CurrentLocation);
+    std::vector<std::uint8_t> locations = FileBytes(DataFile::kWorkingLocations);
+    const std::size_t at =
+        (static_cast<std::size_t>(world.hero.location.Get()) - 1) * sizeof(LocationRecord);
+    if (world.hero.location.Get() >= 1 && at + sizeof(LocationRecord) <= locations.size())
+        std::memcpy(locations.data() + at, &world.CurrentLocation, sizeof(LocationRecord));
+    position.insert(position.end(), locations.begin(), locations.end());
+    return position;
+}
+
+std::vector<std::uint8_t> SolverGame::FileBytes(DataFile file) {
+    RecordFile& records = parts_->game->world.files[file];
+    std::vector<std::uint8_t> bytes(records.SizeInBytes());
+    records.SeekByte(0);
+    records.ReadBlock(bytes);
+    return bytes;
+}
+
+void SolverGame::WriteRecord(DataFile file, std::size_t record,
+                             std::span<const std::uint8_t> bytes) {
+    RecordFile& records = parts_->game->world.files[file];
+    records.SeekRecord(record);
+    records.WriteBlock(bytes);
+}
+
+void SolverGame::WriteWhole(DataFile file, std::span<const std::uint8_t> bytes) {
+    RecordFile& records = parts_->game->world.files[file];
+    records.SeekByte(0);
+    records.WriteBlock(bytes);
+}
+
+}  // namespace vartomel
