@@ -5,11 +5,11 @@
 //
 // What each command shows comes from the headless player's transcript of the
 // same script: the lines that scroll into the message panel (the separator
-// included) and the one-line texts of the CPU panel, counted in characters.
-// What else it changes is counted on the screen of the harness: the cells
-// outside the message panel and the input line that differ between the
-// prompt before the command and the prompt after it (the panels of what is
-// carried and what lies there, the exits).
+// included), counted in characters. What else it changes is counted on the
+// screen of the harness: the cells outside the message panel and the input
+// line that change from the prompt before the command through each key wait
+// to the prompt after it (the CPU panel, the exits, the panels of what is
+// carried and what lies there).
 //
 // A command's bytes run from Enter to the next prompt; the keys typed before
 // it are counted apart: the first key of each command (right after a
@@ -110,9 +110,10 @@ std::vector<Command> CommandsOf(const std::vector<std::string>& script,
             characters.push_back(0);
             continue;
         }
-        if (line.rfind("[CPU] ", 0) == 0) line.erase(0, 6);
-        characters.back() += static_cast<std::uint64_t>(CodePointCount(line));
         shown.back() += line + "\n";
+        // The CPU panel's texts are counted as the panel cells they change.
+        if (line.rfind("[CPU] ", 0) == 0) continue;
+        characters.back() += static_cast<std::uint64_t>(CodePointCount(line));
     }
     if (shown.size() != script.size() + 1)
         throw std::runtime_error("the transcript has " + std::to_string(shown.size() - 1) +
@@ -171,13 +172,14 @@ class Walkthrough {
         term_->WaitQuiet(kQuiet);
         term_->Press(Key::kEnter);
         WaitForPrompt("the first prompt");
+        lastClock_ = Clock();
         return TakeBytes();
     }
 
     void Run(Command& command, bool last) {
         const auto before = PanelCells();
         // The first key, right after the redraw that ended the last command.
-        std::string clock = Clock();
+        std::string clock = lastClock_.empty() ? Clock() : lastClock_;
         const std::string first = FirstCharacter(command.line);
         term_->Type(first);
         Expect(term_->WaitForText(kInputColumn, kInputRow, first) && term_->WaitQuiet(kQuiet),
@@ -192,38 +194,46 @@ class Walkthrough {
 
         clock = Clock();
         term_->Press(Key::kEnter);
+        auto shown = before;
+        auto countChanges = [&] {
+            const auto now = PanelCells();
+            for (std::size_t i = 0; i < now.size(); ++i)
+                if (now[i] != shown[i]) ++command.panelCells;
+            shown = now;
+        };
         for (int waits = 0;; ++waits) {
             Expect(waits < 20 && term_->WaitQuiet(kQuiet), "\"" + command.line + "\" never ended");
             if (last && term_->Find(kEndingPrompt)) break;
             if (!term_->CursorVisible()) {
+                countChanges();
                 term_->Press(Key::kEnter);  // a key wait
                 continue;
             }
             if (AtPrompt()) break;
         }
+        countChanges();
         command.bytes = TakeBytes();
         command.clean = Clock() == clock;
+        // A second after the command's last redraw leaves the clock's
+        // colour to the next key: that key counts as after a second.
+        lastClock_ = clock;
         if (std::getenv("VARTOMEL_BENCH_DUMP") != nullptr) {
-            std::string shown;
+            std::string escaped;
             for (const char c : term_->Output().substr(dumped_)) {
                 if (c == '\033')
-                    shown += "\\e";
+                    escaped += "\\e";
                 else if (static_cast<unsigned char>(c) < 32)
-                    shown += "^" + std::string(1, char(c + 64));
+                    escaped += "^" + std::string(1, char(c + 64));
                 else
-                    shown += c;
+                    escaped += c;
             }
-            std::fprintf(stderr, "== %s\n%s\n", command.line.c_str(), shown.c_str());
+            std::fprintf(stderr, "== %s\n%s\n", command.line.c_str(), escaped.c_str());
         }
         dumped_ = term_->Output().size();
         if (last) {
             term_->Press(Key::kEnter);
             term_->WaitExit();
-            return;
         }
-        const auto after = PanelCells();
-        for (std::size_t i = 0; i < before.size(); ++i)
-            if (before[i] != after[i]) ++command.panelCells;
     }
 
   private:
@@ -259,6 +269,7 @@ class Walkthrough {
 
     std::unique_ptr<PtyTerminal> term_;
     std::size_t dumped_ = 0;
+    std::string lastClock_;  // the clock as Enter ended the last command
 };
 
 std::string Fixed(double value, int decimals = 1) {
