@@ -55,7 +55,6 @@ constexpr milliseconds kQuiet{80};
 constexpr int kInputRow = 43;
 constexpr int kInputColumn = 3;
 constexpr int kMessageTop = 4;
-constexpr int kMessageBottom = 42;
 
 // One command of the script, with what it shows.
 struct Command {

@@ -820,20 +820,32 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
             if (column + originColumn_ == 1) consider(controls_.carriageReturn);
         }
     }
-    if (known && column == cursorColumn_) {
-        consider(TerminalControls::With(controls_.rowAddress, row - 1 + originRow_));
-        if (row < cursorRow_) {
-            consider(TerminalControls::With(controls_.cursorUpBy, cursorRow_ - row));
-            // Some terminals' cursor-up is a reverse index, which scrolls
-            // down at the top of the scroll region: it is used only where
-            // the region is known and not on the way.
-            const bool clear = regionTop_ != 0 && (row >= regionTop_ || cursorRow_ < regionTop_);
-            if (cursorRow_ - row <= 2 && clear)
-                consider(times(controls_.cursorUp, cursorRow_ - row));
-        } else {
-            consider(TerminalControls::With(controls_.cursorDownBy, row - cursorRow_));
+    // A move up or down in the column: cuu and cud stop at the scroll
+    // region's margins, and some terminals' cursor-up is a reverse index,
+    // which scrolls down at the region's top; so they are used only where
+    // the region is known and the move does not cross a margin.
+    std::string vertical;
+    if (known && row != cursorRow_ && regionTop_ != 0) {
+        const bool up = row < cursorRow_;
+        const bool clear = up ? row >= regionTop_ || cursorRow_ < regionTop_
+                              : row <= regionBottom_ || cursorRow_ > regionBottom_;
+        if (clear && up) {
+            vertical = TerminalControls::With(controls_.cursorUpBy, cursorRow_ - row);
+            const std::string ups = times(controls_.cursorUp, cursorRow_ - row);
+            if (cursorRow_ - row <= 2 && !ups.empty() &&
+                (vertical.empty() || ups.size() < vertical.size()))
+                vertical = ups;
+        } else if (clear) {
+            vertical = TerminalControls::With(controls_.cursorDownBy, row - cursorRow_);
         }
     }
+    if (known && column == cursorColumn_) {
+        consider(TerminalControls::With(controls_.rowAddress, row - 1 + originRow_));
+        consider(vertical);
+    }
+    // To the first column of another row: a carriage return and the move.
+    if (!vertical.empty() && column + originColumn_ == 1 && !controls_.carriageReturn.empty())
+        consider(controls_.carriageReturn + vertical);
     // The saved cursor, when restoring it leaves the attributes and the
     // cursor's visibility as they are, whether or not the terminal saved
     // them with it (DEC terminals save the attributes, some emulators the
