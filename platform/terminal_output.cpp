@@ -515,10 +515,13 @@ int TerminalRenderer::RunLength(const ScreenImage& image, int column, int row, L
     }
     const int run = last - column + 1;
     if (run < 3) return 1;
+    // Only a character of one byte is repeated: tmux repeats nothing after
+    // a multi-byte one (a frame's edge), whatever TERM says.
     const Glyph& glyph =
         glyphs_[IsBlank(look) ? std::uint8_t{' '} : static_cast<std::uint8_t>(look)];
+    if (glyph.size != 1) return 1;
     const std::size_t tail = repeatTails_[static_cast<std::size_t>(run)].size();
-    return tail < glyph.size * static_cast<std::size_t>(run - 1) ? run : 1;
+    return tail < static_cast<std::size_t>(run - 1) ? run : 1;
 }
 
 // Leaves the pen in the colour of the cell under the cursor, the input's, so
