@@ -351,8 +351,11 @@ int main(int argc, char** argv) {
         for (const Command& c : commands) kinds[c.kind].push_back(&c);
         for (const auto& [kind, members] : kinds) {
             std::vector<double> bytes, over;
+            // A kind whose every sample held a second is taken with them.
+            const bool anyClean = std::any_of(members.begin(), members.end(),
+                                              [](const Command* c) { return c->clean; });
             for (const Command* c : members) {
-                if (!c->clean) continue;
+                if (anyClean && !c->clean) continue;
                 bytes.push_back(static_cast<double>(c->bytes));
                 const double allowed = 1.15 * static_cast<double>(c->textCharacters) +
                                        static_cast<double>(c->panelCells) + 20;
@@ -360,9 +363,9 @@ int main(int argc, char** argv) {
             }
             if (bytes.empty()) continue;
             const double worst = *std::max_element(over.begin(), over.end());
-            figures.push_back(
-                {"bytes per " + kind + " (median of " + std::to_string(bytes.size()) + ")",
-                 Median(bytes), "B", "-", true});
+            figures.push_back({"bytes per " + kind + " (median of " + std::to_string(bytes.size()) +
+                                   (anyClean ? ")" : ", with a clock second)"),
+                               Median(bytes), "B", "-", true});
             figures.push_back({"  most against 1.15 x text + panel cells + 20 B", worst, "x",
                                "<= 1 x", worst <= 1.0});
         }
