@@ -479,24 +479,31 @@ void StartUp(const std::string& binary, Results& results) {
     constexpr int kRuns = 31;
     const vartomel::testing::TempDir world;
     vartomel::WritePackedWorld(vartomel::DemoWorld(), world.Dir(), vartomel::DemoLogo());
-    std::vector<double> game, trivial, intro;
+    std::vector<double> game, trivial, statically, intro;
     for (int run = 0; run < kRuns; ++run) {
         trivial.push_back(TimeStart(VARTOMEL_TRIVIAL_LOGO, world.Path().string(), false).toLogo);
+        statically.push_back(
+            TimeStart(VARTOMEL_STATIC_TRIVIAL_LOGO, world.Path().string(), false).toLogo);
         const StartTimes times = TimeStart(binary, world.Path().string(), true);
         RemovePlainFiles(world.Path().string());
         game.push_back(times.toLogo);
         intro.push_back(times.toIntro);
     }
     const double ratio = Median(game) / Median(trivial);
+    const double staticRatio = Median(game) / Median(statically);
     std::printf(
-        "start-up, median of %d runs: exec -> logo %.2f ms (trivial C program %.2f ms), "
-        "logo key -> intro %.2f ms\n",
-        kRuns, Median(game), Median(trivial), Median(intro));
+        "start-up, median of %d runs: exec -> logo %.2f ms (trivial C program %.2f ms, "
+        "linked statically %.2f ms), logo key -> intro %.2f ms\n",
+        kRuns, Median(game), Median(trivial), Median(statically), Median(intro));
     results.figures.push_back(
-        {"exec -> logo, against the trivial C program", ratio, "x", "<= 1.8 x", ratio <= 1.8});
+        {"exec -> logo, against the trivial C program", ratio, "x", "<= 1.3 x", ratio <= 1.3});
+    results.figures.push_back(
+        {"exec -> logo, against the static trivial C program", staticRatio, "x", "-", true});
     results.figures.push_back({"exec -> logo, the game", Median(game), "ms", "-", true});
     results.figures.push_back(
         {"exec -> logo, the trivial C program", Median(trivial), "ms", "-", true});
+    results.figures.push_back(
+        {"exec -> logo, the static trivial C program", Median(statically), "ms", "-", true});
     results.figures.push_back(
         {"logo key -> intro (demo world)", Median(intro), "ms", "<= 2 ms", Median(intro) <= 2.0});
 }
@@ -526,7 +533,7 @@ void MemoryAtThePrompt(const std::string& binary, Results& results) {
                    "the prompt did not appear");
     const double kilobytes = static_cast<double>(RssAnonKilobytes(term.Pid()));
     results.figures.push_back(
-        {"private memory (RssAnon) at the prompt", kilobytes, "kB", "<= 500 kB", kilobytes <= 500});
+        {"private memory (RssAnon) at the prompt", kilobytes, "kB", "<= 328 kB", kilobytes <= 328});
 }
 
 // ---- the codec's memory ----

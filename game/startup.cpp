@@ -14,6 +14,7 @@
 #include "packing/screen_text_limits.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/file_system.hpp"
+#include "platform/free_memory.hpp"
 #include "platform/line_reader.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/logo.hpp"
@@ -133,6 +134,7 @@ int RunGame(Game& game) {
     LockDataDirectory(lock, game.DataDir);
     try {
         StartUp(game);
+        ReturnFreeMemory();
         RunMainLoop(game);
     } catch (const QuitRequested&) {
         // Ctrl-C, a closed terminal or the end of a script: leave as END does.

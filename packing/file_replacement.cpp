@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/file_system.hpp"
+#include "platform/late_release.hpp"
 #include "platform/record_file.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/system_calls.hpp"
@@ -53,8 +54,13 @@ void FileReplacement::Flush() {
 }
 
 void FileReplacement::RenameTemporariesIntoPlace() {
-    for (const std::string& name : names_)
-        if (IsThere(Temporary(name))) RenameFile(Temporary(name), Final(name));
+    // The files replaced are freed after the replacement, not in its renames.
+    LateRelease replaced;
+    for (const std::string& name : names_) {
+        if (!IsThere(Temporary(name))) continue;
+        replaced.Hold(Final(name));
+        RenameFile(Temporary(name), Final(name));
+    }
     Flush();
 }
 

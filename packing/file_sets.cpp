@@ -106,9 +106,14 @@ void PackSetOnce(PackingState& state, SetReplacement& replacing, const std::stri
                  std::span<const DataFile> members, FileSet set, PlainFiles plain,
                  std::string_view heading, ReportNames reportNames, FileSetReport& report) {
     replacing.replacement.Recover();
-    if (plain == PlainFiles::kCopiedFromWorking)
-        for (const std::size_t i : SaveSetInWorkingOrder())
+    if (plain == PlainFiles::kCopiedFromWorking) {
+        for (const std::size_t i : SaveSetInWorkingOrder()) {
             CopyFileBytes(PathIn(dataDir, EntryOf(members[i]).copyOf), replacing.plainFiles[i]);
+            // Written to the disk while the set is packed: the commit's
+            // flush of it then waits for little.
+            StartWritingBack(replacing.plainFiles[i]);
+        }
+    }
 
     RecordFile tableFile(replacing.table);
     tableFile.Create(kZeroRunRecordSize);

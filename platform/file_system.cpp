@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/late_release.hpp"
 #include "platform/record_file.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/system_calls.hpp"
@@ -104,6 +105,10 @@ void CopyFileBytes(const std::string& source, const std::string& destination) {
     RecordFile from(source);
     RecordFile to(destination);
     from.Open(1);
+    // The old file goes first and is freed later: truncating it would free
+    // its blocks now, and wait for any of its pages still being written.
+    LateRelease old;
+    if (old.Hold(destination)) sys::Unlink(destination.c_str());
     to.Create(1);
     const std::uint64_t size = from.SizeInBytes();
     const std::uint64_t copied = to.CopyInKernelFrom(from, size);
@@ -122,6 +127,13 @@ void CopyFileBytes(const std::string& source, const std::string& destination) {
     }
     from.Close();
     to.Close();
+}
+
+void StartWritingBack(const std::string& path) noexcept {
+    const int fd = sys::Open(path.c_str(), O_RDONLY | kSafeOpenFlags);
+    if (fd < 0) return;
+    sys::StartWriteBack(fd);
+    sys::Close(fd);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {

@@ -43,8 +43,16 @@ bool DirectoryOfExists(const std::string& path);
 
 // Makes destination a byte-for-byte copy of source: in the kernel
 // (copy_file_range) where the file system offers it, else in blocks of 20000
-// bytes; a failure is reported as a read or write of a record file is.
+// bytes; a failure is reported as a read or write of a record file is. A
+// regular file at destination is replaced by a new one (its name removed
+// first, its blocks freed later: see LateRelease); descriptors still open
+// on it keep the old file.
 void CopyFileBytes(const std::string& source, const std::string& destination);
+
+// Starts writing a file just written to the disk, without waiting for it,
+// so that a later flush of it finds most of the work done; a file that
+// cannot be opened, or a system that cannot start it, is passed over.
+void StartWritingBack(const std::string& path) noexcept;
 
 // Renames a file, replacing the destination at once; a failure is a runtime
 // error. The file must be a regular one: a symlink at `from` is refused as

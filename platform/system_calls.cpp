@@ -122,12 +122,26 @@ int Fsync(int fd) {
     return Retrying([&] { return ::fsync(fd); });
 }
 
+int StartWriteBack(int fd) {
+#ifdef __EMSCRIPTEN__
+    // The browser's files live in memory: there is no disk to start on.
+    (void)fd;
+    return 0;
+#else
+    return Retrying([&] { return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); });
+#endif
+}
+
 int Ftruncate(int fd, off_t size) {
     return Retrying([&] { return ::ftruncate(fd, size); });
 }
 
 int Fstat(int fd, struct stat* info) {
     return Retrying([&] { return ::fstat(fd, info); });
+}
+
+int Fstatvfs(int fd, struct statvfs* info) {
+    return Retrying([&] { return ::fstatvfs(fd, info); });
 }
 
 int Stat(const char* path, struct stat* info) {

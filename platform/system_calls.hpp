@@ -19,6 +19,7 @@
 // contain it.
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -32,8 +33,12 @@ int Close(int fd);
 ssize_t Pread(int fd, void* buffer, std::size_t count, off_t offset);
 ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t offset);
 int Fsync(int fd);
+// Starts writing the file's dirty pages to the disk without waiting for
+// them (sync_file_range with SYNC_FILE_RANGE_WRITE over the whole file).
+int StartWriteBack(int fd);
 int Ftruncate(int fd, off_t size);
 int Fstat(int fd, struct stat* info);
+int Fstatvfs(int fd, struct statvfs* info);
 int Stat(const char* path, struct stat* info);
 // Describes path itself: a symlink is described, not followed.
 int Lstat(const char* path, struct stat* info);

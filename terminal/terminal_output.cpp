@@ -82,6 +82,22 @@ TerminalRenderer::TerminalRenderer(TerminalControls controls, ColourMode mode,
     }
     // A cleared PC screen: grey on black.
     marginPen_ = PenOf(0x07);
+    // cnorm often sets more than civis takes back (xterm: the cursor's
+    // blinking, and then its visibility); the visibility alone shows it
+    // again where civis is that setting turned off.
+    const std::string& hide = controls_.cursorInvisible;
+    if (hide.size() > 3 && hide.starts_with("\033[?") && hide.back() == 'l') {
+        const std::string show = hide.substr(0, hide.size() - 1) + "h";
+        if (controls_.cursorNormal.size() > show.size() && controls_.cursorNormal.ends_with(show))
+            cursorShownAgain_ = show;
+    }
+    // rep sends the character itself first: what comes after it repeats
+    // whatever character was sent last, a multi-byte one too.
+    for (int count = 3; count <= kScreenColumns && !controls_.repeatLast.empty(); ++count) {
+        const std::string filled = TerminalControls::With(controls_.repeatLast, 'X', count);
+        if (filled.size() < 2 || filled[0] != 'X') break;
+        repeatTails_[static_cast<std::size_t>(count)] = filled.substr(1);
+    }
     Invalidate();
 }
 
@@ -128,6 +144,8 @@ void TerminalRenderer::Invalidate() {
     regionTop_ = regionBottom_ = 0;
     savedColumn_ = savedRow_ = 0;
     lastFirstColumn_ = lastFirstRow_ = 0;
+    lastCursorVisible_ = -1;
+    cursorMadeNormal_ = false;
 }
 
 TerminalRenderer::Pen TerminalRenderer::PenOf(std::uint8_t attribute) const {
@@ -187,6 +205,8 @@ constexpr std::size_t kRowBytes = sizeof(ScreenCell) * kScreenColumns;
 
 void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
     attributesEnd_ = std::string::npos;
+    blankAttributesEnd_ = std::string::npos;
+    bool drewCursorRow = false;
     if (!shownValid_) {
         ClearAll(image, out);
     } else if (image.scroll.lines > 0) {
@@ -239,15 +259,34 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
             if (nearSaved) SetPen(pen, IsBlank(look), out);
             MoveTo(column, row, image.cells, out);
             SetPen(pen, IsBlank(look), out);
+            if (IsBlank(look) && attributesEnd_ == out.size()) blankAttributesEnd_ = out.size();
+            if (!IsBlank(look)) blankAttributesEnd_ = std::string::npos;
             if (save) {
                 out += controls_.saveCursor;
                 attributesEnd_ = std::string::npos;
+                blankAttributesEnd_ = std::string::npos;
                 savedColumn_ = column;
                 savedRow_ = row;
                 savedPen_ = pen_;
                 savedVisible_ = cursorVisible_;
             }
+            if (row == image.cursorRow) drewCursorRow = true;
+            const int run = save ? 1 : RunLength(image, column, row, look);
             PutGlyph(column, row, look, cell.character, out);
+            if (run > 1) {
+                // The rest of the run as one control: the cells take the
+                // look, and the cursor moves on as if they were written.
+                out += repeatTails_[static_cast<std::size_t>(run)];
+                for (int c = column + 1; c < column + run; ++c)
+                    shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + c - 1)] = look;
+                column += run - 1;
+                if (column < kScreenColumns) {
+                    cursorColumn_ = column + 1;
+                    cursorRow_ = row;
+                } else {
+                    cursorColumn_ = cursorRow_ = 0;
+                }
+            }
         }
     }
     if (firstRow != 0) {
@@ -257,6 +296,87 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
 
     if (image.cursorVisible) MoveTo(image.cursorColumn, image.cursorRow, image.cells, out);
     ShowCursor(image.cursorVisible, out);
+    // After a redraw of the input line, or where the cursor comes back to
+    // it, the pen is left for the next key. A clock second, which changes
+    // nothing there, keeps the clock's colour: the saved cursor comes back
+    // to it without one, and the key after it pays for its own.
+    const bool cursorMoved = cursorVisible_ != lastCursorVisible_ ||
+                             image.cursorColumn != lastCursorColumn_ ||
+                             image.cursorRow != lastCursorRow_;
+    if (image.cursorVisible && ((firstRow != 0 && drewCursorRow) || cursorMoved))
+        LeavePenForInput(image, out);
+    lastCursorVisible_ = cursorVisible_;
+    lastCursorColumn_ = image.cursorColumn;
+    lastCursorRow_ = image.cursorRow;
+}
+
+// How many cells from (column, row) on to send as the character and one
+// rep: the cells that show look in the image, up to the last that differs
+// from what the terminal shows; 1 where rep costs more than the characters.
+int TerminalRenderer::RunLength(const ScreenImage& image, int column, int row, Look look) const {
+    if (repeatTails_[3].empty()) return 1;
+    const auto rowStart = static_cast<std::size_t>((row - 1) * kScreenColumns);
+    int last = column;
+    for (int c = column + 1; c <= kScreenColumns; ++c) {
+        const std::size_t index = rowStart + static_cast<std::size_t>(c - 1);
+        if (LookOf(image.cells[index]) != look) break;
+        // The bottom-right cell of a terminal that wraps at once, and the
+        // cell that keeps changing (its cursor is saved there), are left to
+        // the cell-by-cell drawing.
+        if (row + originRow_ == terminalRows_ && c + originColumn_ == terminalColumns_ &&
+            controls_.autoMargins && !controls_.lateWrap && !marginsOff_)
+            break;
+        if (c == image.ticking.column && row == image.ticking.row) break;
+        // Terminals differ in where a repeat up to the last columns leaves
+        // the cursor: libvterm, with auto margins on, takes one that ends
+        // next to the last column as past it, and wraps with the next
+        // character. The last two columns are written as characters.
+        if (c + originColumn_ >= terminalColumns_ - 1) break;
+        if (shown_[index] != look) last = c;
+    }
+    const int run = last - column + 1;
+    if (run < 3) return 1;
+    // Only a character of one byte is repeated: tmux repeats nothing after
+    // a multi-byte one (a frame's edge), whatever TERM says.
+    const Glyph& glyph =
+        glyphs_[IsBlank(look) ? std::uint8_t{' '} : static_cast<std::uint8_t>(look)];
+    if (glyph.size != 1) return 1;
+    const std::size_t tail = repeatTails_[static_cast<std::size_t>(run)].size();
+    return tail < static_cast<std::size_t>(run - 1) ? run : 1;
+}
+
+// Leaves the pen in the colour of the cell under the cursor, the input's, so
+// that the key typed next is its own bytes alone. Where the frame ended in
+// blanks after attributes of their own, the foreground joins those.
+void TerminalRenderer::LeavePenForInput(const ScreenImage& image, std::string& out) {
+    if (image.cursorColumn < 1 || image.cursorColumn > kScreenColumns || image.cursorRow < 1 ||
+        image.cursorRow > kScreenRows)
+        return;
+    // What is typed takes the colour of what stands before it (the prompt,
+    // the keys typed so far), else of the cell it is typed into.
+    const auto at =
+        static_cast<std::size_t>((image.cursorRow - 1) * kScreenColumns + image.cursorColumn - 1);
+    std::uint8_t attribute = image.cells[at].attribute;
+    if (image.cursorColumn > 1 && !IsBlank(LookOf(image.cells[at - 1])))
+        attribute = image.cells[at - 1].attribute;
+    else if (IsBlank(LookOf(image.cells[at])))
+        return;
+    const Pen wanted = PenOf(attribute);
+    if (!penKnown_ || pen_ == wanted) return;
+    Pen blanks = pen_;
+    blanks.foreground = wanted.foreground;
+    const std::string& foreground = foregrounds_[static_cast<std::size_t>(wanted.foreground & 15)];
+    if (blankAttributesEnd_ != std::string::npos && blanks == wanted &&
+        wanted.foreground != kDefaultColour && IsAttributeSequence(foreground, 0)) {
+        const std::size_t start = out.rfind('\033', blankAttributesEnd_ - 1);
+        if (start != std::string::npos &&
+            IsAttributeSequence(out.substr(start, blankAttributesEnd_ - start), 0)) {
+            out.insert(blankAttributesEnd_ - 1, ";" + foreground.substr(2, foreground.size() - 3));
+            pen_ = wanted;
+            return;
+        }
+    }
+    SetPen(wanted, false, out);
 }
 
 // Clears the screen in the background most of the image has, where the
@@ -482,6 +602,7 @@ void TerminalRenderer::AppendAttributes(const std::string& sequence, std::string
 void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std::string& out) {
     if (column == cursorColumn_ && row == cursorRow_) return;
     std::string best = AddressOnTerminal(column, row);
+    std::string again;  // the cells on the way, written again
     auto consider = [&best](std::string candidate) {
         if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
     };
@@ -500,7 +621,6 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
             consider(TerminalControls::With(controls_.cursorRightBy, by));
             if (by <= 4) consider(times(controls_.cursorRight, by));
             // The cells on the way, written again as they are.
-            std::string again;
             bool same = by <= 8;
             for (int c = cursorColumn_; same && c < column; ++c) {
                 const auto index = static_cast<std::size_t>((row - 1) * kScreenColumns + c - 1);
@@ -524,20 +644,32 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
             if (column + originColumn_ == 1) consider(controls_.carriageReturn);
         }
     }
-    if (known && column == cursorColumn_) {
-        consider(TerminalControls::With(controls_.rowAddress, row - 1 + originRow_));
-        if (row < cursorRow_) {
-            consider(TerminalControls::With(controls_.cursorUpBy, cursorRow_ - row));
-            // Some terminals' cursor-up is a reverse index, which scrolls
-            // down at the top of the scroll region: it is used only where
-            // the region is known and not on the way.
-            const bool clear = regionTop_ != 0 && (row >= regionTop_ || cursorRow_ < regionTop_);
-            if (cursorRow_ - row <= 2 && clear)
-                consider(times(controls_.cursorUp, cursorRow_ - row));
-        } else {
-            consider(TerminalControls::With(controls_.cursorDownBy, row - cursorRow_));
+    // A move up or down in the column: cuu and cud stop at the scroll
+    // region's margins, and some terminals' cursor-up is a reverse index,
+    // which scrolls down at the region's top; so they are used only where
+    // the region is known and the move does not cross a margin.
+    std::string vertical;
+    if (known && row != cursorRow_ && regionTop_ != 0) {
+        const bool up = row < cursorRow_;
+        const bool clear = up ? row >= regionTop_ || cursorRow_ < regionTop_
+                              : row <= regionBottom_ || cursorRow_ > regionBottom_;
+        if (clear && up) {
+            vertical = TerminalControls::With(controls_.cursorUpBy, cursorRow_ - row);
+            const std::string ups = times(controls_.cursorUp, cursorRow_ - row);
+            if (cursorRow_ - row <= 2 && !ups.empty() &&
+                (vertical.empty() || ups.size() < vertical.size()))
+                vertical = ups;
+        } else if (clear) {
+            vertical = TerminalControls::With(controls_.cursorDownBy, row - cursorRow_);
         }
     }
+    if (known && column == cursorColumn_) {
+        consider(TerminalControls::With(controls_.rowAddress, row - 1 + originRow_));
+        consider(vertical);
+    }
+    // To the first column of another row: a carriage return and the move.
+    if (!vertical.empty() && column + originColumn_ == 1 && !controls_.carriageReturn.empty())
+        consider(controls_.carriageReturn + vertical);
     // The saved cursor, when restoring it leaves the attributes and the
     // cursor's visibility as they are, whether or not the terminal saved
     // them with it (DEC terminals save the attributes, some emulators the
@@ -548,6 +680,10 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
         back += times(controls_.cursorLeft, savedColumn_ - column);
         if (!back.empty() && back.size() < best.size()) best = std::move(back);
     }
+    // Either may depend on the pen: nothing is to be slipped in before them.
+    if (best == again ||
+        (!controls_.restoreCursor.empty() && best.starts_with(controls_.restoreCursor)))
+        blankAttributesEnd_ = std::string::npos;
     out += best;
     if (!best.empty()) attributesEnd_ = std::string::npos;
     cursorColumn_ = column;
@@ -574,7 +710,13 @@ void TerminalRenderer::PutGlyph(int column, int row, Look look, std::uint8_t cha
 void TerminalRenderer::ShowCursor(bool visible, std::string& out) {
     const int wanted = visible ? 1 : 0;
     if (cursorVisible_ == wanted) return;
-    const std::string& control = visible ? controls_.cursorNormal : controls_.cursorInvisible;
+    // Once the cursor has been made normal, showing it again needs only
+    // the part of cnorm that civis undoes.
+    const std::string& control = !visible ? controls_.cursorInvisible
+                                 : cursorMadeNormal_ && !cursorShownAgain_.empty()
+                                     ? cursorShownAgain_
+                                     : controls_.cursorNormal;
+    if (visible) cursorMadeNormal_ = true;
     out += control;
     if (!control.empty()) attributesEnd_ = std::string::npos;
     cursorVisible_ = wanted;

@@ -77,6 +77,7 @@ struct TerminalControls {
     std::string keypadOff;         // rmkx
     std::string autoMarginsOff;    // rmam
     std::string autoMarginsOn;     // smam
+    std::string repeatLast;        // rep: a character, then it again up to a count in all
     std::string pasteOn;           // BE (extended): bracketed paste on, DECSET 2004
     std::string pasteOff;          // BD
     bool autoMargins = false;      // am: writing the last column moves to the next row
@@ -176,6 +177,8 @@ class TerminalRenderer {
     void MoveTo(int column, int row, const ScreenCells& cells, std::string& out);
     void PutGlyph(int column, int row, Look look, std::uint8_t character, std::string& out);
     void ShowCursor(bool visible, std::string& out);
+    int RunLength(const ScreenImage& image, int column, int row, Look look) const;
+    void LeavePenForInput(const ScreenImage& image, std::string& out);
 
     TerminalControls controls_;
     ColourMode mode_;
@@ -189,6 +192,14 @@ class TerminalRenderer {
     std::array<std::string, 16> foregrounds_;
     std::array<std::string, 16> backgrounds_;
     bool marginsOff_ = false;  // auto margins were turned off on entering
+    // What follows a character to repeat it up to n characters in all
+    // (rep), by n; empty where the terminal cannot.
+    std::array<std::string, kScreenColumns + 1> repeatTails_;
+    // What shows the cursor again after civis once cnorm has been sent
+    // (empty: cnorm each time), and whether it has been since the terminal
+    // was last known.
+    std::string cursorShownAgain_;
+    bool cursorMadeNormal_ = false;
 
     // What the terminal shows and its state; each part may be unknown.
     std::array<Look, kScreenCells> shown_{};
@@ -221,7 +232,15 @@ class TerminalRenderer {
     int savedVisible_ = -1;
     int lastFirstColumn_ = 0;  // the first changed cell of the last frame
     int lastFirstRow_ = 0;
+    // The cursor the last frame left: its visibility (-1 unknown) and place.
+    int lastCursorVisible_ = -1;
+    int lastCursorColumn_ = 0;
+    int lastCursorRow_ = 0;
     std::size_t attributesEnd_ = std::string::npos;  // out's size after the last attributes
+    // Where the attributes set for the frame's last run of blanks end in
+    // out, while only blanks followed them (npos otherwise): a foreground
+    // added there costs the blanks nothing.
+    std::size_t blankAttributesEnd_ = std::string::npos;
 };
 
 }  // namespace vartomel

@@ -147,6 +147,9 @@ TerminalControls TerminalControls::FromTerminfo(const char* type) {
     c.autoMarginsOn = StringOf("smam");
     // Only where the description says the terminal has it: a terminal
     // without it might show the request.
+    // Only where the description says the terminal has it: a terminal
+    // without it might show the request.
+    c.repeatLast = StringOf("rep");
     c.pasteOn = StringOf("BE");
     c.pasteOff = StringOf("BD");
     c.autoMargins = FlagOf("am");

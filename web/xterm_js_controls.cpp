@@ -44,6 +44,8 @@ TerminalControls XtermJsControls() {
     c.keypadOff = "\033[?1l";
     c.autoMarginsOff = "\033[?7l";
     c.autoMarginsOn = "\033[?7h";
+    // REP (CSI Ps b): the character, then it again up to the count in all.
+    c.repeatLast = "%p1%c\033[%p2%{1}%-%db";
     // Bracketed paste: pasted text arrives marked, and is typed as text.
     c.pasteOn = "\033[?2004h";
     c.pasteOff = "\033[?2004l";

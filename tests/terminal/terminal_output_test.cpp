@@ -484,6 +484,62 @@ TEST_F(SmallUpdates, AScrolledLineCostsItsTextAndAFewBytes) {
     EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
 }
 
+// A run of the same cell is the cell and one repeat where the terminal has
+// rep, and the cells one by one where it has not; the screen is the same.
+TEST(TerminalRuns, ARunOfTheSameCellIsOneRepeatWhereTheTerminalHasIt) {
+    for (const bool repeat : {true, false}) {
+        SCOPED_TRACE(repeat);
+        TerminalControls controls = TerminalControls::FromTerminfo("xterm-256color");
+        if (!repeat) controls.repeatLast.clear();
+        TerminalRenderer renderer(controls, ColourMode::kSixteen, MakeGlyphTable(false));
+        Emulator emulator;
+        emulator.Feed(renderer.EnterBytes());
+        Model model = GameLikeScreen();
+        model.ticking = CellPlace{78, 2};
+        std::string sent;
+        renderer.Render(model.Image(), sent);
+        emulator.Feed(sent);
+        model.scroll = {};
+        model.ScrollBand("jedna");  // sets the scroll region
+        renderer.Render(model.Image(), sent);
+        emulator.Feed(sent);
+        model.scroll = {};
+        model.ScrollBand(std::string(80, '-'));
+        sent.clear();
+        renderer.Render(model.Image(), sent);
+        emulator.Feed(sent);
+        if (repeat) {
+            EXPECT_LE(sent.size(), 24u) << sent;
+            EXPECT_NE(sent.find("-\033[77b"), std::string::npos) << sent;
+        } else {
+            EXPECT_NE(sent.find(std::string(80, '-')), std::string::npos) << sent;
+        }
+        EXPECT_EQ(emulator.Differences(model.Image(), ColourMode::kSixteen), "");
+    }
+}
+
+// A redraw that ends on the input line leaves the input's colour set: the
+// key typed next is its own bytes.
+TEST_F(SmallUpdates, TheFirstKeyAfterARedrawIsItsOwnBytes) {
+    // As the game names it, which keeps the saved cursor at the clock.
+    model_.ticking = CellPlace{78, 2};
+    model_.Write(3, 43, "abc", 0x75);
+    model_.cursorColumn = 6;
+    Show();
+    model_.cursorVisible = false;
+    model_.ScrollBand("Radek 1 popisu lesni mytiny.");
+    model_.Write(45, 46, "Lano", 0x70);
+    Show();
+    model_.Write(3, 43, "   ", 0x70);
+    model_.cursorColumn = 3;
+    model_.cursorVisible = true;
+    Show();
+    model_.Write(3, 43, "d", 0x75);
+    model_.cursorColumn = 4;
+    EXPECT_EQ(Show(), "d");
+    EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
+}
+
 // The renderer fills the simple parameterised strings itself; they must come
 // out as terminfo's own interpreter fills them.
 TEST(TerminalControlsTest, ParametersAreFilledAsTerminfoFillsThem) {
