@@ -5,35 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "authoring/source_reader.hpp"
 #include "platform/cp852.hpp"
+#include "tests/authoring/source_folder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
 namespace {
-
-// What a command of the author's tool prints; the exit code goes to `code`.
-std::string RunTool(const std::string& arguments, int& code) {
-    const std::string command = std::string(VARTOMEL_WORLD_BINARY) + " " + arguments;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        code = -1;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t got = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        out.append(buffer.data(), got);
-    code = pclose(pipe.release());
-    return out;
-}
 
 // The first line of a text in code page 852, as the transcript writes it.
 std::string FirstLine(const SourceText& text) {
@@ -48,14 +30,13 @@ TEST(DemoWorldTour, ShowsEveryPlaceItemAndCreature) {
     ASSERT_FALSE(log.HasErrors()) << log.Report();
 
     testing::TempDir built;
-    int code = 0;
-    RunTool(std::string("build ") + VARTOMEL_DEMO_SOURCE + " -o " + built.Dir(), code);
-    ASSERT_EQ(code, 0);
-    const std::string transcript =
-        RunTool("play " + built.Dir() + " --keys " + VARTOMEL_DEMO_SOURCE +
-                    "/tests/every-place-and-thing.keys --expect-ending",
-                code);
-    EXPECT_EQ(code, 0) << "the tour does not reach the ending";
+    ASSERT_EQ(testing::RunTool({"build", VARTOMEL_DEMO_SOURCE, "-o", built.Dir()}).code, 0);
+    const testing::ToolResult tour =
+        testing::RunTool({"play", built.Dir(), "--keys",
+                          std::string(VARTOMEL_DEMO_SOURCE) + "/tests/every-place-and-thing.keys",
+                          "--expect-ending"});
+    EXPECT_EQ(tour.code, 0) << "the tour does not reach the ending";
+    const std::string& transcript = tour.out;
     std::set<std::string> lines;
     std::istringstream in(transcript);
     for (std::string line; std::getline(in, line);) lines.insert(line);
