@@ -45,6 +45,8 @@
 #include "authoring/demo_world.hpp"
 #include "authoring/packed_world.hpp"
 #include "authoring/world_files.hpp"
+#include "bench/support/figures.hpp"
+#include "bench/support/run_program.hpp"
 #include "game/startup.hpp"
 #include "packing/data_file_table.hpp"
 #include "packing/pack.hpp"
@@ -106,6 +108,9 @@ using vartomel::testing::PtyTerminal;
 using Key = PtyTerminal::Key;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using vartomel::bench::Figure;
+using vartomel::bench::Median;
+using vartomel::bench::RunProgram;
 
 const std::string kStatusLine =
     "F1-Help F2-Save F3-Load F4-Poslední přík. Šipky-pos. před. PgUp,PgDw-pos. inv. ";
@@ -126,28 +131,12 @@ std::uint64_t LookTextBytes() {
     return bytes;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
 // ---- the tables ----
 
 // One row of the byte table: a step and the bytes of each time it was measured.
 struct Row {
     std::string step;
     std::vector<std::uint64_t> bytes;
-};
-
-// One figure of the closing table, with its target.
-struct Figure {
-    std::string name;
-    double value;
-    std::string unit;
-    std::string target;
-    bool met;
 };
 
 struct Results {
@@ -571,17 +560,6 @@ void CodecMemory(Results& results) {
 
 // ---- the copies of a new game ----
 
-// Runs a program with arguments and waits for it; false when it fails.
-bool RunProgram(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void NewGameCopies(Results& results) {
     constexpr int kRuns = 15;
     const vartomel::testing::TempDir temp;
@@ -690,14 +668,6 @@ void TerminalFigures(Results& results) {
         results.figures.push_back({"write() calls in the short game", MaxOf(*game), "", "-", true});
 }
 
-void PrintFigures(const std::vector<Figure>& figures) {
-    std::printf("\n%-50s %10s %-4s %-30s %s\n", "figure", "value", "", "target", "");
-    for (const Figure& figure : figures) {
-        std::printf("%-50s %10.2f %-4s %-30s %s\n", figure.name.c_str(), figure.value,
-                    figure.unit.c_str(), figure.target.c_str(), figure.met ? "met" : "MISSED");
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -733,11 +703,8 @@ int main(int argc, char** argv) {
     attempt("memory at the prompt", [&] { MemoryAtThePrompt(binary, results); });
     attempt("codec memory", [&] { CodecMemory(results); });
     attempt("new game copies", [&] { NewGameCopies(results); });
-    PrintFigures(results.figures);
     // A missed target is a figure to read, not a broken benchmark: the table
     // says MISSED beside it, and only a scenario that could not run fails.
-    const auto missed = std::count_if(results.figures.begin(), results.figures.end(),
-                                      [](const Figure& figure) { return !figure.met; });
-    std::printf("%td of %zu targets missed\n", missed, results.figures.size());
+    vartomel::bench::PrintFigures(results.figures);
     return failures == 0 ? 0 : 1;
 }

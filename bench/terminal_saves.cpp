@@ -20,6 +20,7 @@
 #include "authoring/packed_world.hpp"
 #include "authoring/world_files.hpp"
 #include "bench/support/figures.hpp"
+#include "bench/support/run_program.hpp"
 #include "packing/data_file_table.hpp"
 #include "tests/support/pty_terminal.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -29,6 +30,7 @@ namespace {
 
 using vartomel::bench::Figure;
 using vartomel::bench::Median;
+using vartomel::bench::RunProgram;
 using vartomel::testing::PtyTerminal;
 using Key = PtyTerminal::Key;
 using Clock = std::chrono::steady_clock;
@@ -41,16 +43,6 @@ const std::string kSaved = "Pozice byla úspěšně uložena";
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-bool RunProgram(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class Game {
