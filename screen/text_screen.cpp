@@ -79,6 +79,21 @@ void TextScreen::PutCell(int column, int row, std::uint8_t character, std::uint8
     cells_[static_cast<std::size_t>(Index(column, row))] = ScreenCell{character, attribute};
 }
 
+void TextScreen::MoveRowsUp(int firstRow, int lastRow) {
+    if (firstRow < 1 || firstRow >= lastRow || lastRow > kScreenRows) return;
+    // Index(1, lastRow + 1) is one past the last cell of lastRow (the end
+    // of the screen for row 50).
+    std::copy(cells_.begin() + Index(1, firstRow + 1), cells_.begin() + Index(1, lastRow + 1),
+              cells_.begin() + Index(1, firstRow));
+}
+
+std::span<const ScreenCell> TextScreen::Rows(int firstRow, int lastRow) const {
+    if (firstRow < 1 || firstRow > lastRow || lastRow > kScreenRows) return {};
+    return std::span(cells_).subspan(
+        static_cast<std::size_t>(Index(1, firstRow)),
+        static_cast<std::size_t>((lastRow - firstRow + 1) * kScreenColumns));
+}
+
 void TextScreen::NoteRowsScrolled(int firstRow, int lastRow) {
     if (scrolledMixed_) return;
     const bool band = firstRow >= 1 && firstRow < lastRow && lastRow <= kScreenRows;

@@ -11,6 +11,7 @@
 // Plain model code: a console back end only shows it.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ class TextScreen {
     // A direct store into one cell: the cursor does not move, nothing scrolls.
     void PutCell(int column, int row, std::uint8_t character);
     void PutCell(int column, int row, std::uint8_t character, std::uint8_t attribute);
+
+    // Moves rows firstRow + 1..lastRow up by one row; lastRow keeps what it
+    // held. The cursor does not move and nothing is noted as scrolled.
+    void MoveRowsUp(int firstRow, int lastRow);
+    // The cells of rows firstRow..lastRow, row by row.
+    std::span<const ScreenCell> Rows(int firstRow, int lastRow) const;
 
     ScreenSnapshot TakeSnapshot() const { return cells_; }
     void RestoreSnapshot(const ScreenSnapshot& snapshot) { cells_ = snapshot; }

@@ -1,6 +1,7 @@
 #include "view/message_panel.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
@@ -27,13 +28,29 @@ void ScrollIn(MessagePanel& panel, Display& display, std::string_view line) {
     static constexpr std::string_view kBlanks =
         "                                                                                ";
     static_assert(kBlanks.size() == MessagePanel::kLineWidth);
-    for (std::size_t i = 1; i <= MessagePanel::kPanelLines; ++i) {
+    const auto drawRow = [&](std::size_t i) {
         const std::string_view text =
             std::string_view(panel.ScrollText[i]).substr(0, MessagePanel::kLineWidth);
         WriteAt(screen, text, 1, static_cast<int>(i) + layout::kMessageFirstRow - 1, colour::kWhite,
                 colour::kBlack);
         screen.Write(kBlanks.substr(text.size()));
+    };
+    // While the rows still show what the last scroll drew, moving them up
+    // and drawing the new bottom row leaves the same cells, cursor and
+    // colours as drawing every row; otherwise (a screen drawn over them)
+    // every row is drawn again.
+    const std::span<const ScreenCell> rows =
+        screen.Rows(layout::kMessageFirstRow, layout::kMessageLastRow);
+    static_assert(sizeof(ScreenCell) == 2);
+    if (rows.size() == panel.DrawnRows.size() &&
+        std::memcmp(rows.data(), panel.DrawnRows.data(), rows.size_bytes()) == 0) {
+        screen.MoveRowsUp(layout::kMessageFirstRow, layout::kMessageLastRow);
+        drawRow(MessagePanel::kPanelLines);
+    } else {
+        for (std::size_t i = 1; i <= MessagePanel::kPanelLines; ++i) drawRow(i);
     }
+    panel.DrawnRows.resize(rows.size());
+    std::memcpy(panel.DrawnRows.data(), rows.data(), rows.size_bytes());
     // The console may move the band as it stands on the terminal and then
     // send only the new bottom line.
     screen.NoteRowsScrolled(layout::kMessageFirstRow, layout::kMessageLastRow);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "screen/display.hpp"
 
@@ -30,6 +31,10 @@ struct MessagePanel {
     std::string PendingLine;
     // The panel's content, line 1 (row 4) at index 1 to line 39 (row 42).
     std::array<std::string, kPanelLines + 1> ScrollText;
+    // The panel's rows as the last scroll drew them, so that the next one can
+    // move them up and draw only its new bottom row while the screen still
+    // shows them; empty until the first scroll.
+    std::vector<ScreenCell> DrawnRows;
 };
 
 // Cuts a text, which ends at its first zero byte or at the end of the span,

@@ -143,6 +143,13 @@ TEST_F(MessagePanelFixture, OldLinesScrollOutForGoodAndComeBackAfterARedraw) {
     Show(std::string("x\0", 2));
     EXPECT_EQ(Row(4), Padded("radek 7"));
     EXPECT_EQ(Row(40), Padded("x"));
+
+    // One cell drawn over is enough for every row to come back.
+    WriteAt(display.screen, "#", 5, 20, 4, 0);
+    Show(std::string("y\0", 2));
+    EXPECT_EQ(Row(19), Padded("radek 25"));
+    EXPECT_EQ(display.screen.Cell(5, 19).attribute, 0x0F);
+    EXPECT_EQ(Row(40), Padded("y"));
 }
 
 TEST_F(MessagePanelFixture, ASingleLineOfTheCallersOwn) {
