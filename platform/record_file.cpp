@@ -15,33 +15,89 @@
 namespace vartomel {
 
 RecordFile::~RecordFile() {
-    if (fd_ >= 0) sys::Close(fd_);
+    Release();
+}
+
+void RecordFile::Release() noexcept {
+    if (fd_ < 0) return;
+    try {
+        if (memoryChanged_) WriteBackMemory("close");
+    } catch (const RuntimeError&) {
+        // Nothing can report it here; the file keeps what reached it.
+    }
+    sys::Close(fd_);
+    fd_ = -1;
+    memoryChanged_ = false;
+    memory_.clear();
 }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : path_(std::move(other.path_)),
       fd_(other.fd_),
+      inMemory_(other.inMemory_),
+      memoryChanged_(other.memoryChanged_),
+      memory_(std::move(other.memory_)),
       recordSize_(other.recordSize_),
       position_(other.position_) {
     other.fd_ = -1;
+    other.memoryChanged_ = false;
 }
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) sys::Close(fd_);
+        Release();
         path_ = std::move(other.path_);
         fd_ = other.fd_;
+        inMemory_ = other.inMemory_;
+        memoryChanged_ = other.memoryChanged_;
+        memory_ = std::move(other.memory_);
         recordSize_ = other.recordSize_;
         position_ = other.position_;
         other.fd_ = -1;
+        other.memoryChanged_ = false;
     }
     return *this;
 }
 
 void RecordFile::Bind(std::string path) {
-    if (fd_ >= 0) sys::Close(fd_);
-    fd_ = -1;
+    Release();
     path_ = std::move(path);
+}
+
+void RecordFile::HoldInMemory() {
+    if (inMemory_) return;
+    inMemory_ = true;
+    if (fd_ >= 0) LoadIntoMemory("open");
+}
+
+void RecordFile::LoadIntoMemory(const char* operation) {
+    struct stat info {};
+    if (sys::Fstat(fd_, &info) != 0) Fail(operation, kDiskReadError, std::strerror(errno));
+    memory_.assign(static_cast<std::size_t>(info.st_size), 0);
+    memoryChanged_ = false;
+    std::size_t done = 0;
+    while (done < memory_.size()) {
+        const ssize_t got =
+            sys::Pread(fd_, memory_.data() + done, memory_.size() - done, static_cast<off_t>(done));
+        if (got < 0)
+            Fail(operation, RuntimeErrorFromErrno(errno, kDiskReadError), std::strerror(errno));
+        if (got == 0) Fail(operation, kDiskReadError, "the file became shorter while read");
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+void RecordFile::WriteBackMemory(const char* operation) {
+    std::size_t done = 0;
+    while (done < memory_.size()) {
+        const ssize_t put = sys::Pwrite(fd_, memory_.data() + done, memory_.size() - done,
+                                        static_cast<off_t>(done));
+        if (put < 0) Fail(operation, kDiskWriteError, std::strerror(errno));
+        if (put == 0) Fail(operation, kDiskWriteError, "nothing written");
+        done += static_cast<std::size_t>(put);
+    }
+    if (sys::Ftruncate(fd_, static_cast<off_t>(memory_.size())) != 0)
+        Fail(operation, kDiskWriteError, std::strerror(errno));
+    memoryChanged_ = false;
 }
 
 void RecordFile::Fail(const char* operation, int number, const std::string& detail) const {
@@ -54,13 +110,12 @@ void RecordFile::RequireOpen(const char* operation) const {
 
 void RecordFile::OpenWith(int flags, const char* operation, std::uint32_t recordSize) {
     if (recordSize == 0) Fail(operation, kRangeCheckError, "record size 0");
-    if (fd_ >= 0) {
-        sys::Close(fd_);
-        fd_ = -1;
-    }
+    if (memoryChanged_) WriteBackMemory(operation);
+    Release();
     fd_ = OpenRegularFile(path_, flags, operation);
     recordSize_ = recordSize;
     position_ = 0;
+    if (inMemory_) LoadIntoMemory(operation);
 }
 
 void RecordFile::Open(std::uint32_t recordSize) {
@@ -73,6 +128,17 @@ void RecordFile::Create(std::uint32_t recordSize) {
 
 void RecordFile::Close() {
     RequireOpen("close");
+    if (memoryChanged_) {
+        try {
+            WriteBackMemory("close");
+        } catch (const RuntimeError&) {
+            sys::Close(fd_);
+            fd_ = -1;
+            memoryChanged_ = false;
+            throw;
+        }
+    }
+    memory_.clear();
     const int fd = fd_;
     fd_ = -1;
     if (sys::Close(fd) != 0) Fail("close", kDiskWriteError, std::strerror(errno));
@@ -112,6 +178,13 @@ void RecordFile::WriteRecord(std::span<const std::uint8_t> record) {
 
 void RecordFile::ReadBlock(std::span<std::uint8_t> bytes) {
     RequireOpen("read");
+    if (inMemory_ && !bytes.empty()) {
+        if (position_ > memory_.size() || bytes.size() > memory_.size() - position_)
+            Fail("read", kDiskReadError, "beyond the end of the file");
+        std::memcpy(bytes.data(), memory_.data() + position_, bytes.size());
+        position_ += bytes.size();
+        return;
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = sys::Pread(fd_, bytes.data() + done, bytes.size() - done,
@@ -127,6 +200,18 @@ void RecordFile::ReadBlock(std::span<std::uint8_t> bytes) {
 
 void RecordFile::WriteBlock(std::span<const std::uint8_t> bytes) {
     RequireOpen("write");
+    if (inMemory_) {
+        if (bytes.empty()) return;
+        if (position_ >
+            static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - bytes.size())
+            Fail("write", kDiskWriteError, "beyond what a file can hold");
+        const std::uint64_t end = position_ + bytes.size();
+        if (end > memory_.size()) memory_.resize(static_cast<std::size_t>(end), 0);
+        std::memcpy(memory_.data() + position_, bytes.data(), bytes.size());
+        position_ = end;
+        memoryChanged_ = true;
+        return;
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t put = sys::Pwrite(fd_, bytes.data() + done, bytes.size() - done,
@@ -142,6 +227,7 @@ void RecordFile::WriteBlock(std::span<const std::uint8_t> bytes) {
 
 std::uint64_t RecordFile::SizeInBytes() const {
     RequireOpen("size");
+    if (inMemory_) return memory_.size();
     struct stat info {};
     if (sys::Fstat(fd_, &info) != 0) Fail("size", kDiskReadError, std::strerror(errno));
     return static_cast<std::uint64_t>(info.st_size);
@@ -151,6 +237,11 @@ void RecordFile::SetSizeInBytes(std::uint64_t size) {
     RequireOpen("write");
     if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
         Fail("write", kDiskWriteError, "size beyond what a file can hold");
+    if (inMemory_) {
+        memory_.resize(static_cast<std::size_t>(size), 0);
+        memoryChanged_ = true;
+        return;
+    }
     if (sys::Ftruncate(fd_, static_cast<off_t>(size)) != 0)
         Fail("write", kDiskWriteError, std::strerror(errno));
 }
@@ -158,6 +249,8 @@ void RecordFile::SetSizeInBytes(std::uint64_t size) {
 std::uint64_t RecordFile::CopyInKernelFrom(const RecordFile& source, std::uint64_t size) {
     RequireOpen("copy");
     source.RequireOpen("copy");
+    // Bytes held in memory are copied by the caller.
+    if (inMemory_ || source.inMemory_) return 0;
 #ifdef __EMSCRIPTEN__
     // The browser's file system has no in-kernel copy; the caller copies
     // through its buffer.
@@ -183,6 +276,7 @@ std::uint64_t RecordFile::SizeInRecords() const {
 
 void RecordFile::Flush() {
     RequireOpen("flush");
+    if (memoryChanged_) WriteBackMemory("flush");
     if (sys::Fsync(fd_) != 0) Fail("flush", kDiskWriteError, std::strerror(errno));
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vartomel {
 
@@ -64,13 +65,31 @@ class RecordFile {
     // Forces what has been written to the disk.
     void Flush();
 
+    // From now on (and at every later open) the file's bytes are read into
+    // memory when it is opened, and reads, writes and sizes work on them
+    // there, with the same checks and errors; what was written reaches the
+    // file when it is closed or flushed. For a run that does not need its
+    // files on the disk after each command (the solver plays millions of
+    // commands on files in a scratch folder).
+    void HoldInMemory();
+    bool HeldInMemory() const { return inMemory_; }
+
   private:
     void OpenWith(int flags, const char* operation, std::uint32_t recordSize);
     void RequireOpen(const char* operation) const;
     [[noreturn]] void Fail(const char* operation, int number, const std::string& detail = {}) const;
 
+    // Closes the file without reporting a failure, writing back what it
+    // holds in memory as far as it can.
+    void Release() noexcept;
+    void LoadIntoMemory(const char* operation);
+    void WriteBackMemory(const char* operation);
+
     std::string path_;
     int fd_ = -1;
+    bool inMemory_ = false;
+    bool memoryChanged_ = false;
+    std::vector<std::uint8_t> memory_;
     std::uint32_t recordSize_ = 1;
     std::uint64_t position_ = 0;
 };

@@ -122,6 +122,10 @@ SolverGame::SolverGame(const WorldFiles& world, MessageSink* sink)
         p.game->world.files.Bind(p.folder);
         p.game->world.files.OpenKeptTextFiles();
         StartNewGame(*p.game, NewGameFrom::kBaseFiles);
+        // From here on only this process reads the files: their bytes stay in
+        // memory, which spares two system calls or more a command.
+        for (const DataFileEntry& entry : kDataFiles)
+            p.game->world.files[entry.file].HoldInMemory();
     } catch (...) {
         if (p.game) p.game->world.files.CloseOpenFiles();
         std::error_code ignored;

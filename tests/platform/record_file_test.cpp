@@ -56,6 +56,44 @@ TEST(RecordFile, WritesAndReadsRecordsWhereTheyBelong) {
     EXPECT_EQ(file.Position(), 3u);
 }
 
+// A file held in memory reads, writes, grows, shrinks and fails as one on
+// the disk does, and its bytes reach the disk when it is closed or flushed.
+TEST(RecordFile, HeldInMemoryActsAsOnTheDiskAndWritesBackWhenClosed) {
+    TempDir dir;
+    dir.Write("hra.dta", {1, 2, 3, 4, 5, 6});
+    RecordFile file(dir.File("hra.dta"));
+    file.HoldInMemory();
+    file.Open(2);
+    std::uint8_t record[2];
+    file.SeekRecord(1);
+    file.ReadRecord(record);
+    EXPECT_EQ(record[0], 3);
+    const std::uint8_t nines[2] = {9, 9};
+    file.SeekRecord(4);  // past the end: the gap is zeros
+    file.WriteRecord(nines);
+    EXPECT_EQ(file.SizeInRecords(), 5u);
+    EXPECT_EQ(dir.Read("hra.dta").size(), 6u);  // nothing on the disk yet
+    file.SeekRecord(5);
+    const RuntimeError past = FailureOf([&] { file.ReadRecord(record); });
+    EXPECT_EQ(past.Number(), kDiskReadError);
+    EXPECT_EQ(past.Operation(), "read");
+    file.Flush();
+    EXPECT_EQ(dir.Read("hra.dta"), (std::vector<unsigned char>{1, 2, 3, 4, 5, 6, 0, 0, 9, 9}));
+    file.SetSizeInBytes(3);
+    file.Close();
+    EXPECT_EQ(dir.Read("hra.dta"), (std::vector<unsigned char>{1, 2, 3}));
+
+    // Reopened, it reads what the disk holds; created, it starts empty.
+    dir.Write("hra.dta", {7, 7});
+    file.Open(2);
+    file.ReadRecord(record);
+    EXPECT_EQ(record[0], 7);
+    file.Create(2);
+    EXPECT_EQ(file.SizeInBytes(), 0u);
+    file.Close();
+    EXPECT_TRUE(dir.Read("hra.dta").empty());
+}
+
 TEST(RecordFile, FailuresNameTheirNumberOperationAndFile) {
     TempDir dir;
     dir.Write("short.dta", {1, 2, 3});
