@@ -2,11 +2,11 @@
 // headless player from the command line (docs/headless-player.md).
 
 #include "authoring/input_file.hpp"
+#include "authoring/stop_signals.hpp"
 #include "authoring/verb_arguments.hpp"
 #include "platform/runtime_error.hpp"
 #include "player/headless_player.hpp"
 #include "player/player_verbs.hpp"
-#include "player/stop_signals.hpp"
 
 namespace vartomel {
 

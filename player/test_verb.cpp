@@ -14,12 +14,12 @@
 
 #include "authoring/input_file.hpp"
 #include "authoring/source_verbs.hpp"
+#include "authoring/stop_signals.hpp"
 #include "authoring/verb_arguments.hpp"
 #include "authoring/verb_support.hpp"
 #include "platform/runtime_error.hpp"
 #include "player/headless_player.hpp"
 #include "player/player_verbs.hpp"
-#include "player/stop_signals.hpp"
 #include "player/transcript_check.hpp"
 
 namespace vartomel {

@@ -109,6 +109,7 @@ void WriteSolveText(const SolveResult& result, const std::string& world, std::os
     out << "positions: " << result.states << ", "
         << (result.complete       ? "search complete"
             : result.stoppedAtWin ? "search stopped at the way to the ending"
+            : result.interrupted  ? "search stopped by a signal"
                                   : "search cut by the budget")
         << ", " << result.commandsRun << " commands in " << seconds << " s, about "
         << (result.memoryBytes + 1023) / 1024 << " KiB\n";

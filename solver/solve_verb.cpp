@@ -9,6 +9,7 @@
 
 #include "authoring/source_reader.hpp"
 #include "authoring/source_verbs.hpp"
+#include "authoring/stop_signals.hpp"
 #include "authoring/verb_arguments.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_decompiler.hpp"
@@ -97,6 +98,9 @@ Number NumberOf(const VerbArguments& arguments, std::string_view option, Number 
     return number;
 }
 
+int ReportSolve(const VerbArguments& arguments, const SolveResult& result, const std::string& world,
+                std::ostream& out, std::ostream& err);
+
 int RunSolve(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
     const VerbArguments arguments = ParseVerbArguments(given, kSolveRules);
     SolveOptions options;
@@ -110,7 +114,23 @@ int RunSolve(std::span<const std::string> given, std::ostream& out, std::ostream
     const std::optional<LoadedWorld> loaded = LoadWorld(world, err);
     if (!loaded) return kNotSolved;
 
+    // Ctrl-C, SIGTERM or SIGHUP stop the search as its budget would; the
+    // games' scratch folders go with them, what was found is told, and the
+    // process then ends by the signal.
+    const StopSignals signals;
+    options.stop = signals.Flag();
     const SolveResult result = Solve(loaded->files, loaded->names, options);
+    const int code = ReportSolve(arguments, result, world, out, err);
+    if (signals.Caught() != 0) {
+        out.flush();
+        err.flush();
+        signals.Resend();
+    }
+    return code;
+}
+
+int ReportSolve(const VerbArguments& arguments, const SolveResult& result, const std::string& world,
+                std::ostream& out, std::ostream& err) {
     if (arguments.Has("--json")) {
         WriteSolveJson(result, out);
     } else {
@@ -146,7 +166,13 @@ int RunSolvingCheck(std::span<const std::string> given, std::ostream& out, std::
     SolveOptions options;
     options.maxStates = 20'000;
     options.seconds = 10;
+    const StopSignals signals;
+    options.stop = signals.Flag();
     const SolveResult result = Solve(loaded->files, loaded->names, options);
+    if (signals.Caught() != 0) {
+        out.flush();
+        signals.Resend();
+    }
     std::vector<std::string> warnings;
     if (!result.winnable)
         warnings.push_back(result.complete ? "the ending cannot be reached"

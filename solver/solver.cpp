@@ -166,6 +166,11 @@ SolveResult Search::Run() {
             cut = true;
             break;
         }
+        if (options_.stop != nullptr && *options_.stop != 0) {
+            result.interrupted = true;
+            cut = true;
+            break;
+        }
         const auto to = static_cast<std::uint32_t>(
             std::min<std::size_t>(table_.Count(), next + kBatchPerWorker * workers_.size()));
         std::vector<std::vector<Step>> batch = ExpandBatch(next, to);

@@ -10,6 +10,7 @@
 // same: nothing else a command leaves behind changes what a later command
 // does (docs/solver.md).
 
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ struct SolveOptions {
     // Checks after every command that the position was read right, by reading
     // the working files whole (for tests; slow).
     bool verifyStates = false;
+    // Set (non-zero) by a signal handler: the search stops as at its budget.
+    const volatile std::sig_atomic_t* stop = nullptr;
 };
 
 // A line of play: the commands as a key script types them (UTF-8).
@@ -71,6 +74,8 @@ struct SolveResult {
     bool complete = false;
     // The search stopped at its first way to the ending (stopAtWin).
     bool stoppedAtWin = false;
+    // A signal stopped the search (SolveOptions::stop).
+    bool interrupted = false;
     std::size_t states = 0;
     std::size_t commandsRun = 0;
     double seconds = 0;

@@ -88,11 +88,11 @@ GameHandlers StoppingAtDeath() {
     return handlers;
 }
 
-// In memory where the system has a folder for it, else in the temporary folder.
+// In the temporary folder ($TMPDIR): the game holds the files in memory once
+// it has started, so the folder is written and read only at the start.
 std::string ScratchFolder() {
-    std::string pattern = "/dev/shm/vartomel-solve-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) return pattern + "/";
-    pattern = (std::filesystem::temp_directory_path() / "vartomel-solve-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vartomel-solve-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw RuntimeError(RuntimeErrorFromErrno(errno, kAccessDenied), "create", pattern,
                            "no scratch folder for the solver");

@@ -1,8 +1,8 @@
 #pragma once
 // The real game, run one command at a time for the solver: a Game on the
-// world's files in a scratch folder (in memory where the system offers
-// /dev/shm), on a console that shows nothing and answers every wait for a
-// key with Enter, and a fake clock. A command is a typed line handed to the
+// world's files in a scratch folder of the temporary folder, held in memory
+// once the game has started (RecordFile::HoldInMemory), on a console that shows nothing and answers
+// every wait for a key with Enter, and a fake clock. A command is a typed line handed to the
 // dispatcher as the editor would hand it over; its outcome says whether the
 // game goes on, the hero died, the ending was reached or a runtime error
 // ended the run. A death is stopped where the game would start anew: that

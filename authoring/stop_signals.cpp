@@ -1,4 +1,4 @@
-#include "player/stop_signals.hpp"
+#include "authoring/stop_signals.hpp"
 
 #include <array>
 

@@ -1,9 +1,11 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP during a headless play: while a StopSignals
-// lives, each of them only notes itself, the headless player ends the game
-// at its next key wait as END ends it, the temporary copy of the world is
-// removed on the way out as after any run, and Resend then ends the process
-// by the same signal, so that the caller sees the status it expects.
+// SIGINT, SIGTERM and SIGHUP during a long run of the tool (a headless play,
+// the author's tests, the solver): while a StopSignals lives, each of them
+// only notes itself, and the run polls the flag and stops as it would at its
+// end (the headless player ends the game as END does, the solver as at its
+// budget), so that its temporary folders are removed on the way out as after
+// any run. Resend then ends the process by the same signal, so that the
+// caller sees the status it expects.
 
 #include <csignal>
 
