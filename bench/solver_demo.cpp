@@ -34,7 +34,10 @@ void BM_SolveDemo(benchmark::State& state) {
     state.counters["commands/s"] =
         benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SolveDemo)->Arg(20000)->Unit(benchmark::kMillisecond);
+// The target is 20000 positions a second on one core, at both sizes (the
+// larger search meets later positions, which carry more and so offer more
+// commands).
+BENCHMARK(BM_SolveDemo)->Arg(20000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
