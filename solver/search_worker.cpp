@@ -10,17 +10,11 @@
 
 namespace vartomel {
 
-namespace {
-
-// Of the item table only the stage counters change in play (the staged texts
-// count them down); the rest stays as the new game read it.
-constexpr std::size_t kStagesAt = offsetof(ItemTable, examineStage);
-constexpr std::size_t kStagesSize = sizeof(ItemTable) - kStagesAt;
-static_assert(offsetof(ItemTable, useStage) + sizeof(ItemTable::useStage) == sizeof(ItemTable));
-
 std::span<const std::uint8_t> StagesOf(const ItemTable& table) {
     return BytesOf(table).subspan(kStagesAt, kStagesSize);
 }
+
+namespace {
 
 LocationRecord RecordOf(const std::vector<std::uint8_t>& file, std::size_t r, bool sort) {
     LocationRecord record;
@@ -40,6 +34,7 @@ SearchWorker::SearchWorker(const WorldFiles& world, const WorldNames& names, con
       orderMatters_(orderMatters),
       verify_(verify),
       firstItems_(game_.GameState().world.items),
+      slicing_(world, StagesOf(firstItems_)),
       fileRecords_(records_, kNoPart) {}
 
 void SearchWorker::ForgetFiles() {
@@ -51,7 +46,7 @@ void SearchWorker::Restore(std::span<const std::uint32_t> row) {
     World& world = game_.GameState().world;
     SetFrom(world.hero, pools_.heroes.Bytes(row[kHeroPart]));
     std::memcpy(reinterpret_cast<std::uint8_t*>(&world.items) + kStagesAt,
-                pools_.stages.Bytes(row[kStagesPart]).data(), kStagesSize);
+                pools_.stages.Bytes(row[pools_.playedStagesSlot]).data(), kStagesSize);
     SetFrom(world.CurrentLocation, pools_.locations.Bytes(row[kCurrentPart]));
     if (fileCreatures_ != row[kCreaturesPart]) {
         game_.WriteWhole(DataFile::kWorkingCreatures,
@@ -73,7 +68,7 @@ void SearchWorker::Capture(std::span<const std::uint32_t> before, Step& step) {
         SortItems(world.CurrentLocation.items);
     }
     std::vector<std::uint32_t>& row = step.row;
-    row.assign(kFirstRecordPart + records_, kNoPart);
+    row.assign(pools_.playedStagesSlot + 1, kNoPart);
     if (!before.empty()) row.assign(before.begin(), before.end());
     // The part before if these bytes are its bytes, else the bytes to pool.
     const auto keep = [&](std::size_t slot, std::span<const std::uint8_t> bytes) {
@@ -82,7 +77,8 @@ void SearchWorker::Capture(std::span<const std::uint32_t> before, Step& step) {
         step.newParts.push_back({slot, {bytes.begin(), bytes.end()}});
     };
     keep(kHeroPart, BytesOf(world.hero));
-    keep(kStagesPart, StagesOf(world.items));
+    keep(kStagesPart, slicing_.Key(StagesOf(world.items)));
+    keep(pools_.playedStagesSlot, StagesOf(world.items));
     // After a move the location in memory is most often the record it was read from.
     const int here = world.hero.location.Get();
     const bool hereIsRecord = here >= 1 && static_cast<std::size_t>(here) <= records_;

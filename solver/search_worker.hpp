@@ -5,10 +5,13 @@
 // and the positions; the search adds to them between the batches of
 // positions its workers expand (each worker on a thread of its own).
 //
-// Parts of a row: the hero, the item table's stage counters, the creature
-// file, the location in memory, then every record of the location file
-// (with the location in memory laid over the hero's record).
+// Parts of a row: the hero, the item table's stage counters that tell
+// positions apart, the creature file, the location in memory, every record
+// of the location file (with the location in memory laid over the hero's
+// record), and last the stage counters as played, which ride along
+// (StageSlicing).
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -18,22 +21,37 @@
 #include "authoring/world_files.hpp"
 #include "solver/reach.hpp"
 #include "solver/solver_game.hpp"
+#include "solver/stage_slicing.hpp"
 #include "solver/state_store.hpp"
 #include "solver/text_catalogue.hpp"
 
 namespace vartomel {
 
+// Of the item table only the stage counters change in play (the staged texts
+// count them down); the rest stays as the new game read it.
+inline constexpr std::size_t kStagesAt = offsetof(ItemTable, examineStage);
+inline constexpr std::size_t kStagesSize = sizeof(ItemTable) - kStagesAt;
+static_assert(offsetof(ItemTable, useStage) + sizeof(ItemTable::useStage) == sizeof(ItemTable));
+std::span<const std::uint8_t> StagesOf(const ItemTable& table);
+
 inline constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
 inline constexpr std::size_t kHeroPart = 0, kStagesPart = 1, kCreaturesPart = 2, kCurrentPart = 3,
                              kFirstRecordPart = 4;
 
+// The slot of the stage counters as played, after the location records.
+inline std::size_t PlayedStagesSlot(std::size_t records) {
+    return kFirstRecordPart + records;
+}
+
 struct PartPools {
+    explicit PartPools(std::size_t records) : playedStagesSlot(PlayedStagesSlot(records)) {}
     PartPool heroes, stages, creatureFiles, locations;
+    std::size_t playedStagesSlot;
     PartPool& Of(std::size_t slot) {
-        return slot == kHeroPart        ? heroes
-               : slot == kStagesPart    ? stages
-               : slot == kCreaturesPart ? creatureFiles
-                                        : locations;
+        return slot == kHeroPart                                 ? heroes
+               : slot == kStagesPart || slot == playedStagesSlot ? stages
+               : slot == kCreaturesPart                          ? creatureFiles
+                                                                 : locations;
     }
     const PartPool& Of(std::size_t slot) const { return const_cast<PartPools*>(this)->Of(slot); }
 };
@@ -83,6 +101,7 @@ class SearchWorker {
     std::size_t records_;
     bool orderMatters_, verify_;
     ItemTable firstItems_;
+    StageSlicing slicing_;
     // What this game's working files hold, as part numbers (kNoPart: unknown).
     std::vector<std::uint32_t> fileRecords_;
     std::uint32_t fileCreatures_ = kNoPart;

@@ -13,6 +13,7 @@
 #include "solver/reach.hpp"
 #include "solver/record_bytes.hpp"
 #include "solver/search_worker.hpp"
+#include "solver/stage_slicing.hpp"
 
 namespace vartomel {
 
@@ -35,7 +36,9 @@ class Search {
           names_(names),
           options_(options),
           records_(world.locations.size()),
-          table_(kFirstRecordPart + records_),
+          pools_(records_),
+          table_(PlayedStagesSlot(records_) + 1, PlayedStagesSlot(records_)),
+          slicing_(world, StagesOf(world.items)),
           orderMatters_(ItemOrderMatters(world.items, world.creatures)) {
         for (std::size_t j = 0; j < std::max<std::size_t>(options.jobs, 1); ++j)
             workers_.push_back(std::make_unique<SearchWorker>(world, names, pools_, orderMatters_,
@@ -60,6 +63,7 @@ class Search {
     std::size_t records_;
     PartPools pools_;
     StateTable table_;
+    StageSlicing slicing_;
     // Lists are kept sorted when their order cannot matter (solver/item_order.hpp).
     bool orderMatters_;
     std::vector<std::unique_ptr<SearchWorker>> workers_;
@@ -200,6 +204,12 @@ SolveResult Search::Run() {
                         parent_.push_back(next);
                         viaLine_.push_back(lineId);
                     }
+                    const std::size_t played = pools_.playedStagesSlot;
+                    if (state == next && slicing_.Any() && step.row[played] != before[played])
+                        for (const auto& [counter, value] :
+                             slicing_.LaterStagesShown(pools_.stages.Bytes(before[played]),
+                                                       pools_.stages.Bytes(step.row[played])))
+                            workers_[0]->Texts().StagesShown(counter, value);
                     if (state != next) edges_.push_back(state);
                     continue;
                 }

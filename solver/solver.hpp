@@ -6,9 +6,10 @@
 // creatures); each verb of the location. A death and the ending end a line
 // of play. Two positions are the same when the working location and creature
 // files (with the location in memory laid over its record), the hero and the
-// item table in memory (of which only the stage counters change) are the
-// same: nothing else a command leaves behind changes what a later command
-// does (docs/solver.md).
+// item table in memory (of which only the stage counters change, and of
+// those only the ones that do more than choose a text count) are the same:
+// nothing else a command leaves behind changes what a later command does
+// (docs/solver.md).
 
 #include <csignal>
 #include <cstddef>

@@ -43,11 +43,12 @@ std::uint32_t PartPool::Intern(std::span<const std::uint8_t> bytes) {
 }
 
 std::pair<std::uint32_t, bool> StateTable::Insert(std::span<const std::uint32_t> row) {
+    const std::span<const std::uint32_t> key = row.first(keyWidth_);
     const std::uint64_t hash =
-        HashBytes({reinterpret_cast<const std::uint8_t*>(row.data()), row.size_bytes()});
+        HashBytes({reinterpret_cast<const std::uint8_t*>(key.data()), key.size_bytes()});
     const auto [from, to] = byHash_.equal_range(hash);
     for (auto it = from; it != to; ++it)
-        if (std::ranges::equal(Row(it->second), row)) return {it->second, false};
+        if (std::ranges::equal(Row(it->second).first(keyWidth_), key)) return {it->second, false};
     const auto state = static_cast<std::uint32_t>(hashes_.size());
     rows_.insert(rows_.end(), row.begin(), row.end());
     hashes_.push_back(hash);

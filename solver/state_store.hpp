@@ -5,6 +5,7 @@
 // are kept once in a pool and a position is the list of its parts' numbers,
 // so two positions that differ in one location share everything else.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -29,10 +30,13 @@ class PartPool {
     std::size_t bytes_ = 0;
 };
 
-// The positions, each a row of part numbers of the same width.
+// The positions, each a row of part numbers of the same width, of which the
+// first keyWidth tell positions apart: the others ride along with the first
+// row stored for the position.
 class StateTable {
   public:
-    explicit StateTable(std::size_t width) : width_(width) {}
+    StateTable(std::size_t width, std::size_t keyWidth)
+        : width_(width), keyWidth_(std::min(keyWidth, width)) {}
     // The position's number and whether it is new.
     std::pair<std::uint32_t, bool> Insert(std::span<const std::uint32_t> row);
     std::span<const std::uint32_t> Row(std::uint32_t state) const {
@@ -42,7 +46,7 @@ class StateTable {
     std::size_t Width() const { return width_; }
 
   private:
-    std::size_t width_;
+    std::size_t width_, keyWidth_;
     std::vector<std::uint32_t> rows_;
     std::vector<std::uint64_t> hashes_;
     std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;

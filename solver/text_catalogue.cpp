@@ -47,7 +47,9 @@ std::string FirstUser(const WorldFiles& world, const WorldNames& names, int text
 
 }  // namespace
 
-TextCatalogue::TextCatalogue(const WorldFiles& world, const WorldNames& names) {
+TextCatalogue::TextCatalogue(const WorldFiles& world, const WorldNames& names)
+    : stagedExamine_(world.stagedExamineTexts.size(), kNoText),
+      stagedUse_(world.stagedUseTexts.size(), kNoText) {
     Add(world.storyTexts.intro, true, "intro");
     Add(world.storyTexts.ending, true, "ending");
     const auto item = [&](std::size_t index) {
@@ -61,11 +63,13 @@ TextCatalogue::TextCatalogue(const WorldFiles& world, const WorldNames& names) {
         if (i < world.specialUseTexts.size())
             Add(world.specialUseTexts[i], false, item(i) + "special use text");
         for (std::size_t o = 0; o < 3 && 3 * i + o < world.stagedExamineTexts.size(); ++o)
-            Add(world.stagedExamineTexts[3 * i + o], false,
-                item(i) + "staged examine text " + StagedName(o, world.items.examineStage[i]));
+            stagedExamine_[3 * i + o] =
+                Add(world.stagedExamineTexts[3 * i + o], false,
+                    item(i) + "staged examine text " + StagedName(o, world.items.examineStage[i]));
         for (std::size_t o = 0; o < 5 && 5 * i + o < world.stagedUseTexts.size(); ++o)
-            Add(world.stagedUseTexts[5 * i + o], false,
-                item(i) + "staged use text " + StagedName(o, world.items.useStage[i]));
+            stagedUse_[5 * i + o] =
+                Add(world.stagedUseTexts[5 * i + o], false,
+                    item(i) + "staged use text " + StagedName(o, world.items.useStage[i]));
         if (i < world.itemDeathTexts.size()) {
             const DeathTexts& death = world.itemDeathTexts[i];
             Add(death.take, false, item(i) + "death by taking");
@@ -89,7 +93,8 @@ TextCatalogue::TextCatalogue(const WorldFiles& world, const WorldNames& names) {
         Add(world.creatures[c].text, false, "creature " + names.Creature(c) + ": text");
 }
 
-void TextCatalogue::Add(std::span<const std::uint8_t> text, bool wrapped, std::string label) {
+std::uint32_t TextCatalogue::Add(std::span<const std::uint8_t> text, bool wrapped,
+                                 std::string label) {
     MessagePanel panel;
     FillMessageLines(panel, text, wrapped ? CutMode::kWrapped : CutMode::kPlain);
     const std::span<const std::string> lines(panel.MessageLines.data() + 1,
@@ -98,10 +103,23 @@ void TextCatalogue::Add(std::span<const std::uint8_t> text, bool wrapped, std::s
     if (std::ranges::all_of(lines, [](const std::string& line) {
             return line.find_first_not_of(' ') == std::string::npos;
         }))
-        return;
-    byLines_.emplace(Joined(lines), static_cast<std::uint32_t>(labels_.size()));
+        return kNoText;
+    const auto index = static_cast<std::uint32_t>(labels_.size());
+    byLines_.emplace(Joined(lines), index);
     labels_.push_back(std::move(label));
     shown_.push_back(false);
+    return index;
+}
+
+void TextCatalogue::StagesShown(const StageCounter& counter, std::uint8_t value) {
+    const std::size_t group = counter.examine ? 3 : 5;
+    const std::vector<std::uint32_t>& records = counter.examine ? stagedExamine_ : stagedUse_;
+    // A counter of v shows the record v - 1 of the item's group (v >= 2), the
+    // first one at 1.
+    for (std::size_t v = 1; v <= value && v <= group; ++v) {
+        const std::size_t record = counter.item * group + v - 1;
+        if (record < records.size() && records[record] != kNoText) shown_[records[record]] = true;
+    }
 }
 
 void TextCatalogue::Message(std::span<const std::string> lines) {

@@ -13,6 +13,7 @@
 
 #include "authoring/world_files.hpp"
 #include "solver/solver_game.hpp"
+#include "solver/stage_slicing.hpp"
 #include "solver/world_names.hpp"
 
 namespace vartomel {
@@ -23,13 +24,21 @@ class TextCatalogue final : public MessageSink {
     void Message(std::span<const std::string> lines) override;
     // The names of the texts never shown, in the order of the files.
     std::vector<std::string> Unshown() const;
+    // Counts as shown the staged texts of the counter's item and kind that
+    // the counter's values from `value` down to 1 show.
+    void StagesShown(const StageCounter& counter, std::uint8_t value);
     // Counts as shown what another catalogue of the same world saw shown.
     void TakeShown(const TextCatalogue& other);
     std::size_t Count() const { return labels_.size(); }
 
   private:
-    void Add(std::span<const std::uint8_t> text, bool wrapped, std::string label);
+    // The text's number, or kNoText when it holds nothing to read.
+    std::uint32_t Add(std::span<const std::uint8_t> text, bool wrapped, std::string label);
 
+    // The text of each staged record (item × group + offset), kNoText for
+    // one that holds nothing to read.
+    static constexpr std::uint32_t kNoText = 0xFFFFFFFF;
+    std::vector<std::uint32_t> stagedExamine_, stagedUse_;
     std::vector<std::string> labels_;
     std::vector<bool> shown_;
     std::unordered_multimap<std::string, std::uint32_t> byLines_;

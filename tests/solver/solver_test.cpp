@@ -158,6 +158,35 @@ items:
   s6: {name: Šest}
 )";
 
+// A knife whose three use texts only change with each try, and a well whose
+// third look kills: only the well's stages tell positions apart.
+constexpr const char* kWorkshopWorld = R"(intro: Dílna.
+ending: Venku.
+locations:
+  shop:
+    description: Dílna.
+    exits: {south: out}
+    items: [knife, well]
+items:
+  knife:
+    name: Nůž
+    takeable: false
+    staged_use:
+      - Nůž řeže.
+      - Nůž se leskne.
+      - Nůž je tupý.
+  well:
+    name: Studna
+    takeable: false
+    staged_examine:
+      - Dole je voda.
+      - Kámen se pohnul.
+      - Nahnul ses moc.
+    kills: [examine]
+    death:
+      examine: Spadl jsi do studny.
+)";
+
 CompiledWorld Compiled(const char* yaml) {
     MessageLog log;
     CompiledWorld compiled = CompileWorld(ReadWorldYaml(SourceFile("world.yaml", yaml), log), log);
@@ -226,6 +255,18 @@ TEST(Solver, ATriggerCountsWhenItFires) {
     EXPECT_EQ(result.unreachable.triggers, (std::vector<std::string>{"hall: take_triggers 1"}));
     EXPECT_EQ(result.unreachable.items, (std::vector<std::string>{"ghost"}));
     EXPECT_EQ(result.states, 2u);
+}
+
+TEST(Solver, StagesThatOnlyChooseATextTellNoPositionsApart) {
+    const SolveResult result = Solved(kWorkshopWorld);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.winning, (CommandList{"j"}));
+    // The well's three stages (the third look kills); the knife's are one.
+    EXPECT_EQ(result.states, 3u);
+    ASSERT_EQ(result.deaths.size(), 1u);
+    EXPECT_EQ(result.deaths[0].commands, (CommandList{"pro studna", "pro studna", "pro studna"}));
+    // Each of the knife's texts is shown by using it again.
+    EXPECT_TRUE(result.unreachable.texts.empty()) << result.unreachable.texts.front();
 }
 
 TEST(Solver, StopsAtTheBudget) {

@@ -1,0 +1,52 @@
+#pragma once
+// Stage counters that only choose which text is shown. An item that cannot
+// kill by its staged examine (or use) texts, whose counter starts within its
+// own group of staged records and whose records are all in the file, shows
+// one of its own texts whatever the counter holds: nothing else a command
+// does depends on it. Such counters do not tell positions apart; the search
+// keeps them as played beside the position (the first way it was reached).
+//
+// What the search then misses is which of such texts can be shown: a
+// command that left the position as it was but for such a counter can be
+// typed again and again, so every later stage of its text can be shown too
+// (LaterStagesShown); a stage shown only by commands that change the world
+// counts as the first way to each position showed it.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "authoring/world_files.hpp"
+
+namespace vartomel {
+
+// Which staged text a counter drives, and the item's index.
+struct StageCounter {
+    bool examine;  // else use
+    std::size_t item;
+};
+
+class StageSlicing {
+  public:
+    // The stage counters as the item table holds them: every examine
+    // counter, then every use counter.
+    StageSlicing(const WorldFiles& world, std::span<const std::uint8_t> firstStages);
+
+    // The counters that tell positions apart: those that only choose a text
+    // are put back to what a new game has.
+    std::vector<std::uint8_t> Key(std::span<const std::uint8_t> stages) const;
+
+    // For counters that only choose a text and went down from `before` to
+    // `after`: the counter and the value it now has (1 or more).
+    std::vector<std::pair<StageCounter, std::uint8_t>> LaterStagesShown(
+        std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) const;
+
+    bool Any() const { return any_; }
+
+  private:
+    std::vector<std::uint8_t> first_;
+    std::vector<bool> onlyText_;
+    bool any_ = false;
+};
+
+}  // namespace vartomel
