@@ -27,13 +27,13 @@ StageSlicing::StageSlicing(const WorldFiles& world, std::span<const std::uint8_t
     }
     // A counter that starts at 0 or 1 never moves: leaving it in changes nothing.
     for (std::size_t b = 0; b < first_.size(); ++b)
-        if (onlyText_[b] && first_[b] > 1) any_ = true;
+        if (onlyText_[b] && first_[b] > 1) moving_.push_back(b);
 }
 
 std::vector<std::uint8_t> StageSlicing::Key(std::span<const std::uint8_t> stages) const {
     std::vector<std::uint8_t> key(stages.begin(), stages.end());
-    for (std::size_t b = 0; b < key.size() && b < onlyText_.size(); ++b)
-        if (onlyText_[b]) key[b] = first_[b];
+    for (const std::size_t b : moving_)
+        if (b < key.size()) key[b] = first_[b];
     return key;
 }
 
@@ -41,8 +41,8 @@ std::vector<std::pair<StageCounter, std::uint8_t>> StageSlicing::LaterStagesShow
     std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) const {
     std::vector<std::pair<StageCounter, std::uint8_t>> shown;
     const std::size_t items = first_.size() / 2;
-    for (std::size_t b = 0; b < onlyText_.size() && b < before.size() && b < after.size(); ++b)
-        if (onlyText_[b] && after[b] < before[b] && after[b] >= 1)
+    for (const std::size_t b : moving_)
+        if (b < before.size() && b < after.size() && after[b] < before[b] && after[b] >= 1)
             shown.push_back({{b < items, b % items}, after[b]});
     return shown;
 }

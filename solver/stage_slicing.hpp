@@ -41,12 +41,13 @@ class StageSlicing {
     std::vector<std::pair<StageCounter, std::uint8_t>> LaterStagesShown(
         std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) const;
 
-    bool Any() const { return any_; }
+    bool Any() const { return !moving_.empty(); }
 
   private:
     std::vector<std::uint8_t> first_;
     std::vector<bool> onlyText_;
-    bool any_ = false;
+    // The counters that only choose a text and can move (they start above 1).
+    std::vector<std::size_t> moving_;
 };
 
 }  // namespace vartomel
