@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "player/headless_player.hpp"
 #include "player/player_verbs.hpp"
 #include "player/transcript_check.hpp"
+#include "solver/solve_verb.hpp"
 
 namespace vartomel {
 
@@ -33,6 +36,7 @@ constexpr const char* kWalkthrough = "walkthrough.txt";
 constexpr const char* kTestsFolder = "tests";
 constexpr const char* kKeysSuffix = ".keys";
 constexpr const char* kExpectedSuffix = ".expected";
+constexpr const char* kDeadEndsFile = "tests/dead-ends.txt";
 
 constexpr OptionRule kOptions[] = {{"--bless", "", false}};
 constexpr ArgumentRules kRules{"test", "SOURCE", kOptions};
@@ -80,6 +84,57 @@ std::optional<std::string> ReadIfThere(const std::string& path, std::uintmax_t m
     } catch (const RuntimeError&) {
         return std::nullopt;
     }
+}
+
+// The deliberate dead ends of SOURCE/tests/dead-ends.txt: "LOCATION COMMAND"
+// a line, as the solver names them; '#' starts a comment line.
+std::set<std::string> DeliberateDeadEnds(const std::string& source) {
+    std::set<std::string> deliberate;
+    const auto text = ReadIfThere(source + kDeadEndsFile, kMostKeyScriptBytes);
+    if (!text) return deliberate;
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(' ');
+        if (first == std::string::npos || line[first] == '#') continue;
+        deliberate.insert(line.substr(first));
+    }
+    return deliberate;
+}
+
+// The solver within its small budget (as check --solve): a dead end it finds
+// fails unless SOURCE/tests/dead-ends.txt lists it as deliberate, and so does
+// a complete search that never reaches the ending. False when it failed (or
+// could not run, which err tells).
+template <typename Fail>
+bool SolvedWell(const std::string& operand, const std::string& source, const StopSignals& signals,
+                std::ostream& out, std::ostream& err, Fail&& fail) {
+    const std::optional<SolveResult> solved = SolveBriefly(operand, signals.Flag(), err);
+    if (!solved) return false;
+    bool well = true;
+    if (solved->complete && !solved->winnable) {
+        fail("solve: the ending cannot be reached");
+        well = false;
+    }
+    const std::set<std::string> deliberate = DeliberateDeadEnds(source);
+    std::size_t listed = 0;
+    for (const DeadEnd& dead : solved->deadEnds) {
+        if (deliberate.contains(dead.location + " " + dead.command)) {
+            ++listed;
+            continue;
+        }
+        fail("solve: " + DeadEndLine(dead) + "; if it is meant, list \"" + dead.location + " " +
+             dead.command + "\" in " + kDeadEndsFile);
+        well = false;
+    }
+    if (well)
+        out << "ok   solve: " << solved->states
+            << (solved->states == 1 ? " position, " : " positions, ")
+            << (solved->complete ? "search complete" : "search cut by the budget") << ", "
+            << solved->deaths.size() << (solved->deaths.size() == 1 ? " death" : " deaths")
+            << (listed == 0 ? ", no dead end" : ", only deliberate dead ends")
+            << (solved->winnable ? "" : "; no way to the ending within the budget") << "\n";
+    return well;
 }
 
 int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::ostream& out,
@@ -142,6 +197,12 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
     } catch (const KeyScriptError& error) {
         fail(std::string("a key script: ") + error.what());
     }
+    if (!bless && signals.Caught() == 0) {
+        if (SolvedWell(arguments.operand, source, signals, out, err, fail))
+            ++passed;
+        else if (signals.Caught() == 0 && failed == 0)
+            return kToolErrors;
+    }
     out << "test: " << passed << " passed, " << failed << " failed\n";
     return failed == 0 ? kToolDone : kTestsFailed;
 }
@@ -169,7 +230,11 @@ extern const ToolVerb kTestVerb = {
     "SOURCE/tests/NAME.keys must give the transcript SOURCE/tests/NAME.expected\n"
     "holds (its last line \"(the ending)\" when the ending is reached, or the\n"
     "runtime error in parentheses). The first line where a transcript differs\n"
-    "is shown.\n"
+    "is shown. Then the solver searches the world within 20000 positions and 10\n"
+    "seconds (as check --solve): a dead end it finds fails, unless\n"
+    "SOURCE/tests/dead-ends.txt lists it as meant (\"LOCATION COMMAND\" a line,\n"
+    "as the failure names it), and so does a complete search that never reaches\n"
+    "the ending.\n"
     "\n"
     "  --bless  write each NAME.expected from what the game now shows; read the\n"
     "           change before keeping it\n"

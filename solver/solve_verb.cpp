@@ -161,29 +161,19 @@ int RunSolvingCheck(std::span<const std::string> given, std::ostream& out, std::
     const std::string& world = arguments.operand;
     if (checked != kToolDone && checked != kToolWarnings) return checked;
 
-    const std::optional<LoadedWorld> loaded = LoadWorld(world, err);
-    if (!loaded) return kToolErrors;
-    SolveOptions options;
-    options.maxStates = 20'000;
-    options.seconds = 10;
     const StopSignals signals;
-    options.stop = signals.Flag();
-    const SolveResult result = Solve(loaded->files, loaded->names, options);
+    const std::optional<SolveResult> solved = SolveBriefly(world, signals.Flag(), err);
     if (signals.Caught() != 0) {
         out.flush();
         signals.Resend();
     }
+    if (!solved) return kToolErrors;
+    const SolveResult& result = *solved;
     std::vector<std::string> warnings;
     if (!result.winnable)
         warnings.push_back(result.complete ? "the ending cannot be reached"
                                            : "no way to the ending found within the budget");
-    for (const DeadEnd& dead : result.deadEnds) {
-        std::string line = "dead end: after \"" + dead.command + "\" in " + dead.location +
-                           " the game can no longer be won (";
-        for (std::size_t i = 0; i < dead.commands.size(); ++i)
-            line += (i ? ", " : "") + dead.commands[i];
-        warnings.push_back(line + ")");
-    }
+    for (const DeadEnd& dead : result.deadEnds) warnings.push_back(DeadEndLine(dead));
     const UnreachableContent& missing = result.unreachable;
     // What a cut search did not reach may lie beyond the budget: only a
     // complete search tells.
@@ -214,6 +204,25 @@ int RunSolvingCheck(std::span<const std::string> given, std::ostream& out, std::
 }
 
 }  // namespace
+
+std::string DeadEndLine(const DeadEnd& dead) {
+    std::string line = "dead end: after \"" + dead.command + "\" in " + dead.location +
+                       " the game can no longer be won (";
+    for (std::size_t i = 0; i < dead.commands.size(); ++i)
+        line += (i ? ", " : "") + dead.commands[i];
+    return line + ")";
+}
+
+std::optional<SolveResult> SolveBriefly(const std::string& world,
+                                        const volatile std::sig_atomic_t* stop, std::ostream& err) {
+    const std::optional<LoadedWorld> loaded = LoadWorld(world, err);
+    if (!loaded) return std::nullopt;
+    SolveOptions options;
+    options.maxStates = kBriefStates;
+    options.seconds = kBriefSeconds;
+    options.stop = stop;
+    return Solve(loaded->files, loaded->names, options);
+}
 
 extern const ToolVerb kSolveVerb = {
     "solve",

@@ -5,9 +5,28 @@
 //   check SOURCE|DIR [--strict] [--solve]: the check, and with --solve the
 //         solver's findings as warnings.
 
+#include <csignal>
+#include <optional>
+#include <ostream>
+#include <string>
+
 #include "authoring/tool_verb.hpp"
+#include "solver/solver.hpp"
 
 namespace vartomel {
+
+// The small budget of check --solve and of the author's tests.
+inline constexpr std::size_t kBriefStates = 20'000;
+inline constexpr double kBriefSeconds = 10;
+
+// Solves a world (a source folder or a built one) within the small budget;
+// nothing when it does not build or cannot be read (the reasons go to err).
+// A signal that sets *stop ends the search early.
+std::optional<SolveResult> SolveBriefly(const std::string& world,
+                                        const volatile std::sig_atomic_t* stop, std::ostream& err);
+
+// One line for a dead end: the command, where, and the line of play to it.
+std::string DeadEndLine(const DeadEnd& dead);
 
 extern const ToolVerb kSolveVerb;
 // The check verb of authoring/, with --solve added.

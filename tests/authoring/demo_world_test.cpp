@@ -34,7 +34,8 @@ TEST(DemoWorld, PassesItsOwnTests) {
     std::ostringstream out, err;
     EXPECT_EQ(RunVartomelWorld({"test", VARTOMEL_DEMO_SOURCE}, out, err), kToolDone)
         << out.str() << err.str();
-    EXPECT_NE(out.str().find("test: 6 passed, 0 failed"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("test: 7 passed, 0 failed"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("ok   solve: "), std::string::npos) << out.str();
 }
 
 }  // namespace

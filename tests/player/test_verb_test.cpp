@@ -50,7 +50,8 @@ TEST(TestVerb, RunsTheWalkthroughAndEachTestAndShowsTheFirstDifference) {
     const testing::ToolResult passing = test();
     EXPECT_EQ(passing.code, 0) << passing.out;
     EXPECT_NE(passing.out.find("ok   walkthrough.txt reaches the ending\nok   tests/fall\n"
-                               "test: 2 passed, 0 failed\n"),
+                               "ok   solve: 1 position, search complete, 1 death, no dead end\n"
+                               "test: 3 passed, 0 failed\n"),
               std::string::npos)
         << passing.out;
 
@@ -76,6 +77,33 @@ TEST(TestVerb, RunsTheWalkthroughAndEachTestAndShowsTheFirstDifference) {
     const testing::ToolResult broken = test();
     EXPECT_EQ(broken.code, 2);
     EXPECT_NE(broken.err.find("unknown location \"b\""), std::string::npos) << broken.err;
+}
+
+// The solver runs with the tests: a dead end it finds fails them until the
+// author lists it as meant in tests/dead-ends.txt.
+TEST(TestVerb, ADeadEndTheSolverFindsFailsUnlessListedAsMeant) {
+    const testing::SourceFolder folder(
+        "intro: Břeh.\n"
+        "ending: Venku.\n"
+        "locations:\n"
+        "  shore: {description: Břeh., exits: {north: out, east: island}}\n"
+        "  island: {description: Ostrov.}\n");
+    const fs::path source = folder.Source();
+    WriteText(source / "walkthrough.txt", "s\n");
+    const testing::ToolResult failing = RunTool({"test", source.string()});
+    EXPECT_EQ(failing.code, 1);
+    EXPECT_NE(failing.out.find("FAIL solve: dead end: after \"v\" in shore the game can no longer "
+                               "be won (v); if it is meant, list \"shore v\" in "
+                               "tests/dead-ends.txt\n"),
+              std::string::npos)
+        << failing.out;
+
+    WriteText(source / "tests" / "dead-ends.txt", "# the island is a trap\nshore v\n");
+    const testing::ToolResult passing = RunTool({"test", source.string()});
+    EXPECT_EQ(passing.code, 0) << passing.out;
+    EXPECT_NE(passing.out.find("search complete, 0 deaths, only deliberate dead ends\n"),
+              std::string::npos)
+        << passing.out;
 }
 
 }  // namespace
