@@ -10,6 +10,7 @@
 
 #include "app/world_tool_verbs.hpp"
 #include "player/player_verbs.hpp"
+#include "tests/support/signalled_tool.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -92,33 +93,13 @@ TEST_F(PlayVerbFixture, ASignalEndsThePlayWithoutLeavingItsCopyOfTheWorld) {
     keys.Write("long.txt", Bytes(script));
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        testing::TempDir temporary;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::setenv("TMPDIR", temporary.Path().c_str(), 1);
-            const std::string log = temporary.File("out.txt");
-            ::freopen(log.c_str(), "w", stdout);
-            ::execl(VARTOMEL_WORLD_BINARY, VARTOMEL_WORLD_BINARY, "play", world.Dir().c_str(),
-                    "--keys", keys.File("long.txt").c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // Until the game has made its copy (the bound only keeps a broken
-        // binary from hanging the test).
-        const auto copies = [&] {
-            int count = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
-                if (entry.path().filename().string().starts_with("vartomel-play-")) ++count;
-            return count;
-        };
-        for (int k = 0; k < 3000 && copies() == 0; ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(copies(), 1);
-        ::kill(child, signal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_EQ(copies(), 0);
+        const testing::TempDir temporary;
+        const testing::SignalledRun run =
+            testing::RunToolUntilSignalled({"play", world.Dir(), "--keys", keys.File("long.txt")},
+                                           temporary, "vartomel-play-", 1, signal);
+        EXPECT_EQ(run.foldersBefore, 1);  // the game had made its copy
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+        EXPECT_EQ(run.foldersAfter, 0);
     }
 }
 

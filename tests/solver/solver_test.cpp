@@ -6,14 +6,9 @@
 #include "solver/solver.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "authoring/source_file.hpp"
 #include "authoring/source_reader.hpp"
@@ -23,6 +18,7 @@
 #include "solver/solve_verb.hpp"
 #include "solver/solver_game.hpp"
 #include "tests/authoring/source_folder.hpp"
+#include "tests/support/signalled_tool.hpp"
 
 namespace vartomel {
 namespace {
@@ -361,35 +357,14 @@ TEST(SolveVerb, ASignalStopsTheSearchWithoutLeavingItsScratchFolders) {
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         const TempDir temporary;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::setenv("TMPDIR", temporary.Path().c_str(), 1);
-            const std::string log = temporary.File("out.txt");
-            if (::freopen(log.c_str(), "w", stdout) == nullptr) ::_exit(126);
-            ::execl(VARTOMEL_WORLD_BINARY, VARTOMEL_WORLD_BINARY, "solve", source.Source().c_str(),
-                    "--jobs", "2", "--max-states", "1000000000", "--seconds", "1000",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        const auto scratch = [&] {
-            int count = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(temporary.Path()))
-                if (entry.path().filename().string().starts_with("vartomel-solve-")) ++count;
-            return count;
-        };
-        // Until both games have their folders (the bound only keeps a broken
-        // binary from hanging the test).
-        for (int k = 0; k < 3000 && scratch() < 2; ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(scratch(), 2);
-        ::kill(child, signal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_EQ(scratch(), 0);
-        EXPECT_NE(ReadText(temporary.File("out.txt")).find("search stopped by a signal"),
-                  std::string::npos);
+        const testing::SignalledRun run =
+            testing::RunToolUntilSignalled({"solve", source.Source().string(), "--jobs", "2",
+                                            "--max-states", "1000000000", "--seconds", "1000"},
+                                           temporary, "vartomel-solve-", 2, signal);
+        EXPECT_EQ(run.foldersBefore, 2);  // both games had their folders
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+        EXPECT_EQ(run.foldersAfter, 0);
+        EXPECT_NE(run.out.find("search stopped by a signal"), std::string::npos) << run.out;
     }
 }
 
