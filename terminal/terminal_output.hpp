@@ -191,6 +191,11 @@ class TerminalRenderer {
     // The strings that set each of the 16 colours.
     std::array<std::string, 16> foregrounds_;
     std::array<std::string, 16> backgrounds_;
+    // What turns bold, blink and reverse video off one by one; empty where
+    // only sgr0 does, which turns off everything.
+    std::string boldOff_;
+    std::string blinkOff_;
+    std::string reverseOff_;
     bool marginsOff_ = false;  // auto margins were turned off on entering
     // What follows a character to repeat it up to n characters in all
     // (rep), by n; empty where the terminal cannot.
