@@ -289,6 +289,17 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
             }
             if (row == image.cursorRow) drewCursorRow = true;
             const int run = save ? 1 : RunLength(image, column, row, look);
+            // Blanks from the cursor's place on: erased, so that the cursor
+            // stays where it is to be.
+            const int erased = save ? 0 : ErasedLength(image, column, row, look, run);
+            if (erased > 0) {
+                out += TerminalControls::With(controls_.eraseCharacters, erased);
+                attributesEnd_ = std::string::npos;
+                for (int c = column; c < column + erased; ++c)
+                    shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + c - 1)] = look;
+                column += erased - 1;
+                continue;
+            }
             PutGlyph(column, row, look, cell.character, out);
             if (run > 1) {
                 // The rest of the run as one control: the cells take the
@@ -360,6 +371,37 @@ int TerminalRenderer::RunLength(const ScreenImage& image, int column, int row, L
     if (glyph.size != 1) return 1;
     const std::size_t tail = repeatTails_[static_cast<std::size_t>(run)].size();
     return tail < static_cast<std::size_t>(run - 1) ? run : 1;
+}
+
+// How many blanks from (column, row) on to erase with ech instead of writing
+// them (as a run of run cells) and coming back: where the cursor is to stand
+// at the first of them and the terminal erases in the current background,
+// which is theirs; 0 where that is not cheaper.
+int TerminalRenderer::ErasedLength(const ScreenImage& image, int column, int row, Look look,
+                                   int run) const {
+    if (controls_.eraseCharacters.empty() || !controls_.backColourErase ||
+        mode_ == ColourMode::kNone || !IsBlank(look) || !image.cursorVisible ||
+        row != image.cursorRow || column != image.cursorColumn ||
+        PenOfLook(look).background != pen_.background)
+        return 0;
+    const auto rowStart = static_cast<std::size_t>((row - 1) * kScreenColumns);
+    int last = column;
+    for (int c = column + 1; c <= kScreenColumns; ++c) {
+        const std::size_t index = rowStart + static_cast<std::size_t>(c - 1);
+        if (LookOf(image.cells[index]) != look) break;
+        if (c == image.ticking.column && row == image.ticking.row) break;
+        if (shown_[index] != look) last = c;
+    }
+    const int count = last - column + 1;
+    const std::string erase = TerminalControls::With(controls_.eraseCharacters, count);
+    if (erase.empty()) return 0;
+    // Written: the blanks, or the blank and its repeat, and a way back of
+    // at least a byte a cell up to four, else a column address.
+    const std::size_t written = run == count && run > 1
+                                    ? 1 + repeatTails_[static_cast<std::size_t>(run)].size()
+                                    : static_cast<std::size_t>(count);
+    const std::size_t back = count <= 4 ? static_cast<std::size_t>(count) : 4;
+    return erase.size() < written + back ? count : 0;
 }
 
 // Leaves the pen in the colour of the cell under the cursor, the input's, so

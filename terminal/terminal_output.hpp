@@ -78,6 +78,7 @@ struct TerminalControls {
     std::string autoMarginsOff;    // rmam
     std::string autoMarginsOn;     // smam
     std::string repeatLast;        // rep: a character, then it again up to a count in all
+    std::string eraseCharacters;   // ech: blanks from the cursor on, which stays
     std::string pasteOn;           // BE (extended): bracketed paste on, DECSET 2004
     std::string pasteOff;          // BD
     bool autoMargins = false;      // am: writing the last column moves to the next row
@@ -178,6 +179,7 @@ class TerminalRenderer {
     void PutGlyph(int column, int row, Look look, std::uint8_t character, std::string& out);
     void ShowCursor(bool visible, std::string& out);
     int RunLength(const ScreenImage& image, int column, int row, Look look) const;
+    int ErasedLength(const ScreenImage& image, int column, int row, Look look, int run) const;
     void LeavePenForInput(const ScreenImage& image, std::string& out);
 
     TerminalControls controls_;
