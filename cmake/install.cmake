@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, and the .deb that CPack makes of it:
 # both programs, the demo world built from worlds/demo, the man pages, and
-# the package's copyright and changelog.
+# the package's copyright and changelog (and lintian's overrides).
 
 # The demo world, built into the build tree where `vartomel --demo` finds it
 # from bin/ as the installed program finds the installed one.
@@ -36,6 +36,11 @@ install(FILES ${VARTOMEL_PACKAGED}/vartomel.6.gz DESTINATION ${CMAKE_INSTALL_MAN
 install(FILES ${VARTOMEL_PACKAGED}/vartomel-world.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${VARTOMEL_PACKAGED}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What lintian says of a game linked whole (VARTOMEL_STATIC_GAME), and why.
+if(VARTOMEL_STATIC_GAME)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vartomel)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vartomel)

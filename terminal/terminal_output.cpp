@@ -82,6 +82,16 @@ TerminalRenderer::TerminalRenderer(TerminalControls controls, ColourMode mode,
     }
     // A cleared PC screen: grey on black.
     marginPen_ = PenOf(0x07);
+    // A terminal that takes ECMA-48 colours and attributes takes its codes
+    // that turn one attribute off too (xterm, VTE, tmux, the Linux console,
+    // xterm.js); elsewhere all of them go off together, with sgr0.
+    const bool ecma = IsAttributeSequence(foregrounds_[1], 0) &&
+                      IsAttributeSequence(backgrounds_[1], 0) &&
+                      (controls_.attributesOff.ends_with("\033[m") ||
+                       controls_.attributesOff.ends_with("\033[0m"));
+    if (ecma && controls_.bold == "\033[1m") boldOff_ = "\033[22m";
+    if (ecma && controls_.blink == "\033[5m") blinkOff_ = "\033[25m";
+    if (ecma && controls_.reverse == "\033[7m") reverseOff_ = "\033[27m";
     // cnorm often sets more than civis takes back (xterm: the cursor's
     // blinking, and then its visibility); the visibility alone shows it
     // again where civis is that setting turned off.
@@ -214,7 +224,14 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
     }
 
     int firstColumn = 0, firstRow = 0;
-    for (int row = 1; row <= kScreenRows; ++row) {
+    // The row of a visible cursor comes last, so that the way to the cursor
+    // is a move within the row.
+    const int cursorRow =
+        image.cursorVisible && image.cursorRow >= 1 && image.cursorRow <= kScreenRows
+            ? image.cursorRow
+            : kScreenRows;
+    for (int step = 1; step <= kScreenRows; ++step) {
+        const int row = step == kScreenRows ? cursorRow : step >= cursorRow ? step + 1 : step;
         const auto rowStart = image.cells.begin() + (row - 1) * kScreenColumns;
         const auto drawnStart = drawnCells_.begin() + (row - 1) * kScreenColumns;
         bool& drawn = rowDrawn_[static_cast<std::size_t>(row - 1)];
@@ -272,6 +289,17 @@ void TerminalRenderer::Render(const ScreenImage& image, std::string& out) {
             }
             if (row == image.cursorRow) drewCursorRow = true;
             const int run = save ? 1 : RunLength(image, column, row, look);
+            // Blanks from the cursor's place on: erased, so that the cursor
+            // stays where it is to be.
+            const int erased = save ? 0 : ErasedLength(image, column, row, look, run);
+            if (erased > 0) {
+                out += TerminalControls::With(controls_.eraseCharacters, erased);
+                attributesEnd_ = std::string::npos;
+                for (int c = column; c < column + erased; ++c)
+                    shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + c - 1)] = look;
+                column += erased - 1;
+                continue;
+            }
             PutGlyph(column, row, look, cell.character, out);
             if (run > 1) {
                 // The rest of the run as one control: the cells take the
@@ -343,6 +371,37 @@ int TerminalRenderer::RunLength(const ScreenImage& image, int column, int row, L
     if (glyph.size != 1) return 1;
     const std::size_t tail = repeatTails_[static_cast<std::size_t>(run)].size();
     return tail < static_cast<std::size_t>(run - 1) ? run : 1;
+}
+
+// How many blanks from (column, row) on to erase with ech instead of writing
+// them (as a run of run cells) and coming back: where the cursor is to stand
+// at the first of them and the terminal erases in the current background,
+// which is theirs; 0 where that is not cheaper.
+int TerminalRenderer::ErasedLength(const ScreenImage& image, int column, int row, Look look,
+                                   int run) const {
+    if (controls_.eraseCharacters.empty() || !controls_.backColourErase ||
+        mode_ == ColourMode::kNone || !IsBlank(look) || !image.cursorVisible ||
+        row != image.cursorRow || column != image.cursorColumn ||
+        PenOfLook(look).background != pen_.background)
+        return 0;
+    const auto rowStart = static_cast<std::size_t>((row - 1) * kScreenColumns);
+    int last = column;
+    for (int c = column + 1; c <= kScreenColumns; ++c) {
+        const std::size_t index = rowStart + static_cast<std::size_t>(c - 1);
+        if (LookOf(image.cells[index]) != look) break;
+        if (c == image.ticking.column && row == image.ticking.row) break;
+        if (shown_[index] != look) last = c;
+    }
+    const int count = last - column + 1;
+    const std::string erase = TerminalControls::With(controls_.eraseCharacters, count);
+    if (erase.empty()) return 0;
+    // Written: the blanks, or the blank and its repeat, and a way back of
+    // at least a byte a cell up to four, else a column address.
+    const std::size_t written = run == count && run > 1
+                                    ? 1 + repeatTails_[static_cast<std::size_t>(run)].size()
+                                    : static_cast<std::size_t>(count);
+    const std::size_t back = count <= 4 ? static_cast<std::size_t>(count) : 4;
+    return erase.size() < written + back ? count : 0;
 }
 
 // Leaves the pen in the colour of the cell under the cursor, the input's, so
@@ -471,9 +530,30 @@ void TerminalRenderer::Scroll(const ScreenImage& image, std::string& out) {
     const ScreenCell corner =
         image.cells[static_cast<std::size_t>((last - 1) * kScreenColumns + kScreenColumns - 1)];
     Pen wanted;
-    if (controls_.backColourErase && mode_ != ColourMode::kNone)
+    bool blank = true;
+    if (controls_.backColourErase && mode_ != ColourMode::kNone) {
         wanted.background = PenOf(corner.attribute).background;
-    SetPen(wanted, true, out);
+        // Where the new bottom row's text is what comes next (nothing
+        // above the band changed), its colour is set with the background.
+        bool above = true;
+        for (int row = 1; row < first && above; ++row) {
+            const auto start = static_cast<std::ptrdiff_t>((row - 1) * kScreenColumns);
+            above = rowDrawn_[static_cast<std::size_t>(row - 1)] &&
+                    std::memcmp(&*(image.cells.begin() + start), &*(drawnCells_.begin() + start),
+                                kRowBytes) == 0;
+        }
+        for (int column = 1; column <= kScreenColumns && above; ++column) {
+            const Look look = LookOf(
+                image.cells[static_cast<std::size_t>((last - 1) * kScreenColumns + column - 1)]);
+            if (IsBlank(look)) continue;
+            if (PenOfLook(look).background == wanted.background) {
+                wanted = PenOfLook(look);
+                blank = false;
+            }
+            break;
+        }
+    }
+    SetPen(wanted, blank, out);
     const Look erased = BlankLook(Pen{kDefaultColour, pen_.background});
 
     auto repeated = [&](const std::string& one, const std::string& many) {
@@ -552,10 +632,22 @@ void TerminalRenderer::SetPen(Pen wanted, bool blank, std::string& out) {
         wanted.blink = pen_.blink;
     }
     if (penKnown_ && pen_ == wanted) return;
-    const bool reset = !penKnown_ || (pen_.bold && !wanted.bold) || (pen_.blink && !wanted.blink) ||
-                       (pen_.reverse && !wanted.reverse) ||
+    const bool boldOff = pen_.bold && !wanted.bold;
+    const bool blinkOff = pen_.blink && !wanted.blink;
+    const bool reverseOff = pen_.reverse && !wanted.reverse;
+    const bool reset = !penKnown_ || (boldOff && boldOff_.empty()) ||
+                       (blinkOff && blinkOff_.empty()) || (reverseOff && reverseOff_.empty()) ||
                        (wanted.foreground == kDefaultColour && pen_.foreground != kDefaultColour) ||
                        (wanted.background == kDefaultColour && pen_.background != kDefaultColour);
+    if (!reset) {
+        // One attribute off, the colours kept.
+        if (boldOff) AppendAttributes(boldOff_, out);
+        if (blinkOff) AppendAttributes(blinkOff_, out);
+        if (reverseOff) AppendAttributes(reverseOff_, out);
+        pen_.bold = pen_.bold && !boldOff;
+        pen_.blink = pen_.blink && !blinkOff;
+        pen_.reverse = pen_.reverse && !reverseOff;
+    }
     if (reset) {
         AppendAttributes(controls_.attributesOff, out);
         pen_ = Pen{};
@@ -667,9 +759,19 @@ void TerminalRenderer::MoveTo(int column, int row, const ScreenCells& cells, std
         consider(TerminalControls::With(controls_.rowAddress, row - 1 + originRow_));
         consider(vertical);
     }
-    // To the first column of another row: a carriage return and the move.
-    if (!vertical.empty() && column + originColumn_ == 1 && !controls_.carriageReturn.empty())
-        consider(controls_.carriageReturn + vertical);
+    // To the first column of another row: a carriage return and the move;
+    // across a margin of the scroll region, where the move would stop, a
+    // carriage return and the row's address.
+    if (known && row != cursorRow_ && column + originColumn_ == 1 &&
+        !controls_.carriageReturn.empty()) {
+        if (!vertical.empty()) {
+            consider(controls_.carriageReturn + vertical);
+        } else if (regionTop_ != 0) {
+            const std::string address =
+                TerminalControls::With(controls_.rowAddress, row - 1 + originRow_);
+            if (!address.empty()) consider(controls_.carriageReturn + address);
+        }
+    }
     // The saved cursor, when restoring it leaves the attributes and the
     // cursor's visibility as they are, whether or not the terminal saved
     // them with it (DEC terminals save the attributes, some emulators the
@@ -698,10 +800,14 @@ void TerminalRenderer::PutGlyph(int column, int row, Look look, std::uint8_t cha
     out.append(glyph.bytes.data(), glyph.size);
     attributesEnd_ = std::string::npos;
     shown_[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)] = look;
-    // After the last column the cursor waits to wrap, or stays, or has
-    // wrapped: terminals differ, so it is taken as unknown.
+    // After the terminal's last column with auto margins off the cursor
+    // stays on it; otherwise it waits to wrap, or stays, or has wrapped:
+    // terminals differ, so it is taken as unknown.
     if (column < kScreenColumns) {
         cursorColumn_ = column + 1;
+    } else if (marginsOff_ && column + originColumn_ == terminalColumns_) {
+        cursorColumn_ = column;
+        cursorRow_ = row;
     } else {
         cursorColumn_ = cursorRow_ = 0;
     }

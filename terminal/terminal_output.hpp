@@ -78,6 +78,7 @@ struct TerminalControls {
     std::string autoMarginsOff;    // rmam
     std::string autoMarginsOn;     // smam
     std::string repeatLast;        // rep: a character, then it again up to a count in all
+    std::string eraseCharacters;   // ech: blanks from the cursor on, which stays
     std::string pasteOn;           // BE (extended): bracketed paste on, DECSET 2004
     std::string pasteOff;          // BD
     bool autoMargins = false;      // am: writing the last column moves to the next row
@@ -178,6 +179,7 @@ class TerminalRenderer {
     void PutGlyph(int column, int row, Look look, std::uint8_t character, std::string& out);
     void ShowCursor(bool visible, std::string& out);
     int RunLength(const ScreenImage& image, int column, int row, Look look) const;
+    int ErasedLength(const ScreenImage& image, int column, int row, Look look, int run) const;
     void LeavePenForInput(const ScreenImage& image, std::string& out);
 
     TerminalControls controls_;
@@ -191,6 +193,11 @@ class TerminalRenderer {
     // The strings that set each of the 16 colours.
     std::array<std::string, 16> foregrounds_;
     std::array<std::string, 16> backgrounds_;
+    // What turns bold, blink and reverse video off one by one; empty where
+    // only sgr0 does, which turns off everything.
+    std::string boldOff_;
+    std::string blinkOff_;
+    std::string reverseOff_;
     bool marginsOff_ = false;  // auto margins were turned off on entering
     // What follows a character to repeat it up to n characters in all
     // (rep), by n; empty where the terminal cannot.

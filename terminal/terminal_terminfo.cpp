@@ -150,6 +150,7 @@ TerminalControls TerminalControls::FromTerminfo(const char* type) {
     // Only where the description says the terminal has it: a terminal
     // without it might show the request.
     c.repeatLast = StringOf("rep");
+    c.eraseCharacters = StringOf("ech");
     c.pasteOn = StringOf("BE");
     c.pasteOff = StringOf("BD");
     c.autoMargins = FlagOf("am");

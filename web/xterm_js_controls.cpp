@@ -46,6 +46,8 @@ TerminalControls XtermJsControls() {
     c.autoMarginsOn = "\033[?7h";
     // REP (CSI Ps b): the character, then it again up to the count in all.
     c.repeatLast = "%p1%c\033[%p2%{1}%-%db";
+    // ECH (CSI Ps X): blanks in the current background, the cursor stays.
+    c.eraseCharacters = "\033[%p1%dX";
     // Bracketed paste: pasted text arrives marked, and is typed as text.
     c.pasteOn = "\033[?2004h";
     c.pasteOff = "\033[?2004l";

@@ -484,6 +484,32 @@ TEST_F(SmallUpdates, AScrolledLineCostsItsTextAndAFewBytes) {
     EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
 }
 
+// With auto margins off the cursor stays in the last column: the empty line
+// after the separator comes in with the index alone.
+TEST_F(SmallUpdates, TheLineAfterAFullOneScrollsInWithOneByte) {
+    model_.cursorVisible = false;
+    Show();
+    model_.ScrollBand("jedna");  // sets the scroll region
+    Show();
+    model_.ScrollBand(std::string(80, '-'));
+    Show();
+    model_.ScrollBand("");
+    EXPECT_EQ(Show(), "\n");
+    EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
+}
+
+// A blinking prompt that gives way to a plain text turns blinking off alone,
+// keeping the colours, instead of resetting every attribute.
+TEST_F(SmallUpdates, BlinkingGoesOffAlone) {
+    model_.Write(19, 2, "Zmackni klavesu.", 0xF4);
+    Show();
+    model_.Write(19, 2, "Cekam na rozkazy", 0x78);
+    const std::string sent = Show();
+    EXPECT_EQ(sent.find("\033(B"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("\033[25;90m"), std::string::npos) << sent;
+    EXPECT_EQ(emulator_.Differences(model_.Image(), ColourMode::kSixteen), "");
+}
+
 // A run of the same cell is the cell and one repeat where the terminal has
 // rep, and the cells one by one where it has not; the screen is the same.
 TEST(TerminalRuns, ARunOfTheSameCellIsOneRepeatWhereTheTerminalHasIt) {
