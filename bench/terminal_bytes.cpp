@@ -4,9 +4,8 @@
 //    key of a command, each line the message panel scrolls (a message of
 //    varied lines, and the same look again and again, so that the panel holds
 //    repeated lines), the refusal, an idle second of the game clock;
-//  - the write() calls it makes for them, counted by a library preloaded into
-//    the game, against the frames the same keys present on the scripted
-//    console;
+//  - the write() calls it makes for them, as the kernel counts them,
+//    against the frames the same keys present on the scripted console;
 //  - start-up: exec to the logo on the screen, beside a trivial C program
 //    started the same way in the same run, and the logo key to the intro;
 //  - memory: the game's private memory (RssAnon) at the prompt, and the heap
@@ -147,46 +146,30 @@ struct Results {
 
 // ---- the write() calls of the game ----
 
-// The counters the preloaded library keeps, in a file both processes map.
-class WriteCounts {
-  public:
-    WriteCounts() : file_(temp_.File("write-counts")) {
-        std::ofstream(file_, std::ios::binary).write(std::string(16, '\0').data(), 16);
-        const int fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) throw std::runtime_error("cannot open " + file_);
-        void* mapped = ::mmap(nullptr, 16, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        ::close(fd);
-        if (mapped == MAP_FAILED) throw std::runtime_error("cannot map " + file_);
-        counts_ = static_cast<std::uint64_t*>(mapped);
+// The write calls a process has made so far, as the kernel counts them
+// (syscw of /proc/PID/io: every call of the write family, which at the
+// prompt are the game's writes to the terminal). Works for a static binary
+// too, where no preloaded library could count them.
+std::uint64_t WriteCallsOf(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string key; io >> key;) {
+        std::uint64_t value = 0;
+        io >> value;
+        if (key == "syscw:") return value;
     }
-    ~WriteCounts() { ::munmap(counts_, 16); }
-    WriteCounts(const WriteCounts&) = delete;
-    WriteCounts& operator=(const WriteCounts&) = delete;
-
-    const std::string& File() const { return file_; }
-    std::uint64_t Calls() const { return __atomic_load_n(&counts_[0], __ATOMIC_RELAXED); }
-
-  private:
-    vartomel::testing::TempDir temp_;
-    std::string file_;
-    std::uint64_t* counts_ = nullptr;
-};
+    throw std::runtime_error("no write count in /proc/" + std::to_string(pid) + "/io");
+}
 
 // ---- a game in the pty ----
 
 class Session {
   public:
-    // counts, when given, counts the game's write() calls.
-    Session(const std::string& binary, const std::string& directory, const WriteCounts* counts)
-        : counts_(counts) {
+    Session(const std::string& binary, const std::string& directory) {
         PtyTerminal::Options options;
         options.program = binary;
         options.workingDirectory = directory;
-        if (counts != nullptr) {
-            options.environment = {{"LD_PRELOAD", VARTOMEL_WRITE_COUNTER},
-                                   {"VARTOMEL_WRITE_COUNTS", counts->File()}};
-        }
         term_ = std::make_unique<PtyTerminal>(options);
+        writesAtStart_ = WriteCallsOf(term_->Pid());
     }
     ~Session() {
         if (!term_->Running()) return;
@@ -252,11 +235,10 @@ class Session {
         return bytes;
     }
     // write() calls since the start.
-    std::uint64_t AllWrites() const { return counts_ == nullptr ? 0 : counts_->Calls(); }
+    std::uint64_t AllWrites() const { return WriteCallsOf(term_->Pid()) - writesAtStart_; }
     // write() calls since the last call.
     std::uint64_t TakeWrites() {
-        if (counts_ == nullptr) return 0;
-        const std::uint64_t calls = counts_->Calls();
+        const std::uint64_t calls = AllWrites();
         const std::uint64_t taken = calls - writesTaken_;
         writesTaken_ = calls;
         return taken;
@@ -264,7 +246,7 @@ class Session {
 
   private:
     std::unique_ptr<PtyTerminal> term_;
-    const WriteCounts* counts_;
+    std::uint64_t writesAtStart_ = 0;
     std::uint64_t writesTaken_ = 0;
     bool passedIntro_ = false;
 };
@@ -394,7 +376,7 @@ void ClockTick(Session& session, Results& results) {
     results.writes.push_back(writes);
 }
 
-// The short game of the count: start, two looks, a refusal, END.
+// A short game: start, two looks, a refusal, END (its writes counted before END).
 void ShortGame(Session& session, Results& results) {
     session.WaitForMainScreen();
     session.Look();
@@ -406,13 +388,15 @@ void ShortGame(Session& session, Results& results) {
     term.Type(" ");
     session.Expect(term.WaitForText(19, 2, kWaitingText) && term.WaitQuiet(kQuiet),
                    "the waiting text did not come back");
+    // Counted before END, whose packing of the save set writes files too.
+    const std::uint64_t writes = session.AllWrites();
     term.Type("end");
     term.Press(Key::kEnter);
     term.WaitExit();
-    const int frames = FramesFor("o\ro\rxyz\r end\r");
-    results.writes.push_back({"short game: start, two looks, a refusal, END (" +
-                                  std::to_string(frames) + " frames and the clock's seconds)",
-                              {session.AllWrites()}});
+    const int frames = FramesFor("o\ro\rxyz\r ");
+    results.writes.push_back({"short game: start, two looks, a refusal (" + std::to_string(frames) +
+                                  " frames and the clock's seconds)",
+                              {writes}});
 }
 
 struct Scenario {
@@ -511,7 +495,7 @@ std::uint64_t RssAnonKilobytes(pid_t pid) {
 void MemoryAtThePrompt(const std::string& binary, Results& results) {
     const vartomel::testing::TempDir world;
     vartomel::WritePackedWorld(vartomel::DemoWorld(), world.Dir(), vartomel::DemoLogo());
-    Session session(binary, world.Path().string(), nullptr);
+    Session session(binary, world.Path().string());
     PtyTerminal& term = session.Term();
     session.Expect(term.WaitForText(1, 50, vartomel::testing::kLogoPrompt), "no logo");
     term.Press(Key::kEnter);
@@ -687,8 +671,7 @@ int main(int argc, char** argv) {
             const vartomel::testing::TempDir temp;
             if (temp.Path().empty()) throw std::runtime_error("mkdtemp failed");
             vartomel::testing::WriteTerminalWorld(temp.Path().string());
-            const WriteCounts counts;
-            Session session(binary, temp.Path().string(), &counts);
+            Session session(binary, temp.Path().string());
             scenario.run(session, results);
         });
     }

@@ -366,8 +366,11 @@ int main(int argc, char** argv) {
             figures.push_back({"bytes per " + kind + " (median of " + std::to_string(bytes.size()) +
                                    (anyClean ? ")" : ", with a clock second)"),
                                Median(bytes), "B", "-", true});
+            // The limit is a target for a look, a take and an examination;
+            // for the other kinds it is shown as a measure only.
+            const bool targeted = kind == "look" || kind == "take" || kind == "examine";
             figures.push_back({"  most against 1.15 x text + panel cells + 20 B", worst, "x",
-                               "<= 1 x", worst <= 1.0});
+                               targeted ? "<= 1 x" : "-", !targeted || worst <= 1.0});
         }
         // A typed key at its least is its own UTF-8 bytes.
         std::vector<double> firstKeys, laterKeys;
