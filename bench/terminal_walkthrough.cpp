@@ -1,6 +1,6 @@
 // The bytes of a whole session against the text it shows: the demo world's
-// walkthrough (with one command the game does not understand in front of
-// it) typed into the real binary in the pty harness (xterm-256color, 80x50),
+// walkthrough (with one command the game does not understand and one look
+// in front of it) typed into the real binary in the pty harness (xterm-256color, 80x50),
 // one key at a time, every key wait answered with Enter.
 //
 // What each command shows comes from the headless player's transcript of the
@@ -73,7 +73,9 @@ struct Command {
 std::vector<std::string> ScriptLines(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
-    std::vector<std::string> lines{kNotUnderstood};
+    // The walkthrough has no look of its own: one goes in front, beside the
+    // command the game does not understand.
+    std::vector<std::string> lines{kNotUnderstood, "o"};
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
