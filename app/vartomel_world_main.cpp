@@ -9,12 +9,21 @@
 
 #include "app/program_errors.hpp"
 #include "app/world_tool_verbs.hpp"
+#include "authoring/stop_signals.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return vartomel::RunReportingFailures("vartomel-world", [&] {
-        const int code = vartomel::RunVartomelWorld(arguments, std::cout, std::cerr);
+    // Ctrl-C, SIGTERM and SIGHUP end a verb's run early only where it asks
+    // for them (play, test, solve); any verb removes its temporary folders
+    // before the process ends by the signal.
+    const vartomel::StopSignals signals;
+    const int code = vartomel::RunReportingFailures("vartomel-world", [&] {
+        const int run = vartomel::RunVartomelWorld(arguments, std::cout, std::cerr);
         std::cout.flush();
-        return code;
+        return run;
     });
+    std::cout.flush();
+    std::cerr.flush();
+    signals.Resend();
+    return code;
 }

@@ -10,6 +10,9 @@ constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // The one flag a handler can set safely.
 volatile std::sig_atomic_t caughtSignal = 0;
+// StopSignals living now: one inside another (a verb's own inside the tool's)
+// keeps what the outer one caught.
+int living = 0;
 
 extern "C" void NoteStopSignal(int number) {
     caughtSignal = number;
@@ -18,7 +21,7 @@ extern "C" void NoteStopSignal(int number) {
 }  // namespace
 
 StopSignals::StopSignals() {
-    caughtSignal = 0;
+    if (living++ == 0) caughtSignal = 0;
     struct sigaction action {};
     action.sa_handler = NoteStopSignal;
     sigemptyset(&action.sa_mask);
@@ -32,6 +35,7 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
+    --living;
     for (std::size_t k = 0; k < kStopSignals.size(); ++k)
         sigaction(kStopSignals[k], &saved_[k], nullptr);
 }

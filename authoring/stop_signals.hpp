@@ -5,7 +5,10 @@
 // end (the headless player ends the game as END does, the solver as at its
 // budget), so that its temporary folders are removed on the way out as after
 // any run. Resend then ends the process by the same signal, so that the
-// caller sees the status it expects.
+// caller sees the status it expects. The tool's main holds one for every
+// verb, so that a verb that does not poll (a build, a check) runs to its end
+// and removes its temporary folders before the signal ends the process; a
+// verb's own StopSignals inside it keeps a signal the outer one caught.
 
 #include <csignal>
 

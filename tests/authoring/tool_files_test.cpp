@@ -11,6 +11,7 @@
 #include "platform/runtime_error.hpp"
 #include "player/headless_player.hpp"
 #include "tests/authoring/source_folder.hpp"
+#include "tests/support/signalled_tool.hpp"
 
 namespace vartomel {
 namespace {
@@ -105,6 +106,27 @@ TEST(ToolFiles, BuildThroughALinkBuildsTheFolderItNamesAndKeepsTheLink) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"link", "real", "source"}));
+}
+
+// Ctrl-C or SIGTERM in the middle of a build: the half-built folder beside
+// the target goes, the target stays as it was (here: none), and the tool
+// ends by the signal.
+TEST(ToolFiles, ASignalDuringABuildLeavesNoHalfBuiltFolder) {
+    std::string yaml = "locations:\n";
+    for (int l = 0; l < 4000; ++l)
+        yaml += "  l" + std::to_string(l) + ": {description: Místo " + std::to_string(l) + ".}\n";
+    const SourceFolder source(yaml);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const testing::TempDir temporary;
+        const testing::SignalledRun run = testing::RunToolUntilSignalled(
+            {"build", source.Source().string(), "--unchecked", "-o", temporary.File("out")},
+            temporary, ".out.new-", 1, signal);
+        // A fast machine may have built it before the signal came.
+        if (run.foldersBefore == 0) continue;
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+        EXPECT_EQ(run.foldersAfter, 0);
+    }
 }
 
 // A game killed while it packed its save set leaves temporaries and perhaps
