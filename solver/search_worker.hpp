@@ -56,10 +56,12 @@ struct PartPools {
     const PartPool& Of(std::size_t slot) const { return const_cast<PartPools*>(this)->Of(slot); }
 };
 
-// A part of a row that is not pooled yet: its slot and bytes.
+// A part of a row that is not pooled yet: its slot, bytes and their
+// HashBytes (taken on the worker's thread).
 struct NewPart {
     std::size_t slot;
     std::vector<std::uint8_t> bytes;
+    std::uint64_t hash = HashBytes(bytes);
 };
 
 // One command from a position and what it led to. For a command after which

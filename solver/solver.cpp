@@ -50,7 +50,8 @@ class Search {
   private:
     // Pools the new parts of a step; its row is then whole.
     void Pool(Step& step);
-    void NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after);
+    void NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after,
+                  bool newPosition = true);
     std::vector<std::vector<Step>> ExpandBatch(std::uint32_t from, std::uint32_t to);
     CommandList PathTo(std::uint32_t state, std::uint32_t lastLine = kNone) const;
     std::string LocationOf(std::uint32_t state) const;
@@ -88,20 +89,25 @@ std::uint32_t Search::LineId(const std::string& line) {
 
 void Search::Pool(Step& step) {
     for (const NewPart& part : step.newParts)
-        step.row[part.slot] = pools_.Of(part.slot).Intern(part.bytes);
+        step.row[part.slot] = pools_.Of(part.slot).Intern(part.bytes, part.hash);
     if (step.overlay != kNoPart) step.row[step.overlay] = step.row[kCurrentPart];
     step.newParts.clear();
 }
 
-void Search::NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after) {
-    reached_.heroes.insert(after[kHeroPart]);
-    reached_.places.insert(after[kCurrentPart]);
-    reached_.creatures.emplace(after[kCreaturesPart], after[kCurrentPart]);
+void Search::NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after,
+                      bool newPosition) {
+    // A position found again holds the parts it held when it was new.
+    if (newPosition) {
+        reached_.heroes.insert(after[kHeroPart]);
+        reached_.places.insert(after[kCurrentPart]);
+        reached_.creatures.emplace(after[kCreaturesPart], after[kCurrentPart]);
+    }
     // The record of the place arrived at as it was before the arrival: a
     // danger met on the way in is gone from the place in memory.
-    HeroRecord hero;
-    SetFrom(hero, pools_.heroes.Bytes(after[kHeroPart]));
-    const int here = hero.location.Get();
+    Int16LE location;
+    SetFrom(location, pools_.heroes.Bytes(after[kHeroPart])
+                          .subspan(offsetof(HeroRecord, location), sizeof location));
+    const int here = location.Get();
     if (!before.empty() && here >= 1 && static_cast<std::size_t>(here) <= records_)
         reached_.places.insert(before[kFirstRecordPart + static_cast<std::size_t>(here) - 1]);
 }
@@ -198,8 +204,8 @@ SolveResult Search::Run() {
                 ++result.commandsRun;
                 if (step.outcome.end == CommandEnd::kGoesOn) {
                     Pool(step);
-                    NoteSeen(before, step.row);
                     const auto [state, added] = table_.Insert(step.row);
+                    NoteSeen(before, step.row, added);
                     if (added) {
                         parent_.push_back(next);
                         viaLine_.push_back(lineId);

@@ -30,8 +30,7 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
     return Mix(hash, last);
 }
 
-std::uint32_t PartPool::Intern(std::span<const std::uint8_t> bytes) {
-    const std::uint64_t hash = HashBytes(bytes);
+std::uint32_t PartPool::Intern(std::span<const std::uint8_t> bytes, std::uint64_t hash) {
     const auto [from, to] = byHash_.equal_range(hash);
     for (auto it = from; it != to; ++it)
         if (std::ranges::equal(parts_[it->second], bytes)) return it->second;

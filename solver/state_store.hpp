@@ -19,7 +19,11 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes);
 class PartPool {
   public:
     // The number of these bytes, new or already pooled.
-    std::uint32_t Intern(std::span<const std::uint8_t> bytes);
+    std::uint32_t Intern(std::span<const std::uint8_t> bytes) {
+        return Intern(bytes, HashBytes(bytes));
+    }
+    // The same, with the bytes' HashBytes taken already (by a worker's thread).
+    std::uint32_t Intern(std::span<const std::uint8_t> bytes, std::uint64_t hash);
     std::span<const std::uint8_t> Bytes(std::uint32_t part) const { return parts_[part]; }
     std::size_t Count() const { return parts_.size(); }
     std::size_t ByteCount() const { return bytes_; }
