@@ -180,16 +180,10 @@ class Session {
 
     PtyTerminal& Term() { return *term_; }
 
-    // Fails the scenario, showing the screen's rows that hold anything.
+    // Fails the scenario, showing the screen.
     void Expect(bool condition, const char* what) {
         if (condition) return;
-        std::string message = what;
-        for (int row = 1; row <= term_->Rows(); ++row) {
-            std::string line = term_->RowText(row);
-            line.erase(line.find_last_not_of(' ') + 1);
-            if (!line.empty()) message += "\n  " + line;
-        }
-        throw std::runtime_error(message);
+        throw std::runtime_error(std::string(what) + "\n" + term_->ScreenText());
     }
 
     // Past the logo, the first screen: the main screen with the intro and its prompt.

@@ -147,13 +147,7 @@ class Walkthrough {
 
     void Expect(bool condition, const std::string& what) {
         if (condition) return;
-        std::string message = what;
-        for (int row = 1; row <= term_->Rows(); ++row) {
-            std::string line = term_->RowText(row);
-            line.erase(line.find_last_not_of(' ') + 1);
-            if (!line.empty()) message += "\n  " + line;
-        }
-        throw std::runtime_error(message);
+        throw std::runtime_error(std::string(what) + "\n" + term_->ScreenText());
     }
 
     std::uint64_t TakeBytes() {
