@@ -124,7 +124,8 @@ TEST(ToolFiles, ASignalDuringABuildLeavesNoHalfBuiltFolder) {
             temporary, ".out.new-", 1, signal);
         // A fast machine may have built it before the signal came.
         if (run.foldersBefore == 0) continue;
-        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
+            << run.status << " " << run.failure;
         EXPECT_EQ(run.foldersAfter, 0);
     }
 }

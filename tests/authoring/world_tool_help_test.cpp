@@ -1,11 +1,9 @@
 // vartomel-world --help, VERB --help, and the usage errors of the new verbs.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include "tests/authoring/source_folder.hpp"
+#include "tests/support/program_run.hpp"
 
 namespace vartomel {
 namespace {
@@ -84,10 +82,10 @@ TEST(WorldToolHelp, EachUsageErrorSaysWhatIsWrong) {
 TEST(WorldToolHelp, TheBinaryExitsWithTheToolsCodes) {
     testing::TempDir dir;
     const auto run = [&](const std::string& arguments) {
-        const std::string command = std::string(VARTOMEL_WORLD_BINARY) + " " + arguments + " >" +
-                                    dir.File("out.txt") + " 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const testing::ProgramResult result =
+            testing::RunProgram({VARTOMEL_WORLD_BINARY, testing::WordsOf(arguments)});
+        testing::WriteText(dir.Path() / "out.txt", result.output + result.errors);
+        return result.exitCode;
     };
     testing::WriteText(dir.Path() / "source" / "world.yaml",
                        "locations: {a: {exits: {north: b}}}\n");

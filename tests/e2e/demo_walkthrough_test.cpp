@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.hpp"
 #include "tests/support/pty_terminal.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/terminal_world.hpp"
@@ -32,18 +30,9 @@ constexpr std::size_t kClockColumn = 70;
 
 // What a command of the author's tool prints; the exit code goes to `code`.
 std::string RunTool(const std::string& arguments, int& code) {
-    const std::string command = std::string(VARTOMEL_WORLD_BINARY) + " " + arguments;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        code = -1;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t got = fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        out.append(buffer.data(), got);
-    code = pclose(pipe.release());
-    return out;
+    const ProgramResult run = RunProgram({VARTOMEL_WORLD_BINARY, WordsOf(arguments)});
+    code = run.exitCode;
+    return run.output;
 }
 
 // The command lines of the walkthrough, comments and blank lines left out.

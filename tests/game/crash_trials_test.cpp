@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "packing/file_sets.hpp"
 #include "platform/console.hpp"
 #include "platform/system_calls.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "world/locations.hpp"
@@ -214,8 +214,11 @@ TEST_F(CrashTrials, AKilledSaveLeavesThePreviousPositionOrTheNewOneAndNoError) {
         SCOPED_TRACE("killed at call " + std::to_string(trial.call) + " of " +
                      std::to_string(saveCalls) + (midWrite ? ", halfway through a write" : ""));
         auto dir = Copy();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
+        // The save before this one may have left a thread behind (its
+        // LateRelease closes files on one): the fork waits until it is gone.
+        std::string notForked;
+        const pid_t child = testing::ForkAlone(notForked);
+        ASSERT_GE(child, 0) << notForked;
         if (child == 0) {
             const GameHandlers killing = SavingAt(kNext, [&](Game& game) {
                 fault_injection::Arm(trial.call, trial.fault);
@@ -230,10 +233,10 @@ TEST_F(CrashTrials, AKilledSaveLeavesThePreviousPositionOrTheNewOneAndNoError) {
             }
             ::_exit(code == 0 ? 0 : 1);
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the save ran to its end, or failed: status " << status;
+        const testing::ChildEnd end = testing::WaitForChild(child, "the save to be killed");
+        ASSERT_EQ(end.failure, "");
+        ASSERT_TRUE(end.Signalled(SIGKILL))
+            << "the save ran to its end, or failed: status " << end.status;
         ++killed;
         if (trial.call > saveCalls - packingCalls) ++killedWhilePacking;
 

@@ -33,6 +33,7 @@
 #include "platform/console.hpp"
 #include "platform/system_calls.hpp"
 #include "session/new_game.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/recording_transcript.hpp"
 #include "tests/support/world_game.hpp"
 #include "world/locations.hpp"
@@ -302,8 +303,9 @@ bool MountSmallDisk(const std::string& dir) {
 TEST(FailedSave, OnAFullTmpfsASaveFailsTheGameGoesOnAndASaveAfterRoomIsMadeSucceeds) {
     // In a child, whose mount namespace goes with it; its exit code is the
     // verdict: 0 passed, 1 failed (what failed on stderr), 77 not possible here.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    std::string notForked;
+    const pid_t child = testing::ForkAlone(notForked);
+    ASSERT_GE(child, 0) << notForked;
     if (child == 0) {
         bool mounted = false;
         int failures = 0;
@@ -335,8 +337,9 @@ TEST(FailedSave, OnAFullTmpfsASaveFailsTheGameGoesOnAndASaveAfterRoomIsMadeSucce
         }
         ::_exit(failures == 0 ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const testing::ChildEnd end = testing::WaitForChild(child, "the saves on a full tmpfs");
+    ASSERT_EQ(end.failure, "");
+    const int status = end.status;
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs of its own can be mounted here";
     EXPECT_EQ(WEXITSTATUS(status), 0);

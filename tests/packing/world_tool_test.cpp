@@ -1,10 +1,9 @@
 // vartomel-world pack|unpack DIR, run as the author runs it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/line_reader.hpp"
 #include "tests/support/file_stems.hpp"
 #include "tests/support/planted_files.hpp"
+#include "tests/support/program_run.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -20,12 +20,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Runs the tool with the given arguments, output to out.txt in dir; returns the exit code.
+// Runs the tool with the given arguments, output and errors to out.txt in
+// dir; returns the exit code.
 int RunTool(const testing::TempDir& dir, const std::string& arguments) {
-    const std::string command =
-        std::string(VARTOMEL_WORLD_BINARY) + " " + arguments + " >" + dir.File("out.txt") + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing::ProgramResult run =
+        testing::RunProgram({VARTOMEL_WORLD_BINARY, testing::WordsOf(arguments)});
+    std::ofstream(dir.File("out.txt"), std::ios::binary) << run.output << run.errors;
+    return run.exitCode;
 }
 
 std::string Output(const testing::TempDir& dir) {

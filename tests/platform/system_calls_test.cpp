@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "platform/file_system.hpp"
 #include "platform/record_file.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace vartomel {
@@ -72,8 +72,9 @@ TEST(SystemCalls, ArmedKillEndsTheProcessAtThatCall) {
     for (const auto fault :
          {fault_injection::Fault::kKill, fault_injection::Fault::kKillMidWrite}) {
         TempDir dir;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
+        std::string notForked;
+        const pid_t child = testing::ForkAlone(notForked);
+        ASSERT_GE(child, 0) << notForked;
         if (child == 0) {
             RecordFile file(dir.File("a.dta"));
             file.Create(1);
@@ -83,10 +84,9 @@ TEST(SystemCalls, ArmedKillEndsTheProcessAtThatCall) {
             file.WriteBlock(bytes);
             ::_exit(0);
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        const testing::ChildEnd end = testing::WaitForChild(child, "the writes to be killed");
+        ASSERT_EQ(end.failure, "");
+        EXPECT_TRUE(end.Signalled(SIGKILL)) << "status " << end.status;
         EXPECT_EQ(dir.Read("a.dta").size(), fault == fault_injection::Fault::kKill ? 10u : 15u);
     }
 }

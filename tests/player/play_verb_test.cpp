@@ -98,7 +98,8 @@ TEST_F(PlayVerbFixture, ASignalEndsThePlayWithoutLeavingItsCopyOfTheWorld) {
             testing::RunToolUntilSignalled({"play", world.Dir(), "--keys", keys.File("long.txt")},
                                            temporary, "vartomel-play-", 1, signal);
         EXPECT_EQ(run.foldersBefore, 1);  // the game had made its copy
-        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
+            << run.status << " " << run.failure;
         EXPECT_EQ(run.foldersAfter, 0);
     }
 }

@@ -362,7 +362,8 @@ TEST(SolveVerb, ASignalStopsTheSearchWithoutLeavingItsScratchFolders) {
                                             "--max-states", "1000000000", "--seconds", "1000"},
                                            temporary, "vartomel-solve-", 2, signal);
         EXPECT_EQ(run.foldersBefore, 2);  // both games had their folders
-        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal) << run.status;
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal)
+            << run.status << " " << run.failure;
         EXPECT_EQ(run.foldersAfter, 0);
         EXPECT_NE(run.out.find("search stopped by a signal"), std::string::npos) << run.out;
     }

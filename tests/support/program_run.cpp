@@ -49,7 +49,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-RunningProgram::RunningProgram(const ProgramRun& run) {
+RunningProgram::RunningProgram(const ProgramRun& run, bool inputAsFile) {
+    program_ = run.program;
     scratch_ = (std::filesystem::temp_directory_path() / "vartomel-run-XXXXXX").string();
     if (::mkdtemp(scratch_.data()) == nullptr) {
         scratch_.clear();
@@ -58,8 +59,13 @@ RunningProgram::RunningProgram(const ProgramRun& run) {
     // A program that ends without reading its input must not take the test
     // with it: the write then fails instead.
     ::signal(SIGPIPE, SIG_IGN);
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+    const std::string inputPath = scratch_ + "/input";
+    int pipeEnds[2] = {-1, -1};
+    if (inputAsFile) {
+        std::ofstream(inputPath, std::ios::binary) << run.input;
+    } else if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return;
+    }
     std::vector<std::string> envStrings = EnvironmentOf(run);
     std::vector<std::string> argStrings = {run.program};
     argStrings.insert(argStrings.end(), run.arguments.begin(), run.arguments.end());
@@ -70,8 +76,9 @@ RunningProgram::RunningProgram(const ProgramRun& run) {
     if (child_ == 0) {
         const int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0) ::_exit(126);
-        ::dup2(pipeEnds[0], 0);
+        const int in = inputAsFile ? ::open(inputPath.c_str(), O_RDONLY) : pipeEnds[0];
+        if (out < 0 || err < 0 || in < 0) ::_exit(126);
+        ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::signal(SIGPIPE, SIG_DFL);
@@ -81,8 +88,10 @@ RunningProgram::RunningProgram(const ProgramRun& run) {
         ::execve(run.program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
-    ::close(pipeEnds[0]);
-    input_ = pipeEnds[1];
+    if (!inputAsFile) {
+        ::close(pipeEnds[0]);
+        input_ = pipeEnds[1];
+    }
 }
 
 RunningProgram::~RunningProgram() {
@@ -119,7 +128,8 @@ ProgramResult RunningProgram::Finish() {
     if (input_ >= 0) ::close(input_);
     input_ = -1;
     if (child_ <= 0) return result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    constexpr auto kDeadline = std::chrono::seconds(50);
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     int status = 0;
     pid_t done = 0;
     while ((done = ::waitpid(child_, &status, WNOHANG)) == 0 &&
@@ -128,19 +138,29 @@ ProgramResult RunningProgram::Finish() {
     if (done == 0) {
         ::kill(child_, SIGKILL);
         ::waitpid(child_, &status, 0);
+        result.timedOut = true;
     }
     child_ = -1;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.output = ReadWhole(scratch_ + "/output");
     result.errors = ReadWhole(scratch_ + "/errors");
+    if (result.timedOut)
+        result.errors += "[test harness] killed after " + std::to_string(kDeadline.count()) +
+                         " s waiting for " + program_ + " to end\n";
     return result;
 }
 
 ProgramResult RunProgram(const ProgramRun& run) {
-    RunningProgram program(run);
-    program.Write(run.input);
+    RunningProgram program(run, true);
     return program.Finish();
+}
+
+std::vector<std::string> WordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {

@@ -29,7 +29,8 @@ struct ProgramResult {
     int exitCode = -1;  // the exit status, or -1 when a signal ended the program
     int signal = 0;
     std::string output;
-    std::string errors;
+    std::string errors;  // ends with a line of the harness's own when the run timed out
+    bool timedOut = false;
 };
 
 // Runs the program to its end, with run.input as its standard input.
@@ -38,7 +39,9 @@ ProgramResult RunProgram(const ProgramRun& run);
 // A program started with a pipe as its standard input (run.input is ignored).
 class RunningProgram {
   public:
-    explicit RunningProgram(const ProgramRun& run);
+    // With inputAsFile, standard input is a file holding run.input instead
+    // of a pipe, so that a program that never reads it cannot block the test.
+    explicit RunningProgram(const ProgramRun& run, bool inputAsFile = false);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -46,17 +49,23 @@ class RunningProgram {
     void Write(const std::string& text);
     // Waits until the output holds text; false when the deadline passed first.
     bool WaitForOutput(const std::string& text,
-                       std::chrono::milliseconds deadline = std::chrono::seconds(60));
+                       std::chrono::milliseconds deadline = std::chrono::seconds(40));
     void Signal(int signal);
-    // Waits for the end (killing the program after a deadline) and returns
-    // what it did; the input pipe is closed first.
+    // Waits for the end (killing the program after a deadline of 50 s, well
+    // under ctest's limit for these tests) and returns what it did; the
+    // input pipe is closed first.
     ProgramResult Finish();
 
   private:
+    std::string program_;
     std::string scratch_;
     pid_t child_ = -1;
     int input_ = -1;
 };
+
+// The words of a command line split at blanks, as a shell splits one that
+// has no quotes (the tests' paths have no blanks).
+std::vector<std::string> WordsOf(const std::string& text);
 
 // The lines of a text, without their newlines.
 std::vector<std::string> LinesOf(const std::string& text);
