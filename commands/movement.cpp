@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "commands/command_table.hpp"
 #include "commands/command_texts.hpp"
 #include "commands/look.hpp"
 #include "commands/panels.hpp"
@@ -21,8 +22,6 @@
 namespace vartomel {
 
 namespace {
-
-constexpr const char* kDirectionNames[] = {"S", "J", "V", "Z"};
 
 // Whether the hero carries item, looking from slot 1 up to the first empty slot.
 bool CarriesBeforeFirstEmptySlot(const HeroRecord& hero, ItemNumber item) {
@@ -90,8 +89,8 @@ void MoveHero(Game& game, int direction) {
     }
 
     FlushLocationAndHero(world);
-    const std::string field = "exit " + std::string(kDirectionNames[direction - 1]) +
-                              " of location " + std::to_string(world.CurrentLocation.number.Get());
+    const std::string field = "exit " + std::string(DirectionLetter(direction)) + " of location " +
+                              std::to_string(world.CurrentLocation.number.Get());
     ReadLocation(world, exit, world.SpareLocationB, field);
     if (const BarrierEntry* barrier = BarrierRefusal(world.SpareLocationB, world.hero)) {
         const LocationRecord& destination = world.SpareLocationB;

@@ -104,6 +104,7 @@ void TransformLocation(Game& game, std::size_t entry) {
     MoveCreaturesIn(world, target, pattern);
 
     WriteLocation(world, targetNumber, target, "target of " + where);
+    ++game.LocationsRebuilt;
 }
 
 }  // namespace vartomel

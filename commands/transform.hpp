@@ -20,7 +20,7 @@ namespace vartomel {
 // tables, dangers, barriers and verbs, and gains the template's items and
 // usable items after its own (as many as fit). Its creatures, one run of
 // neighbouring records, are moved to no location; the template's creatures,
-// found by name, move in.
+// found by name, move in. Each rebuild adds one to game.LocationsRebuilt.
 void TransformLocation(Game& game, std::size_t entry);
 
 }  // namespace vartomel

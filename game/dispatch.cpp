@@ -1,9 +1,10 @@
 #include "game/dispatch.hpp"
 
-#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "commands/command_table.hpp"
 #include "game/command_words.hpp"
 #include "game/game_texts.hpp"
 #include "game/save_load.hpp"
@@ -55,65 +56,62 @@ void ShowRefusal(Display& display) {
     WriteAt(display.screen, texts::kRefusalRemark, 52, 1, colour::kDarkGrey, colour::kLightGrey);
 }
 
-// One row of the command table: the verbs it takes (none: every verb of
-// three or more characters), the action flag set just before its handler
-// runs, whether the typed object name is resolved first, and the handler
-// (none for END and EXIT, which the main loop acts on).
-struct VerbRule {
-    std::array<std::string_view, 2> verbs;
-    bool CommandState::*flag;
-    bool resolvesObject;
-    void (*handler)(Game&);
-};
-
 const GameHandlers& H(const Game& game) {
     return *game.handlers;
 }
 
-constexpr VerbRule kVerbRules[] = {
-    {{"S"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 1); }},
-    {{"J"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 2); }},
-    {{"V"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 3); }},
-    {{"Z"}, nullptr, false, [](Game& g) { H(g).moveHero(g, 4); }},
-    {{"O"}, nullptr, false, [](Game& g) { H(g).lookAround(g); }},
-    {{"SEB", "VEZ"},
-     &CommandState::TakeFlag,
-     true,
-     [](Game& g) { H(g).takeItem(g, g.command.ResolvedItem); }},
-    {{"PRO"},
-     &CommandState::ExamineFlag,
-     true,
-     [](Game& g) { H(g).examineObject(g, g.command.ResolvedItem); }},
-    {{"POU"},
-     &CommandState::UseFlag,
-     true,
-     [](Game& g) { H(g).useItem(g, g.command.ResolvedItem); }},
-    {{"POL", "ZAH"},
-     &CommandState::DropFlag,
-     true,
-     [](Game& g) { H(g).dropItem(g, g.command.ResolvedItem); }},
-    // The location's own verbs; the handler sets UseFlag when the location knows the verb.
-    {{}, nullptr, false, [](Game& g) { H(g).tryLocationVerb(g); }},
-    {{"SAVE"}, nullptr, false, FlushAndSavePosition},
-    {{"LOAD"}, nullptr, false, [](Game& g) { H(g).loadPosition(g); }},
-    {{"NEWGAME"}, nullptr, false, [](Game& g) { H(g).startNewGame(g, NewGameFrom::kBaseFiles); }},
-    {{"HELP"}, nullptr, false, [](Game& g) { H(g).showHelp(g); }},
-    {{"END"}, nullptr, false, nullptr},
-    {{"EXIT"}, nullptr, false, nullptr},
+// What the dispatcher does for a kind of command: the action flag set just
+// before its handler runs, whether the typed object name is resolved first,
+// and the handler (none for END and EXIT, which the main loop acts on).
+struct KindAction {
+    bool CommandState::*flag;
+    bool resolvesObject;
+    void (*handler)(Game&, const CommandWords&);
 };
 
-bool Takes(const VerbRule& rule, const std::string& verb) {
-    if (rule.verbs[0].empty()) return verb.size() > 2;
-    for (const std::string_view v : rule.verbs)
-        if (!v.empty() && v == verb) return true;
-    return false;
+constexpr KindAction ActionOf(CommandKind kind) {
+    switch (kind) {
+        case CommandKind::kMove:
+            return {nullptr, false,
+                    [](Game& g, const CommandWords& c) { H(g).moveHero(g, c.direction); }};
+        case CommandKind::kLook:
+            return {nullptr, false, [](Game& g, const CommandWords&) { H(g).lookAround(g); }};
+        case CommandKind::kTake:
+            return {&CommandState::TakeFlag, true,
+                    [](Game& g, const CommandWords&) { H(g).takeItem(g, g.command.ResolvedItem); }};
+        case CommandKind::kExamine:
+            return {&CommandState::ExamineFlag, true, [](Game& g, const CommandWords&) {
+                        H(g).examineObject(g, g.command.ResolvedItem);
+                    }};
+        case CommandKind::kUse:
+            return {&CommandState::UseFlag, true,
+                    [](Game& g, const CommandWords&) { H(g).useItem(g, g.command.ResolvedItem); }};
+        case CommandKind::kDrop:
+            return {&CommandState::DropFlag, true,
+                    [](Game& g, const CommandWords&) { H(g).dropItem(g, g.command.ResolvedItem); }};
+        case CommandKind::kLocationVerb:
+            // The handler sets UseFlag when the location knows the verb.
+            return {nullptr, false, [](Game& g, const CommandWords&) { H(g).tryLocationVerb(g); }};
+        case CommandKind::kSave:
+            return {nullptr, false, [](Game& g, const CommandWords&) { FlushAndSavePosition(g); }};
+        case CommandKind::kLoad:
+            return {nullptr, false, [](Game& g, const CommandWords&) { H(g).loadPosition(g); }};
+        case CommandKind::kNewGame:
+            return {nullptr, false, [](Game& g, const CommandWords&) {
+                        H(g).startNewGame(g, NewGameFrom::kBaseFiles);
+                    }};
+        case CommandKind::kHelp:
+            return {nullptr, false, [](Game& g, const CommandWords&) { H(g).showHelp(g); }};
+        case CommandKind::kEnd:
+            return {nullptr, false, nullptr};
+    }
+    return {nullptr, false, nullptr};
 }
 
 // A verb the table knows by name and that sets no action flag: it is never refused.
 bool IsPlainKnownVerb(const std::string& verb) {
-    for (const VerbRule& rule : kVerbRules)
-        if (!rule.verbs[0].empty() && rule.flag == nullptr && Takes(rule, verb)) return true;
-    return false;
+    const std::optional<CommandWords> row = NamedCommand(verb);
+    return row && ActionOf(row->kind).flag == nullptr;
 }
 
 void ClearActionFlags(CommandState& command) {
@@ -127,11 +125,12 @@ void RunVerbRules(Game& game) {
     CommandState& command = game.command;
     // Every rule is tried, whatever matched before it; each reads Verb as it
     // is at that moment, after the handlers before it have run.
-    for (const VerbRule& rule : kVerbRules) {
-        if (!Takes(rule, command.Verb)) continue;
-        if (rule.flag != nullptr) command.*rule.flag = true;
-        if (rule.resolvesObject) game.handlers->resolveObject(game);
-        if (rule.handler != nullptr) rule.handler(game);
+    for (const CommandWords& row : kCommandTable) {
+        if (!row.Names(command.Verb)) continue;
+        const KindAction action = ActionOf(row.kind);
+        if (action.flag != nullptr) command.*action.flag = true;
+        if (action.resolvesObject) game.handlers->resolveObject(game);
+        if (action.handler != nullptr) action.handler(game, row);
     }
 
     if (!IsPlainKnownVerb(command.Verb) && !command.TakeFlag && !command.ExamineFlag &&

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "commands/command_table.hpp"
 #include "platform/cp852.hpp"
 #include "screen/screen_texts.hpp"
 #include "world/item_table.hpp"
@@ -33,8 +34,6 @@ bool IsComment(std::string_view line) {
     return first != std::string_view::npos && line[first] == '#';
 }
 
-// The letters of the exits panel, north, south, east, west.
-constexpr std::string_view kDirectionLetters[] = {"S", "J", "V", "Z"};
 constexpr std::string_view kNothing = "-";
 
 }  // namespace
@@ -126,10 +125,10 @@ std::optional<std::string> LineConsole::ReadRawLine() {
 std::string LineConsole::SightLine() const {
     const World& world = *world_;
     std::string exits;
-    for (int direction = 1; direction <= 4; ++direction) {
+    for (int direction = 1; direction <= kDirections; ++direction) {
         if (world.CurrentLocation.Exit(direction) == 0) continue;
         if (!exits.empty()) exits += ' ';
-        exits += kDirectionLetters[direction - 1];
+        exits += DirectionLetter(direction);
     }
     const auto names = [&world](const auto& list, bool onlyListed) {
         std::string text;

@@ -67,6 +67,9 @@ struct Game {
     PanelState panels;
     // Set when the hero has left the world by its way out: the run ends.
     bool WorldEnded = false;
+    // How many locations the run has rebuilt from a template so far: the
+    // solver tells by it which commands changed a location it cannot see.
+    std::uint64_t LocationsRebuilt = 0;
 };
 
 }  // namespace vartomel

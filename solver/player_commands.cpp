@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "commands/command_table.hpp"
 #include "game/command_words.hpp"
 #include "screen/toolkit.hpp"
 
@@ -11,10 +14,24 @@ namespace vartomel {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kMoves = {"s", "j", "v", "z"};
-constexpr std::array<std::string_view, 4> kItemVerbs = {"seb", "pro", "pou", "pol"};
-constexpr std::array<std::string_view, 6> kGameCommands = {"SAVE", "LOAD", "NEWGAME",
-                                                           "HELP", "END",  "EXIT"};
+// The item verbs in the order of Verbs below: take, examine, use, drop.
+constexpr std::array<CommandKind, 4> kItemVerbKinds = {CommandKind::kTake, CommandKind::kExamine,
+                                                       CommandKind::kUse, CommandKind::kDrop};
+
+// The word a command of this kind is typed with, lower case as the solver types it.
+std::string TypedWord(CommandKind kind) {
+    for (const CommandWords& row : kCommandTable)
+        if (row.kind == kind) return LowerCaseAscii(row.Word());
+    return {};
+}
+
+// Whether a location's own verb would be taken by a command of the game
+// instead (SAVE, LOAD, NEWGAME, HELP, END, EXIT run whatever the location says).
+bool IsGameCommand(const std::string& upperWord) {
+    const std::optional<CommandWords> row = NamedCommand(upperWord);
+    return row && !row->IsItemVerb() && row->kind != CommandKind::kMove &&
+           row->kind != CommandKind::kLook;
+}
 
 bool Typeable(std::string_view name) {
     return !name.empty() &&
@@ -56,8 +73,9 @@ std::vector<std::string> CommandsAt(const Game& game, bool namesAreUnique) {
     const World& world = game.world;
     const LocationRecord& here = world.CurrentLocation;
     std::vector<std::string> lines;
-    for (std::size_t d = 0; d < kMoves.size(); ++d)
-        if (here.exits[d].Get() != 0) lines.emplace_back(kMoves[d]);
+    for (int d = 1; d <= kDirections; ++d)
+        if (here.exits[static_cast<std::size_t>(d - 1)].Get() != 0)
+            lines.push_back(LowerCaseAscii(DirectionLetter(d)));
 
     std::vector<std::pair<std::string, Verbs>> names;
     for (const Int16LE& item : here.items) {
@@ -77,16 +95,15 @@ std::vector<std::string> CommandsAt(const Game& game, bool namesAreUnique) {
                 namesAreUnique ? Verbs{false, true, false, false} : kEveryVerb);
     }
     for (const auto& [name, verbs] : names)
-        for (std::size_t v = 0; v < kItemVerbs.size(); ++v)
-            if (verbs[v]) AddOnce(lines, std::string(kItemVerbs[v]) + " " + name);
+        for (std::size_t v = 0; v < kItemVerbKinds.size(); ++v)
+            if (verbs[v]) AddOnce(lines, TypedWord(kItemVerbKinds[v]) + " " + name);
 
     for (const NameString& verb : here.localVerbs) {
         if (verb.Empty()) break;
         const std::string_view name = verb.View();
         if (!Typeable(name) || name[0] == ' ' || name[0] == '<' || name[0] == '#') continue;
         const std::string word = UpperCaseAscii(FirstWord(name));
-        if (word.size() <= 2 || std::ranges::find(kGameCommands, word) != kGameCommands.end())
-            continue;
+        if (word.size() <= 2 || IsGameCommand(word)) continue;
         AddOnce(lines, LowerCaseAscii(name));
     }
     return lines;

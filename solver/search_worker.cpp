@@ -1,8 +1,11 @@
 #include "solver/search_worker.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 
+#include "commands/command_table.hpp"
+#include "game/command_words.hpp"
 #include "screen/toolkit.hpp"
 #include "solver/item_order.hpp"
 #include "solver/player_commands.hpp"
@@ -161,29 +164,44 @@ std::vector<EntryKey> SearchWorker::Fired(const std::string& line,
     std::int16_t item = 0;
     const TriggerEntry* list = here.useTriggers;
     LocationRecord arrived;
-    static constexpr std::string_view kMoves = "sjvz";
-    if (line.size() == 1 && kMoves.find(line[0]) != std::string_view::npos) {
-        const int exit = here.exits[kMoves.find(line[0])].Get();
-        if (exit < 1 || static_cast<std::size_t>(exit) > records_) return {};
-        SetFrom(arrived,
-                pools_.locations.Bytes(row[kFirstRecordPart + static_cast<std::size_t>(exit) - 1]));
-        item = arrived.dangers[0].requiredItem.Get();
-        list = arrived.useTriggers;
-    } else if (line.starts_with("seb ") || line.starts_with("pro ") || line.starts_with("pou ")) {
-        item = named(std::string_view(line).substr(4));
-        if (line[1] == 'e') {
+    const std::string_view typed = line;
+    const std::optional<CommandWords> command = NamedCommand(UpperCaseAscii(FirstWord(typed)));
+    const TriggerSource source = command ? command->triggers : TriggerSource::kLocationVerbItems;
+    const std::string_view name = typed.find(' ') == std::string_view::npos
+                                      ? std::string_view{}
+                                      : typed.substr(typed.find(' ') + 1);
+    switch (source) {
+        case TriggerSource::kArrivalUseTriggers: {
+            const int exit = here.exits[static_cast<std::size_t>(command->direction - 1)].Get();
+            if (exit < 1 || static_cast<std::size_t>(exit) > records_) return {};
+            SetFrom(arrived, pools_.locations.Bytes(
+                                 row[kFirstRecordPart + static_cast<std::size_t>(exit) - 1]));
+            item = arrived.dangers[0].requiredItem.Get();
+            list = arrived.useTriggers;
+            break;
+        }
+        case TriggerSource::kTakeTriggers:
+            item = named(name);
             kind = kTakeTrigger;
             list = here.takeTriggers;
-        } else if (line[1] == 'r') {
+            break;
+        case TriggerSource::kExamineTriggers:
+            item = named(name);
             kind = kExamineTrigger;
             list = here.examineTriggers;
-        }
-    } else {
-        for (std::size_t k = 0; k < std::size(here.localVerbs) && !here.localVerbs[k].Empty(); ++k)
-            if (LowerCaseAscii(here.localVerbs[k].View()) == line) {
-                item = here.localVerbItems[k].Get();
-                break;
-            }
+            break;
+        case TriggerSource::kUseTriggers:
+            item = named(name);
+            break;
+        case TriggerSource::kNone:
+        case TriggerSource::kLocationVerbItems:
+            for (std::size_t k = 0; k < std::size(here.localVerbs) && !here.localVerbs[k].Empty();
+                 ++k)
+                if (LowerCaseAscii(here.localVerbs[k].View()) == line) {
+                    item = here.localVerbItems[k].Get();
+                    break;
+                }
+            break;
     }
     std::vector<EntryKey> fired;
     if (item == 0) return fired;

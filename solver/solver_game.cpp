@@ -21,9 +21,6 @@ namespace {
 constexpr KeyPress kEnter{13, 0};
 // A command that waits for more keys than this never ends by itself.
 constexpr std::size_t kMostWaitsPerCommand = 10'000;
-// What the spare location buffer holds before each command; a rebuild of a
-// location reads its template over it.
-constexpr std::uint8_t kUntouched = 0xA5;
 
 // Thrown where the game would start anew after a death.
 struct HeroDied {};
@@ -110,6 +107,7 @@ struct SolverGame::Parts {
     GameHandlers handlers = StoppingAtDeath();
     MessageCutter cutter;
     std::unique_ptr<Game> game;
+    std::uint64_t rebuiltBefore = 0;  // the game's count of rebuilds before the last command
 };
 
 SolverGame::SolverGame(const WorldFiles& world, MessageSink* sink)
@@ -155,8 +153,7 @@ CommandOutcome SolverGame::Run(std::string_view line) {
     p.console.NewCommand();
     p.cutter.Reset();
     game.WorldEnded = false;
-    std::memset(static_cast<void*>(&game.world.SpareLocationA), kUntouched,
-                sizeof game.world.SpareLocationA);
+    p.rebuiltBefore = game.LocationsRebuilt;
     CommandOutcome outcome;
     try {
         RunCommandLine(game, line);
@@ -178,9 +175,7 @@ CommandOutcome SolverGame::Run(std::string_view line) {
 }
 
 bool SolverGame::TransformedLocations() const {
-    static const std::vector<std::uint8_t> untouched(sizeof(LocationRecord), kUntouched);
-    return std::memcmp(&parts_->game->world.SpareLocationA, untouched.data(), untouched.size()) !=
-           0;
+    return parts_->game->LocationsRebuilt != parts_->rebuiltBefore;
 }
 
 std::vector<std::uint8_t> SolverGame::PositionBytes() {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "world/text_block.hpp"
+
 namespace vartomel {
 
 namespace {
 
-constexpr std::size_t kExamineGroup = 3, kUseGroup = 5;
+constexpr auto kExamineGroup = static_cast<std::size_t>(kStagedExamineGroup);
+constexpr auto kUseGroup = static_cast<std::size_t>(kStagedUseGroup);
 
 bool OnlyChoosesText(std::int16_t kills, std::uint8_t first, std::size_t item, std::size_t group,
                      std::size_t records) {

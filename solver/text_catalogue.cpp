@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "view/message_panel.hpp"
+#include "world/text_block.hpp"
 
 namespace vartomel {
 
 namespace {
+
+constexpr auto kExamineGroup = static_cast<std::size_t>(kStagedExamineGroup);
+constexpr auto kUseGroup = static_cast<std::size_t>(kStagedUseGroup);
 
 // The lines of one message, as one string.
 std::string Joined(std::span<const std::string> lines) {
@@ -62,13 +66,15 @@ TextCatalogue::TextCatalogue(const WorldFiles& world, const WorldNames& names)
             Add(world.examineTexts[i], false, item(i) + "examine text");
         if (i < world.specialUseTexts.size())
             Add(world.specialUseTexts[i], false, item(i) + "special use text");
-        for (std::size_t o = 0; o < 3 && 3 * i + o < world.stagedExamineTexts.size(); ++o)
-            stagedExamine_[3 * i + o] =
-                Add(world.stagedExamineTexts[3 * i + o], false,
+        for (std::size_t o = 0;
+             o < kExamineGroup && kExamineGroup * i + o < world.stagedExamineTexts.size(); ++o)
+            stagedExamine_[kExamineGroup * i + o] =
+                Add(world.stagedExamineTexts[kExamineGroup * i + o], false,
                     item(i) + "staged examine text " + StagedName(o, world.items.examineStage[i]));
-        for (std::size_t o = 0; o < 5 && 5 * i + o < world.stagedUseTexts.size(); ++o)
-            stagedUse_[5 * i + o] =
-                Add(world.stagedUseTexts[5 * i + o], false,
+        for (std::size_t o = 0; o < kUseGroup && kUseGroup * i + o < world.stagedUseTexts.size();
+             ++o)
+            stagedUse_[kUseGroup * i + o] =
+                Add(world.stagedUseTexts[kUseGroup * i + o], false,
                     item(i) + "staged use text " + StagedName(o, world.items.useStage[i]));
         if (i < world.itemDeathTexts.size()) {
             const DeathTexts& death = world.itemDeathTexts[i];
@@ -112,7 +118,7 @@ std::uint32_t TextCatalogue::Add(std::span<const std::uint8_t> text, bool wrappe
 }
 
 void TextCatalogue::StagesShown(const StageCounter& counter, std::uint8_t value) {
-    const std::size_t group = counter.examine ? 3 : 5;
+    const std::size_t group = counter.examine ? kExamineGroup : kUseGroup;
     const std::vector<std::uint32_t>& records = counter.examine ? stagedExamine_ : stagedUse_;
     // A counter of v shows the record v - 1 of the item's group (v >= 2), the
     // first one at 1.

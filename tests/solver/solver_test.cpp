@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "authoring/source_file.hpp"
 #include "authoring/source_reader.hpp"
 #include "authoring/world_compiler.hpp"
+#include "commands/command_table.hpp"
+#include "game/command_words.hpp"
 #include "platform/cp852.hpp"
+#include "screen/toolkit.hpp"
 #include "solver/player_commands.hpp"
 #include "solver/solve_verb.hpp"
 #include "solver/solver_game.hpp"
@@ -323,6 +327,57 @@ Played Play(const WorldFiles& world, const std::vector<std::string>& commands,
     messages.text.clear();
     const CommandOutcome outcome = game.Run(last);
     return {messages.text, outcome.end, game.PositionBytes()};
+}
+
+TEST(Solver, EveryCommandItTypesIsTakenByTheDispatchersRowOfTheKindItMeans) {
+    // Four exits, an item to take, examine, use and drop, and a verb of the place.
+    const CompiledWorld compiled = Compiled(R"(intro: Kříž.
+locations:
+  cross:
+    description: Kříž cest.
+    exits: {north: cross, south: cross, east: cross, west: cross}
+    items: [drum]
+    verbs:
+      - {name: TANCUJ, item: drum}
+items:
+  drum: {name: Buben}
+)");
+    Messages ignored;
+    SolverGame game(compiled.files, &ignored);
+    game.Run("seb buben");
+    const std::vector<std::string> lines = CommandsAt(game.GameState(), false);
+    for (const std::string& line : lines) {
+        const std::optional<CommandWords> row = NamedCommand(UpperCaseAscii(FirstWord(line)));
+        if (!row) {
+            EXPECT_EQ(line, "tancuj");  // the place's own verb
+            continue;
+        }
+        EXPECT_TRUE(row->kind == CommandKind::kMove || row->IsItemVerb()) << line;
+    }
+    // Every move and item verb of the table is typed, by its first word.
+    for (const CommandWords& row : kCommandTable) {
+        if (row.kind != CommandKind::kMove && !row.IsItemVerb()) continue;
+        const std::string word = LowerCaseAscii(row.Word());
+        const std::string typed = row.kind == CommandKind::kMove ? word : word + " buben";
+        EXPECT_NE(std::ranges::find(lines, typed), lines.end()) << typed;
+    }
+}
+
+TEST(Solver, ItsGameTellsTheCommandsThatRebuiltALocation) {
+    // The lever rebuilds the hall once: the lit hall has no triggers. A look
+    // and a take that names no trigger rebuild nothing.
+    const CompiledWorld compiled = Compiled(kLeverWorld);
+    Messages ignored;
+    SolverGame game(compiled.files, &ignored);
+    struct Case {
+        const char* line;
+        bool rebuilt;
+    };
+    for (const Case c : {Case{"o", false}, Case{"pou páka", true}, Case{"seb páka", false},
+                         Case{"pou páka", false}, Case{"o", false}}) {
+        game.Run(Utf8ToCp852(c.line));
+        EXPECT_EQ(game.TransformedLocations(), c.rebuilt) << c.line;
+    }
 }
 
 TEST(Solver, APositionReachedTwoWaysBehavesTheSameForEveryCommand) {
