@@ -1,7 +1,8 @@
 // The web page in headless Chromium (Debian's chromium, driven by
 // playwright-core): the demo world from the logo to the main screen, typing,
-// composed Czech text, the help, a save kept across a reload, a second tab
-// refused and a damaged world's runtime error. The screen is read from the
+// composed Czech text, the help, a save kept across a reload, a save the
+// browser did not keep, a second tab refused and a damaged world's runtime
+// error. The screen is read from the
 // emulator's buffer (window.vartomel.screenText()).
 //   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
 // The browser is the chromium on PATH, or VARTOMEL_CHROMIUM; worlds are built
@@ -59,6 +60,18 @@ async function waitForScreen(page, text) {
                              { polling: 20, timeout: 15000 })
     .catch(async () => assert.fail(`the screen never showed "${text}":\n${await screen(page)}`));
 }
+
+// The lines on the screen, each line that wrapped joined up again.
+const logicalLines = (page) => page.evaluate(() => {
+  const buffer = window.vartomel.terminal.buffer.active;
+  const lines = [];
+  for (let y = 0; y < buffer.length; ++y) {
+    const line = buffer.getLine(y);
+    if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += line.translateToString();
+    else lines.push(line.translateToString());
+  }
+  return lines.map((line) => line.trimEnd());
+});
 
 // The rows of the message panel.
 async function messagePanel(page) {
@@ -184,6 +197,52 @@ describe("the page", () => {
     await context.close();
   });
 
+  test("says a save the browser did not keep was not saved, and the next save keeps again",
+       async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    await toMainScreen(page);
+    await command(page, "z");
+    await waitForScreen(page, "Pláž tu končí");
+    await command(page, "save");
+    await waitForScreen(page, "Pozice byla úspěšně uložena");
+    assert.equal(await page.evaluate(() => window.vartomel.saves), 1);
+
+    // The site's data cleared under the game, as the player or the
+    // browser's eviction of storage does: the database goes with it.
+    const devtools = await context.newCDPSession(page);
+    await devtools.send("Storage.clearDataForOrigin",
+                        { origin: new URL(address).origin, storageTypes: "all" });
+    await devtools.detach();
+    await command(page, "z");
+    await waitForScreen(page, "Stojíš v rozlámaném trupu");
+    await command(page, "save");
+    await waitForScreen(page, "Pozici se nepodařilo uložit: úložiště se zavřelo");
+    assert.match((await screen(page)).split("\n")[1], /Pozici se nepodařilo uložit: úložiště se zavřelo/);
+    assert.equal(await page.evaluate(() => window.vartomel.saves), 1);
+    // The failed save changed nothing: a load brings back the one before,
+    // whose place the message panel then shows last.
+    await command(page, "load");
+    await page.waitForFunction(() => {
+      const text = window.vartomel.screenText();
+      return text.lastIndexOf("Pláž tu končí") > text.lastIndexOf("Stojíš v rozlámaném trupu");
+    }, null, { polling: 20, timeout: 15000 })
+      .catch(async () => assert.fail(`the load did not bring back the save:\n${await screen(page)}`));
+
+    // The page has opened its database again: the next save is kept, and
+    // is there after a reload.
+    await command(page, "z");
+    await waitForScreen(page, "Stojíš v rozlámaném trupu");
+    await command(page, "save");
+    await waitForScreen(page, "Pozice byla úspěšně uložena");
+    assert.equal(await page.evaluate(() => window.vartomel.saves), 2);
+    await page.reload();
+    await toMainScreen(page);
+    await command(page, "load");
+    await waitForScreen(page, "Stojíš v rozlámaném trupu");
+    await context.close();
+  });
+
   test("plays without IndexedDB and says once that saves last only until the page closes",
        async () => {
     const context = await browser.newContext();
@@ -293,6 +352,11 @@ describe("the page", () => {
     await waitForScreen(page, "runtime error");
     assert.equal(await page.evaluate(() => window.vartomel.state), "failed");
     assert.match(await screen(page), /vartomel: runtime error 201 .* data\.cfg/);
+    // Whole, wrapped over as many rows as it takes.
+    const failure = await page.evaluate(() => window.vartomel.failure);
+    assert.ok(`vartomel: ${failure}`.length > 80, failure);
+    assert.ok((await logicalLines(page)).includes(`vartomel: ${failure}`),
+              `the message is not shown whole:\n${await screen(page)}`);
     await context.close();
   });
 });
