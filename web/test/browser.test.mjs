@@ -197,51 +197,76 @@ describe("the page", () => {
     await context.close();
   });
 
-  test("says a save the browser did not keep was not saved, and the next save keeps again",
-       async () => {
-    const context = await browser.newContext();
-    const page = await open(context);
-    await toMainScreen(page);
-    await command(page, "z");
-    await waitForScreen(page, "Pláž tu končí");
-    await command(page, "save");
-    await waitForScreen(page, "Pozice byla úspěšně uložena");
-    assert.equal(await page.evaluate(() => window.vartomel.saves), 1);
+  // The ways a save set can fail to be stored, and the reason the CPU panel gives.
+  const STORAGE_FAILURES = [
+    {
+      name: "the site's data cleared under the game (as the player or the browser's eviction does)",
+      reason: "úložiště se zavřelo",
+      fail: async (context, page) => {
+        const devtools = await context.newCDPSession(page);
+        await devtools.send("Storage.clearDataForOrigin",
+                            { origin: new URL(address).origin, storageTypes: "all" });
+        await devtools.detach();
+      },
+    },
+    {
+      name: "the storage's quota full for the next save",
+      reason: "úložiště je plné",
+      fail: (context, page) => page.evaluate(() => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function () {
+          IDBObjectStore.prototype.put = put;
+          throw new DOMException("the quota is used up", "QuotaExceededError");
+        };
+      }),
+    },
+  ];
+  const SKALISKA = "Pláž tu končí";
+  const VRAK = "Stojíš v rozlámaném trupu";
+  // Waits until the message panel shows the place last of the two.
+  const placeShown = (page, place, other) => page.waitForFunction(([wanted, before]) => {
+    const text = window.vartomel.screenText();
+    return text.lastIndexOf(wanted) > text.lastIndexOf(before);
+  }, [place, other], { polling: 20, timeout: 15000 })
+    .catch(async () => assert.fail(`the screen did not show "${place}" last:\n${await screen(page)}`));
 
-    // The site's data cleared under the game, as the player or the
-    // browser's eviction of storage does: the database goes with it.
-    const devtools = await context.newCDPSession(page);
-    await devtools.send("Storage.clearDataForOrigin",
-                        { origin: new URL(address).origin, storageTypes: "all" });
-    await devtools.detach();
-    await command(page, "z");
-    await waitForScreen(page, "Stojíš v rozlámaném trupu");
-    await command(page, "save");
-    await waitForScreen(page, "Pozici se nepodařilo uložit: úložiště se zavřelo");
-    assert.match((await screen(page)).split("\n")[1], /Pozici se nepodařilo uložit: úložiště se zavřelo/);
-    assert.equal(await page.evaluate(() => window.vartomel.saves), 1);
-    // The failed save changed nothing: a load brings back the one before,
-    // whose place the message panel then shows last.
-    await command(page, "load");
-    await page.waitForFunction(() => {
-      const text = window.vartomel.screenText();
-      return text.lastIndexOf("Pláž tu končí") > text.lastIndexOf("Stojíš v rozlámaném trupu");
-    }, null, { polling: 20, timeout: 15000 })
-      .catch(async () => assert.fail(`the load did not bring back the save:\n${await screen(page)}`));
+  for (const failure of STORAGE_FAILURES) {
+    test(`says a save was not saved when it could not be stored: ${failure.name}`, async () => {
+      const context = await browser.newContext();
+      const page = await open(context);
+      await toMainScreen(page);
+      await command(page, "z");
+      await placeShown(page, SKALISKA, VRAK);
+      await command(page, "save");
+      await waitForScreen(page, "Pozice byla úspěšně uložena");
+      assert.equal(await page.evaluate(() => window.vartomel.saves), 1);
 
-    // The page has opened its database again: the next save is kept, and
-    // is there after a reload.
-    await command(page, "z");
-    await waitForScreen(page, "Stojíš v rozlámaném trupu");
-    await command(page, "save");
-    await waitForScreen(page, "Pozice byla úspěšně uložena");
-    assert.equal(await page.evaluate(() => window.vartomel.saves), 2);
-    await page.reload();
-    await toMainScreen(page);
-    await command(page, "load");
-    await waitForScreen(page, "Stojíš v rozlámaném trupu");
-    await context.close();
-  });
+      await failure.fail(context, page);
+      await command(page, "z");
+      await placeShown(page, VRAK, SKALISKA);
+      await command(page, "save");
+      const notSaved = `Pozici se nepodařilo uložit: ${failure.reason}`;
+      await waitForScreen(page, notSaved);
+      assert.ok((await screen(page)).split("\n")[1].includes(notSaved), "not in the CPU panel");
+      assert.equal(await page.evaluate(() => window.vartomel.saves), 1);
+      // The failed save changed nothing: a load brings back the one before.
+      await command(page, "load");
+      await placeShown(page, SKALISKA, VRAK);
+
+      // The page has opened its database again: the next save is stored,
+      // and is there after a reload.
+      await command(page, "z");
+      await placeShown(page, VRAK, SKALISKA);
+      await command(page, "save");
+      await waitForScreen(page, "Pozice byla úspěšně uložena");
+      assert.equal(await page.evaluate(() => window.vartomel.saves), 2);
+      await page.reload();
+      await toMainScreen(page);
+      await command(page, "load");
+      await waitForScreen(page, VRAK);
+      await context.close();
+    });
+  }
 
   test("plays without IndexedDB and says once that saves last only until the page closes",
        async () => {
