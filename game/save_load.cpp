@@ -71,6 +71,10 @@ std::string_view ShortReason(const RuntimeError& error) {
 }  // namespace
 
 void SavePosition(Game& game) {
+    SaveAndKeepPosition(game, {});
+}
+
+void SaveAndKeepPosition(Game& game, const KeepSaveSet& keep) {
     try {
         WriteSaveSet(game.packing, game.DataDir);
     } catch (const SaveSetNotWritten& error) {
@@ -78,6 +82,12 @@ void SavePosition(Game& game) {
         ShowSaveLoadPrompt(
             game, std::string(texts::kPositionNotSaved.view()) + std::string(ShortReason(error)));
         return;
+    }
+    if (keep) {
+        if (const std::optional<std::string> reason = keep(game)) {
+            ShowSaveLoadPrompt(game, std::string(texts::kPositionNotSaved.view()) + *reason);
+            return;
+        }
     }
     ShowSaveLoadPrompt(game, texts::kPositionSaved);
 }

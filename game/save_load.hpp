@@ -1,6 +1,10 @@
 #pragma once
 // One saved position: the four working files copied to the save set.
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "session/game.hpp"
 
 namespace vartomel {
@@ -14,6 +18,17 @@ namespace vartomel {
 // game goes on; any other failure is a RuntimeError. The callers write the
 // location and hero in memory back to their working files first.
 void SavePosition(Game& game);
+
+// Where a front end keeps its saves beyond the data folder (the web page's
+// storage): run once the save set is written, before the save is said to be
+// done. Nothing when the set is kept; otherwise the reason it is not, in
+// code page 852 and short enough to follow "Pozici se nepodařilo uložit: "
+// in the CPU panel, with the previous save set put back in the folder.
+using KeepSaveSet = std::function<std::optional<std::string>(Game&)>;
+
+// SavePosition, the written set then kept by keep: a set that is not kept
+// is a failed save, shown as one, and the game goes on.
+void SaveAndKeepPosition(Game& game, const KeepSaveSet& keep);
 
 // What F2 and SAVE do: the location and hero in memory written back to their
 // working files, then the position saved, each through the handler table.

@@ -16,10 +16,6 @@ EM_JS(void, PageShow, (const char* bytes, int size), {
     Module.vartomelPresent(HEAPU8.slice(bytes, bytes + size));
 });
 
-EM_JS(void, PageWaitBegins, (), {
-    if (Module.vartomelWaitBegins) Module.vartomelWaitBegins();
-});
-
 // The text typed, in memory the caller frees; 0 on the timeout, -1 when the
 // player leaves.
 EM_ASYNC_JS(int, PageWaitInput, (int timeoutMs, int cursorVisible), {
@@ -55,7 +51,6 @@ void WebConsole::Present(const ScreenImage& image) {
 }
 
 KeyEvent WebConsole::WaitKey(int timeoutMs) {
-    PageWaitBegins();
     if (const auto key = input_.Next()) return {KeyEvent::Kind::kKey, *key};
     const int text = PageWaitInput(timeoutMs, cursorVisible_ ? 1 : 0);
     if (text < 0) return {KeyEvent::Kind::kQuit, {}};

@@ -11,8 +11,6 @@
 //   vartomelWaitInput(timeoutMs, cursor)   a promise of the text typed (a
 //                                          string), null on the timeout, or
 //                                          false when the player leaves
-//   vartomelWaitBegins()                   the game starts to wait for a key
-//                                          (the page saves what changed)
 
 #include <string>
 #include <vector>

@@ -20,6 +20,7 @@
 #include "platform/runtime_error.hpp"
 #include "screen/transcript_writer.hpp"
 #include "session/game.hpp"
+#include "web/page_saves.hpp"
 #include "web/web_console.hpp"
 
 namespace vartomel {
@@ -102,7 +103,10 @@ int main(int argc, char** argv) {
         FakeTimeSource fixedTime(TimeOfDay{12, 0, 0, 0});
         GameClock clock(transcript ? static_cast<TimeSource&>(fixedTime)
                                    : static_cast<TimeSource&>(systemTime));
-        auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), dataDir);
+        // A save lasts once the page has stored it.
+        GameHandlers handlers = DefaultGameHandlers();
+        handlers.savePosition = SaveOnPage;
+        auto game = std::make_unique<Game>(console, clock, handlers, dataDir);
         PageTranscriptObserver observer;
         if (transcript) game->display.transcript = &observer;
         try {

@@ -8,7 +8,8 @@
 //   screenText()  the 50 rows of the screen as lines of text
 //   state         "loading", "playing", "ended", "refused" or "failed"
 //   frames, firstFrameAt, lastKeyToFrame  (performance.now() milliseconds)
-//   saves         how many save sets this page has written
+//   saves         how many save sets this page has stored
+//   failure       the message of the runtime error that ended the game
 //   waiting       while the game waits for a key: { cursorVisible } (a wait
 //                 with the cursor hidden is one for any key)
 //   endingReached the hero walked out of the world
@@ -28,6 +29,7 @@ const TEXTS = {
   noWorld: "Svět se nepodařilo načíst",
   again: "Enter: hrát znovu",
   dropHere: "Pusť složku se světem na stránku.",
+  notSaved: "Pozici se nepodařilo uložit",
 };
 const DATA_DIR = "/world/";
 
@@ -37,6 +39,7 @@ const page = {
   firstFrameAt: 0,
   lastKeyToFrame: 0,
   saves: 0,
+  failure: "",
   waiting: null,
   endingReached: false,
   screenText,
@@ -183,8 +186,36 @@ window.addEventListener("keydown", (event) => {
 
 // ---- saves ----
 
+// How long a save may wait for the database before it counts as failed.
+const SAVE_DEADLINE_MS = 10000;
+
+// The name of a failed save, as the game words it (web/page_saves.cpp).
+function failureName(error) {
+  switch (error?.name) {
+    case "QuotaExceededError":
+      return "full";
+    // The connection closed under the page, as when the site's data was
+    // cleared or evicted: a transaction is refused or aborted.
+    case "InvalidStateError":
+    case "AbortError":
+    case "NotFoundError":
+    case "TransactionInactiveError":
+    case "ClosedError":
+      return "closed";
+    case "TimeoutError":
+      return "unanswered";
+    default:
+      return "failed";
+  }
+}
+
+const failure = (name, message) => Object.assign(new Error(message), { name });
+
 // The saved positions, by a hash of the world's files; in IndexedDB, or
-// in memory where the browser offers none (a private window).
+// in memory where the browser offers none (a private window). A save set
+// is stored whole in one transaction, or not at all. A connection that
+// failed a save (closed by the browser, a quota, a transaction that does
+// not end) is dropped, and a new one is opened for the next.
 async function openSaves() {
   const memory = new Map();
   const inMemory = {
@@ -192,31 +223,77 @@ async function openSaves() {
     get: async (key) => memory.get(key),
     put: async (key, files) => void memory.set(key, files),
   };
-  let database = null;
+  const openDatabase = () => new Promise((resolve, reject) => {
+    const request = indexedDB.open("vartomel", 1);
+    let givenUp = false;
+    request.onupgradeneeded = () => request.result.createObjectStore("saves");
+    request.onsuccess = () => {
+      const database = request.result;
+      if (givenUp) {
+        database.close();
+        return;
+      }
+      // Closed by the browser (the site's data cleared or evicted) or for
+      // another tab's newer version: what it held is gone or out of date.
+      database.onclose = database.onversionchange = () => {
+        database.lost = true;
+        database.close();
+      };
+      resolve(database);
+    };
+    request.onerror = () => reject(request.error);
+    // Another tab holds an older version open: the opening is given up.
+    request.onblocked = () => {
+      givenUp = true;
+      reject(failure("TimeoutError", "blocked by another tab"));
+    };
+  });
+  // A promise of the connection the next transaction uses.
+  let connection;
   try {
-    database = await new Promise((resolve, reject) => {
-      const request = indexedDB.open("vartomel", 1);
-      request.onupgradeneeded = () => request.result.createObjectStore("saves");
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-      request.onblocked = () => reject(new Error("blocked"));
-    });
+    connection = Promise.resolve(await openDatabase());
   } catch {
     return inMemory;
   }
   navigator.storage?.persist?.().catch(() => {});
-  const run = (mode, work) => new Promise((resolve, reject) => {
-    const transaction = database.transaction("saves", mode);
-    const request = work(transaction.objectStore("saves"));
-    transaction.oncomplete = () => resolve(request.result);
-    transaction.onerror = () => reject(transaction.error);
-    transaction.onabort = () => reject(transaction.error);
+  const reopen = () => {
+    connection.then((database) => database.close(), () => {});
+    connection = openDatabase();
+    // A failed opening fails the next save, which opens again.
+    connection.catch(() => {});
+  };
+  const run = async (mode, work) => {
+    const database = await connection;
+    if (database.lost) throw failure("ClosedError", "the database connection was closed");
+    return new Promise((resolve, reject) => {
+      const transaction = database.transaction("saves", mode);
+      const request = work(transaction.objectStore("saves"));
+      const timer = setTimeout(() => {
+        reject(failure("TimeoutError", "the transaction did not end"));
+        try {
+          transaction.abort();
+        } catch {
+          // ended meanwhile
+        }
+      }, SAVE_DEADLINE_MS);
+      const end = (settle) => (value) => {
+        clearTimeout(timer);
+        settle(value);
+      };
+      transaction.oncomplete = end(() => resolve(request.result));
+      transaction.onerror = end(() => reject(transaction.error ?? request.error));
+      transaction.onabort = end(() => reject(transaction.error ?? failure("AbortError", "aborted")));
+    });
+  };
+  // Any failure drops the connection; the next use opens a new one.
+  const guarded = (mode, work) => run(mode, work).catch((error) => {
+    reopen();
+    throw error;
   });
   return {
     lasting: true,
-    get: (key) => run("readonly", (store) => store.get(key)),
-    // The whole set in one transaction: all of it is kept, or none.
-    put: (key, files) => run("readwrite", (store) => store.put(files, key)),
+    get: (key) => guarded("readonly", (store) => store.get(key)),
+    put: (key, files) => guarded("readwrite", (store) => store.put(files, key)),
   };
 }
 
@@ -306,8 +383,12 @@ function newModule() {
   return VartomelModule({ print: () => {}, printErr: (text) => console.warn(text) });
 }
 
+// A game that failed left the emulator as it drew: the game's screen, its
+// scroll region and its modes (the line wrap off among them). A full reset
+// (ESC c, in order after the game's last frame) brings the normal screen,
+// which wraps the message whole however long it is.
 function showFailure(message) {
-  terminal.write("\x1b[0m\x1b[?1049l\x1b[H\x1b[2J\x1b[?25l");
+  terminal.write("\x1bc\x1b[?25l");
   terminal.write(`\x1b[91mvartomel: ${message}\x1b[0m\r\n`);
 }
 
@@ -319,6 +400,7 @@ async function play(world, files, unused = null) {
   againButton.hidden = true;
   page.state = "loading";
   page.endingReached = false;
+  page.failure = "";
   pendingInput = [];
   quitRequested = false;
   terminal.reset();
@@ -336,22 +418,10 @@ async function play(world, files, unused = null) {
   }
 
   let saveFiles = [];
-  let lastSignature = "";
   let module = null;
-  const signature = () => {
-    try {
-      const s = module.FS.stat(DATA_DIR + "datasave.cfg");
-      return `${s.ino}:${s.mtime.getTime()}:${s.size}`;
-    } catch {
-      return "";
-    }
-  };
-  // The packing replaces the set before the game waits for the next key:
-  // a new table then means a complete new set.
-  const saveIfChanged = () => {
-    const now = signature();
-    if (now === lastSignature || now === "") return;
-    lastSignature = now;
+  // The game has just written a save set, and says it is saved only once
+  // it is stored (web/page_saves.hpp): "" then, or the failure's name.
+  const keepSave = async () => {
     const set = {};
     for (const name of saveFiles) {
       try {
@@ -360,10 +430,15 @@ async function play(world, files, unused = null) {
         // not part of this set
       }
     }
-    saves
-      .put(key, set)
-      .then(() => ++page.saves)
-      .catch((error) => say(`Pozici se nepodařilo uložit: ${error}`));
+    try {
+      await saves.put(key, set);
+    } catch (error) {
+      say(`${TEXTS.notSaved}: ${error?.message ?? error}`);
+      return failureName(error);
+    }
+    ++page.saves;
+    if (note.textContent.startsWith(TEXTS.notSaved)) say("");
+    return "";
   };
 
   module = unused ?? (await newModule());
@@ -379,12 +454,12 @@ async function play(world, files, unused = null) {
       });
     },
     vartomelWaitInput: waitInput,
-    vartomelWaitBegins: saveIfChanged,
+    vartomelKeepSave: keepSave,
     vartomelEnded: (code, message, endingReached) => {
-      saveIfChanged();
       page.endingReached = endingReached;
       if (code !== 0) {
-        showFailure(message.replaceAll(DATA_DIR, ""));
+        page.failure = message.replaceAll(DATA_DIR, "");
+        showFailure(page.failure);
         page.state = "failed";
       } else {
         page.state = "ended";
@@ -399,7 +474,6 @@ async function play(world, files, unused = null) {
   for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(DATA_DIR + name, bytes);
   const saved = await saves.get(key).catch(() => undefined);
   if (saved) for (const [name, bytes] of Object.entries(saved)) module.FS.writeFile(DATA_DIR + name, bytes);
-  lastSignature = signature();
   page.state = "playing";
   terminal.focus();
   module.callMain([DATA_DIR]);

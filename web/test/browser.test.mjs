@@ -1,7 +1,8 @@
 // The web page in headless Chromium (Debian's chromium, driven by
 // playwright-core): the demo world from the logo to the main screen, typing,
-// composed Czech text, the help, a save kept across a reload, a second tab
-// refused and a damaged world's runtime error. The screen is read from the
+// composed Czech text, the help, a save kept across a reload, a save the
+// browser did not keep, a second tab refused and a damaged world's runtime
+// error. The screen is read from the
 // emulator's buffer (window.vartomel.screenText()).
 //   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
 // The browser is the chromium on PATH, or VARTOMEL_CHROMIUM; worlds are built
@@ -59,6 +60,18 @@ async function waitForScreen(page, text) {
                              { polling: 20, timeout: 15000 })
     .catch(async () => assert.fail(`the screen never showed "${text}":\n${await screen(page)}`));
 }
+
+// The lines on the screen, each line that wrapped joined up again.
+const logicalLines = (page) => page.evaluate(() => {
+  const buffer = window.vartomel.terminal.buffer.active;
+  const lines = [];
+  for (let y = 0; y < buffer.length; ++y) {
+    const line = buffer.getLine(y);
+    if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += line.translateToString();
+    else lines.push(line.translateToString());
+  }
+  return lines.map((line) => line.trimEnd());
+});
 
 // The rows of the message panel.
 async function messagePanel(page) {
@@ -184,6 +197,77 @@ describe("the page", () => {
     await context.close();
   });
 
+  // The ways a save set can fail to be stored, and the reason the CPU panel gives.
+  const STORAGE_FAILURES = [
+    {
+      name: "the site's data cleared under the game (as the player or the browser's eviction does)",
+      reason: "úložiště se zavřelo",
+      fail: async (context, page) => {
+        const devtools = await context.newCDPSession(page);
+        await devtools.send("Storage.clearDataForOrigin",
+                            { origin: new URL(address).origin, storageTypes: "all" });
+        await devtools.detach();
+      },
+    },
+    {
+      name: "the storage's quota full for the next save",
+      reason: "úložiště je plné",
+      fail: (context, page) => page.evaluate(() => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function () {
+          IDBObjectStore.prototype.put = put;
+          throw new DOMException("the quota is used up", "QuotaExceededError");
+        };
+      }),
+    },
+  ];
+  const SKALISKA = "Pláž tu končí";
+  const VRAK = "Stojíš v rozlámaném trupu";
+  // Waits until the message panel shows the place last of the two.
+  const placeShown = (page, place, other) => page.waitForFunction(([wanted, before]) => {
+    const text = window.vartomel.screenText();
+    return text.lastIndexOf(wanted) > text.lastIndexOf(before);
+  }, [place, other], { polling: 20, timeout: 15000 })
+    .catch(async () => assert.fail(`the screen did not show "${place}" last:\n${await screen(page)}`));
+
+  for (const failure of STORAGE_FAILURES) {
+    test(`says a save was not saved when it could not be stored: ${failure.name}`, async () => {
+      const context = await browser.newContext();
+      const page = await open(context);
+      await toMainScreen(page);
+      await command(page, "z");
+      await placeShown(page, SKALISKA, VRAK);
+      await command(page, "save");
+      await waitForScreen(page, "Pozice byla úspěšně uložena");
+      assert.equal(await page.evaluate(() => window.vartomel.saves), 1);
+
+      await failure.fail(context, page);
+      await command(page, "z");
+      await placeShown(page, VRAK, SKALISKA);
+      await command(page, "save");
+      const notSaved = `Pozici se nepodařilo uložit: ${failure.reason}`;
+      await waitForScreen(page, notSaved);
+      assert.ok((await screen(page)).split("\n")[1].includes(notSaved), "not in the CPU panel");
+      assert.equal(await page.evaluate(() => window.vartomel.saves), 1);
+      // The failed save changed nothing: a load brings back the one before.
+      await command(page, "load");
+      await placeShown(page, SKALISKA, VRAK);
+
+      // The page has opened its database again: the next save is stored,
+      // and is there after a reload.
+      await command(page, "z");
+      await placeShown(page, VRAK, SKALISKA);
+      await command(page, "save");
+      await waitForScreen(page, "Pozice byla úspěšně uložena");
+      assert.equal(await page.evaluate(() => window.vartomel.saves), 2);
+      await page.reload();
+      await toMainScreen(page);
+      await command(page, "load");
+      await waitForScreen(page, VRAK);
+      await context.close();
+    });
+  }
+
   test("plays without IndexedDB and says once that saves last only until the page closes",
        async () => {
     const context = await browser.newContext();
@@ -293,6 +377,11 @@ describe("the page", () => {
     await waitForScreen(page, "runtime error");
     assert.equal(await page.evaluate(() => window.vartomel.state), "failed");
     assert.match(await screen(page), /vartomel: runtime error 201 .* data\.cfg/);
+    // Whole, wrapped over as many rows as it takes.
+    const failure = await page.evaluate(() => window.vartomel.failure);
+    assert.ok(`vartomel: ${failure}`.length > 80, failure);
+    assert.ok((await logicalLines(page)).includes(`vartomel: ${failure}`),
+              `the message is not shown whole:\n${await screen(page)}`);
     await context.close();
   });
 });
