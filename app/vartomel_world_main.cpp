@@ -17,12 +17,11 @@ int main(int argc, char** argv) {
     // for them (play, test, solve); any verb removes its temporary folders
     // before the process ends by the signal.
     const vartomel::StopSignals signals;
+    // The tool flushes standard output at the end of every verb, and output
+    // it could not write fails the run (exit 1, a message on stderr).
     const int code = vartomel::RunReportingFailures("vartomel-world", [&] {
-        const int run = vartomel::RunVartomelWorld(arguments, std::cout, std::cerr);
-        std::cout.flush();
-        return run;
+        return vartomel::RunVartomelWorld(arguments, std::cout, std::cerr);
     });
-    std::cout.flush();
     std::cerr.flush();
     signals.Resend();
     return code;

@@ -78,13 +78,7 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
     // A game playing in the folder keeps its files there: the world is not
     // swapped under it.
     FileLock playing;
-    std::error_code missing;
-    if (std::filesystem::is_directory(target, missing) &&
-        !playing.TryLock(WithSeparator(target) + std::string(NameOf(DataFile::kLock)))) {
-        err << "vartomel-world: a game is playing in " << target
-            << "; end it before building the world there\n";
-        return kToolErrors;
-    }
+    if (!KeepGamesOut(playing, target, "building the world", err)) return kToolErrors;
     // What a game's crash left (a save set's temporaries and commit marker,
     // plain files) is recovered first, as the game's next start would, so
     // that the position kept is the last one saved.
@@ -134,7 +128,8 @@ extern const ToolVerb kBuildVerb = {
     "place only when complete, so a failed build leaves DIR as it was; a DIR\n"
     "that is a link to a folder is built into that folder. A saved position in\n"
     "DIR is kept (what a game's crash left of a save is recovered first, as the\n"
-    "game's start would); DIR may hold no files that are not part of a world.\n",
+    "game's start would); DIR may hold no files that are not part of a world.\n"
+    "A DIR a game is playing in is refused.\n",
     RunBuild,
 };
 

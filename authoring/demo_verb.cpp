@@ -17,9 +17,10 @@ constexpr ArgumentRules kRules{"demo", "DIR", {}};
 int RunDemo(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
     const VerbArguments parsed = ParseVerbArguments(given, kRules);
     (void)out;
-    (void)err;
-    // The demo goes into a folder of its own, made when it is missing.
+    FileLock playing;
+    if (!KeepGamesOut(playing, parsed.operand, "writing the demo", err)) return kToolErrors;
     const std::string dir = WithSeparator(parsed.operand);
+    // The demo goes into a folder of its own, made when it is missing.
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     WritePackedWorld(DemoWorld(), dir, DemoLogo());
@@ -36,8 +37,9 @@ extern const ToolVerb kDemoVerb = {
     "usage: vartomel-world demo DIR\n"
     "\n"
     "Writes a tiny built-in sample world into DIR, packed, with its logo; a\n"
-    "saved position in DIR is left alone. (The demo that scripts/play plays is\n"
-    "built from the source folder worlds/demo.)\n",
+    "saved position in DIR is left alone; a DIR a game is playing in is refused\n"
+    "(exit 2). (The demo that scripts/play plays is built from the source folder\n"
+    "worlds/demo.)\n",
     RunDemo,
 };
 

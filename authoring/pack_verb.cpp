@@ -3,6 +3,7 @@
 #include "authoring/plain_world_files.hpp"
 #include "authoring/source_verbs.hpp"
 #include "authoring/verb_arguments.hpp"
+#include "authoring/verb_support.hpp"
 
 namespace vartomel {
 
@@ -12,6 +13,10 @@ constexpr ArgumentRules kRules{"pack", "DIR", {}};
 
 int RunPack(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
     const VerbArguments parsed = ParseVerbArguments(given, kRules);
+    // A game playing in the folder starts from its packed files: they are not
+    // replaced under it.
+    FileLock playing;
+    if (!KeepGamesOut(playing, parsed.operand, "packing the world", err)) return kToolErrors;
     return PackWorldFolder(parsed.operand, out, err);
 }
 
@@ -24,7 +29,8 @@ extern const ToolVerb kPackVerb = {
     "usage: vartomel-world pack DIR\n"
     "\n"
     "Packs the 13 plain world files DIR/*.dta into DIR/*.kpf and a new\n"
-    "DIR/data.cfg. The plain files stay.\n",
+    "DIR/data.cfg. The plain files stay. A DIR a game is playing in is refused\n"
+    "(exit 2).\n",
     RunPack,
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "authoring/source_verbs.hpp"
+#include "authoring/verb_arguments.hpp"
 #include "authoring/world_json_schema.hpp"
 
 namespace vartomel {
@@ -23,18 +24,25 @@ constexpr const char* kSchemaHelp =
     "docs/world.schema.json is this schema.\n";
 
 int RunSchema(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+    std::span<const std::string> rest = arguments;
+    std::string path;
+    if (!rest.empty() && rest[0] == "-o" && rest.size() >= 2 && !rest[1].empty()) {
+        path = rest[1];
+        rest = rest.subspan(2);
+    }
+    // "--" ends the options, as in every verb; no operand may follow it.
+    if (!rest.empty() && rest[0] == kEndOfOptions) rest = rest.subspan(1);
+    if (!rest.empty()) throw UsageError("schema takes nothing, or -o FILE");
     const std::string schema = WorldJsonSchemaText();
-    if (arguments.empty()) {
+    if (path.empty()) {
         out << schema;
         return kToolDone;
     }
-    if (arguments.size() != 2 || arguments[0] != "-o" || arguments[1].empty())
-        throw UsageError("schema takes nothing, or -o FILE");
-    std::ofstream file(arguments[1], std::ios::binary | std::ios::trunc);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << schema;
     file.close();
     if (!file) {
-        err << "vartomel-world: cannot write " << arguments[1] << "\n";
+        err << "vartomel-world: cannot write " << path << "\n";
         return kToolErrors;
     }
     return kToolDone;

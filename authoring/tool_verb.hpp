@@ -14,11 +14,12 @@
 namespace vartomel {
 
 // The tool's exit codes: 0 done (check: clean, warnings allowed), 1 check
-// --strict found warnings or a test failed, 2 a usage error, a source error
-// or a damaged world; a runtime error that is none of these propagates to
-// main, which exits with its number.
+// --strict found warnings, a test failed or the output could not be written,
+// 2 a usage error, a source error or a damaged world; a runtime error that is
+// none of these propagates to main, which exits with its number.
 inline constexpr int kToolDone = 0;
 inline constexpr int kToolWarnings = 1;
+inline constexpr int kToolOutputLost = 1;
 inline constexpr int kToolErrors = 2;
 
 struct ToolVerb {

@@ -3,6 +3,7 @@
 #include "authoring/plain_world_files.hpp"
 #include "authoring/source_verbs.hpp"
 #include "authoring/verb_arguments.hpp"
+#include "authoring/verb_support.hpp"
 
 namespace vartomel {
 
@@ -12,6 +13,10 @@ constexpr ArgumentRules kRules{"unpack", "DIR", {}};
 
 int RunUnpack(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
     const VerbArguments parsed = ParseVerbArguments(given, kRules);
+    // A game playing in the folder plays in its plain files: they are not
+    // written under it.
+    FileLock playing;
+    if (!KeepGamesOut(playing, parsed.operand, "unpacking the world", err)) return kToolErrors;
     return UnpackWorldFolder(parsed.operand, out, err);
 }
 
@@ -24,7 +29,8 @@ extern const ToolVerb kUnpackVerb = {
     "usage: vartomel-world unpack DIR\n"
     "\n"
     "Rebuilds the 13 plain world files DIR/*.dta from DIR/*.kpf and\n"
-    "DIR/data.cfg. The packed files stay.\n",
+    "DIR/data.cfg. The packed files stay. A DIR a game is playing in is refused\n"
+    "(exit 2).\n",
     RunUnpack,
 };
 

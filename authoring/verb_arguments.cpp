@@ -27,9 +27,12 @@ VerbArguments ParseVerbArguments(std::span<const std::string> arguments,
                                  const ArgumentRules& rules) {
     VerbArguments parsed;
     bool hasOperand = false;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument.starts_with("-") && argument.size() > 1) {
+        if (argument == kEndOfOptions && !optionsEnded) {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.starts_with("-") && argument.size() > 1) {
             const OptionRule* option = FindOption(rules, argument);
             if (option == nullptr)
                 throw UsageError(Text(rules.verb) + " has no option " + argument);

@@ -1,7 +1,9 @@
 #pragma once
 // The arguments of a verb: at most one operand (a folder or file) and the
 // options the verb knows, each a flag ("--strict") or an option with a value
-// ("-o DIR"). Anything else is a UsageError that says what is wrong.
+// ("-o DIR"). "--" ends the options: every argument after it is an operand,
+// so that a folder named "-dash" can be given. Anything else is a UsageError
+// that says what is wrong.
 
 #include <map>
 #include <span>
@@ -9,6 +11,8 @@
 #include <string_view>
 
 namespace vartomel {
+
+inline constexpr std::string_view kEndOfOptions = "--";
 
 struct OptionRule {
     std::string_view name;   // "-o", "--strict"

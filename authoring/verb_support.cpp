@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 
+#include "packing/data_file_table.hpp"
 #include "platform/record_file.hpp"
 
 namespace vartomel {
@@ -28,6 +30,17 @@ void WriteBytesFile(const std::string& path, std::string_view bytes) {
     file.WriteBlock(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     file.Close();
+}
+
+bool KeepGamesOut(FileLock& lock, const std::string& dir, std::string_view doing,
+                  std::ostream& err) {
+    std::error_code missing;
+    if (!std::filesystem::is_directory(dir, missing) ||
+        lock.TryLock(PathIn(WithSeparator(dir), DataFile::kLock)))
+        return true;
+    err << "vartomel-world: a game is playing in " << dir << "; end it before " << doing
+        << " there\n";
+    return false;
 }
 
 std::string WorldCounts(const SourceWorld& source) {

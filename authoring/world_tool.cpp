@@ -1,9 +1,12 @@
 #include "authoring/world_tool.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "authoring/input_file.hpp"
+#include "authoring/verb_arguments.hpp"
 
 namespace vartomel {
 
@@ -24,8 +27,10 @@ constexpr const char* kIntroduction =
 constexpr const char* kClosing =
     "\n"
     "vartomel-world VERB --help explains a verb, --version names the version.\n"
-    "Exit codes: 0 done, 1 warnings (check --strict) or a failed test, 2 a usage\n"
-    "error, an error in a source or a damaged world.\n";
+    "Options end at --: an operand after it may start with a dash.\n"
+    "Exit codes: 0 done, 1 warnings (check --strict), a failed test or output\n"
+    "that could not be written, 2 a usage error, an error in a source or a\n"
+    "damaged world.\n";
 
 const ToolVerb* FindVerb(ToolVerbs verbs, std::string_view name) {
     for (const ToolVerb* verb : verbs)
@@ -92,6 +97,61 @@ bool AsksForHelp(const std::string& argument) {
     return argument == "--help" || argument == "-h";
 }
 
+// What a verb printed has reached its reader only once it is flushed: output
+// that could not be written (a full disk, a closed or broken standard output)
+// is said on err, however the verb ended.
+bool OutputWritten(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (!out.fail()) return true;
+    const int error = errno;
+    err << kToolName << ": cannot write to standard output";
+    if (error != 0) err << ": " << std::strerror(error);
+    err << "\n";
+    return false;
+}
+
+int RunArguments(ToolVerbs verbs, const std::vector<std::string>& arguments, std::ostream& out,
+                 std::ostream& err) {
+    if (arguments.empty()) return Usage(verbs, err, "no verb given");
+    const std::string& name = arguments[0];
+    const std::span<const std::string> rest(arguments.begin() + 1, arguments.end());
+    if (name == "--version" && rest.empty()) {
+        out << kToolName << " " << kToolVersion << "\n";
+        return kToolDone;
+    }
+    if (AsksForHelp(name) || name == "help") {
+        if (rest.empty()) {
+            out << Overview(verbs);
+            return kToolDone;
+        }
+        const ToolVerb* verb = rest.size() == 1 ? FindVerb(verbs, rest[0]) : nullptr;
+        if (verb == nullptr)
+            return Usage(verbs, err,
+                         rest.size() == 1 ? UnknownVerb(verbs, rest[0]) : "help explains one verb");
+        out << verb->help;
+        return kToolDone;
+    }
+    const ToolVerb* verb = FindVerb(verbs, name);
+    if (verb == nullptr) return Usage(verbs, err, UnknownVerb(verbs, name));
+    // After "--" every argument is an operand, "--help" too.
+    const auto options = std::find(rest.begin(), rest.end(), kEndOfOptions);
+    if (std::any_of(rest.begin(), options, AsksForHelp)) {
+        out << verb->help;
+        return kToolDone;
+    }
+    try {
+        return verb->run(rest, out, err);
+    } catch (const UsageError& wrong) {
+        return Usage(verbs, err, wrong.what());
+    } catch (const InputRefused& refused) {
+        // An input that is no regular file, or too large to be one of its kind.
+        out.flush();
+        err << kToolName << ": " << refused.what() << "\n";
+        return kToolErrors;
+    }
+}
+
 }  // namespace
 
 std::string WorldToolUsage(ToolVerbs verbs) {
@@ -120,41 +180,18 @@ std::string WorldToolUsage(ToolVerbs verbs) {
 
 int RunWorldTool(ToolVerbs verbs, const std::vector<std::string>& arguments, std::ostream& out,
                  std::ostream& err) {
-    if (arguments.empty()) return Usage(verbs, err, "no verb given");
-    const std::string& name = arguments[0];
-    const std::span<const std::string> rest(arguments.begin() + 1, arguments.end());
-    if (name == "--version" && rest.empty()) {
-        out << kToolName << " " << kToolVersion << "\n";
-        return kToolDone;
-    }
-    if (AsksForHelp(name) || name == "help") {
-        if (rest.empty()) {
-            out << Overview(verbs);
-            return kToolDone;
-        }
-        const ToolVerb* verb = rest.size() == 1 ? FindVerb(verbs, rest[0]) : nullptr;
-        if (verb == nullptr)
-            return Usage(verbs, err,
-                         rest.size() == 1 ? UnknownVerb(verbs, rest[0]) : "help explains one verb");
-        out << verb->help;
-        return kToolDone;
-    }
-    const ToolVerb* verb = FindVerb(verbs, name);
-    if (verb == nullptr) return Usage(verbs, err, UnknownVerb(verbs, name));
-    if (std::any_of(rest.begin(), rest.end(), AsksForHelp)) {
-        out << verb->help;
-        return kToolDone;
-    }
+    int code = kToolDone;
     try {
-        return verb->run(rest, out, err);
-    } catch (const UsageError& wrong) {
-        return Usage(verbs, err, wrong.what());
-    } catch (const InputRefused& refused) {
-        // An input that is no regular file, or too large to be one of its kind.
-        out.flush();
-        err << kToolName << ": " << refused.what() << "\n";
-        return kToolErrors;
+        code = RunArguments(verbs, arguments, out, err);
+    } catch (...) {
+        // A runtime error ends the run with its own number; lost output is
+        // said all the same.
+        OutputWritten(out, err);
+        throw;
     }
+    // A run that failed already keeps its code.
+    if (!OutputWritten(out, err) && code == kToolDone) return kToolOutputLost;
+    return code;
 }
 
 }  // namespace vartomel

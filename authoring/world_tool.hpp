@@ -5,6 +5,9 @@
 // the table). Besides the verbs it answers --help, VERB --help, help VERB
 // and --version. A usage error says what is wrong, prints the usage and
 // exits with kToolErrors (2); so does an input the tool refuses to read.
+// Whatever the verb, out is flushed at the end, and output that could not be
+// written (a full disk at standard output) is said on err and fails the run
+// (kToolOutputLost, 1).
 
 #include <ostream>
 #include <span>

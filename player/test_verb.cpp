@@ -143,7 +143,8 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
     const bool bless = arguments.Has("--bless");
     const ScratchWorld scratch;
     std::ostringstream built;
-    const std::string buildArguments[] = {arguments.operand, "-o", scratch.World()};
+    const std::string buildArguments[] = {"-o", scratch.World(), std::string(kEndOfOptions),
+                                          arguments.operand};
     if (const int code = kBuildVerb.run(std::span<const std::string>(buildArguments), built, err);
         code != kToolDone)
         return code;

@@ -106,13 +106,16 @@ void WriteSolveText(const SolveResult& result, const std::string& world, std::os
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", result.seconds);
+    char memory[32];
+    std::snprintf(memory, sizeof memory, "%.1f",
+                  static_cast<double>(result.memoryBytes) / (1024.0 * 1024.0));
     out << "positions: " << result.states << ", "
         << (result.complete       ? "search complete"
             : result.stoppedAtWin ? "search stopped at the way to the ending"
             : result.interrupted  ? "search stopped by a signal"
                                   : "search cut by the budget")
-        << ", " << result.commandsRun << " commands in " << seconds << " s, about "
-        << (result.memoryBytes + 1023) / 1024 << " KiB\n";
+        << ", " << result.commandsRun << " commands in " << seconds << " s, peak memory " << memory
+        << " MiB\n";
 }
 
 void WriteSolveJson(const SolveResult& result, std::ostream& out) {

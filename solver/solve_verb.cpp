@@ -152,9 +152,12 @@ int ReportSolve(const VerbArguments& arguments, const SolveResult& result, const
 
 int RunSolvingCheck(std::span<const std::string> given, std::ostream& out, std::ostream& err) {
     const VerbArguments arguments = ParseVerbArguments(given, kCheckRules);
+    // The check's own arguments: all but --solve (an operand after "--" may
+    // be named so).
+    const auto operands = std::find(given.begin(), given.end(), kEndOfOptions);
     std::vector<std::string> check;
-    for (const std::string& argument : given)
-        if (argument != "--solve") check.push_back(argument);
+    for (auto argument = given.begin(); argument != given.end(); ++argument)
+        if (argument >= operands || *argument != "--solve") check.push_back(*argument);
     const int checked = kCheckVerb.run(check, out, err);
     if (!arguments.Has("--solve")) return checked;
     const bool strict = arguments.Has("--strict");

@@ -10,6 +10,7 @@
 
 #include "platform/cp852.hpp"
 #include "solver/item_order.hpp"
+#include "solver/peak_memory.hpp"
 #include "solver/reach.hpp"
 #include "solver/record_bytes.hpp"
 #include "solver/search_worker.hpp"
@@ -290,10 +291,8 @@ SolveResult Search::Run() {
     TextCatalogue& texts = workers_[0]->Texts();
     for (std::size_t w = 1; w < workers_.size(); ++w) texts.TakeShown(workers_[w]->Texts());
     result.unreachable.texts = texts.Unshown();
-    result.memoryBytes = pools_.heroes.ByteCount() + pools_.stages.ByteCount() +
-                         pools_.creatureFiles.ByteCount() + pools_.locations.ByteCount() +
-                         table_.Count() * (table_.Width() + 3) * sizeof(std::uint32_t) +
-                         edges_.size() * sizeof(std::uint32_t);
+    // Taken after the dead-end analysis, whose tables come on top of the search's.
+    result.memoryBytes = PeakResidentBytes();
     result.seconds = elapsed();
     return result;
 }

@@ -80,6 +80,8 @@ struct SolveResult {
     std::size_t states = 0;
     std::size_t commandsRun = 0;
     double seconds = 0;
+    // The process's peak resident memory when the search had ended
+    // (solver/peak_memory.hpp).
     std::size_t memoryBytes = 0;
     // Positions that differed only in the order of items in a list were
     // taken as one (no typed name fits two items; solver/item_order.hpp).

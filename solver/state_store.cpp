@@ -37,7 +37,6 @@ std::uint32_t PartPool::Intern(std::span<const std::uint8_t> bytes, std::uint64_
     const auto part = static_cast<std::uint32_t>(parts_.size());
     parts_.emplace_back(bytes.begin(), bytes.end());
     byHash_.emplace(hash, part);
-    bytes_ += bytes.size();
     return part;
 }
 

@@ -26,12 +26,10 @@ class PartPool {
     std::uint32_t Intern(std::span<const std::uint8_t> bytes, std::uint64_t hash);
     std::span<const std::uint8_t> Bytes(std::uint32_t part) const { return parts_[part]; }
     std::size_t Count() const { return parts_.size(); }
-    std::size_t ByteCount() const { return bytes_; }
 
   private:
     std::vector<std::vector<std::uint8_t>> parts_;
     std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_;
-    std::size_t bytes_ = 0;
 };
 
 // The positions, each a row of part numbers of the same width, of which the

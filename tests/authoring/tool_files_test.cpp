@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "packing/data_file_table.hpp"
+#include "platform/file_lock.hpp"
 #include "platform/runtime_error.hpp"
 #include "player/headless_player.hpp"
 #include "tests/authoring/source_folder.hpp"
@@ -206,6 +207,29 @@ TEST(ToolFiles, PackAndUnpackRefuseBadInputAndLeaveNoPartOfAFile) {
     EXPECT_EQ(unpacked.at("geroj.dta"), packed.at("geroj.dta"));
     for (const auto& [name, bytes] : unpacked) EXPECT_FALSE(name.ends_with(".tmp")) << name;
     EXPECT_EQ(unpacked.count("pred.dta"), 0u);
+}
+
+// A game playing in a folder holds its lock (vartomel.lock): every verb that
+// writes a world folder refuses it, as build does, and changes nothing there.
+TEST(ToolFiles, AFolderAGameIsPlayingInIsLeftAloneByEveryVerbThatWritesOne) {
+    const SourceFolder folder(kSmallWorld);
+    ASSERT_EQ(folder.Build().code, 0);
+    const fs::path world = folder.Out();
+    ASSERT_EQ(RunTool({"unpack", world.string()}).code, 0);
+    const auto before = FolderFiles(world);
+    FileLock game;
+    ASSERT_TRUE(game.TryLock((world / "vartomel.lock").string()));
+    for (const auto& [verb, doing] :
+         {std::pair{"demo", "writing the demo"}, std::pair{"pack", "packing the world"},
+          std::pair{"unpack", "unpacking the world"}}) {
+        SCOPED_TRACE(verb);
+        const testing::ToolResult refused = RunTool({verb, world.string()});
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_EQ(refused.err, "vartomel-world: a game is playing in " + world.string() +
+                                   "; end it before " + doing + " there\n");
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(FolderFiles(world), before);
+    }
 }
 
 }  // namespace

@@ -64,6 +64,12 @@ TEST(WorldToolHelp, EachUsageErrorSaysWhatIsWrong) {
         {{"play", "dir"}, "play needs --keys SCRIPT"},
         {{"pack", ""}, "pack was given an empty DIR"},
         {{"--help", "chekc"}, "unknown verb 'chekc'; did you mean check?"},
+        // After "--" every argument is an operand, one that looks like an option too.
+        {{"build", "--", "src", "-o", "out"}, "build takes one SOURCE; '-o' is one too many"},
+        {{"check", "--", "a", "--strict"},
+         "check takes one SOURCE|DIR; '--strict' is one too many"},
+        {{"check", "--strict", "--"}, "check needs SOURCE|DIR"},
+        {{"schema", "--", "-o", "file"}, "schema takes nothing, or -o FILE"},
     };
     for (const auto& [arguments, message] : cases) {
         SCOPED_TRACE(arguments.empty() ? "" : arguments.front());
@@ -77,6 +83,25 @@ TEST(WorldToolHelp, EachUsageErrorSaysWhatIsWrong) {
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("vartomel-world ", 0), 0u);
     EXPECT_GT(version.out.size(), std::string("vartomel-world \n").size());
+}
+
+// Output that cannot be written fails a run that would have succeeded (exit
+// 1); a run that failed anyway keeps its own code. Either way stderr says so.
+TEST(WorldToolHelp, OutputThatCannotBeWrittenFailsTheRun) {
+    const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+        {{"--version"}, 1},
+        {{"schema"}, 1},
+        {{"check", "/nonexistent/world"}, 2},
+    };
+    for (const auto& [arguments, code] : cases) {
+        SCOPED_TRACE(arguments.front());
+        std::ostream lost(nullptr);  // a stream that takes nothing
+        std::ostringstream err;
+        EXPECT_EQ(RunVartomelWorld(arguments, lost, err), code);
+        EXPECT_NE(err.str().find("vartomel-world: cannot write to standard output"),
+                  std::string::npos)
+            << err.str();
+    }
 }
 
 TEST(WorldToolHelp, TheBinaryExitsWithTheToolsCodes) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,14 +133,16 @@ ProgramResult RunningProgram::Finish() {
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     int status = 0;
     pid_t done = 0;
-    while ((done = ::waitpid(child_, &status, WNOHANG)) == 0 &&
+    rusage usage{};
+    while ((done = ::wait4(child_, &status, WNOHANG, &usage)) == 0 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (done == 0) {
         ::kill(child_, SIGKILL);
-        ::waitpid(child_, &status, 0);
+        ::wait4(child_, &status, 0, &usage);
         result.timedOut = true;
     }
+    result.peakResidentKiB = usage.ru_maxrss;
     child_ = -1;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);

@@ -28,6 +28,7 @@ struct ProgramRun {
 struct ProgramResult {
     int exitCode = -1;  // the exit status, or -1 when a signal ended the program
     int signal = 0;
+    long peakResidentKiB = 0;  // the program's peak resident memory, as the kernel counted it
     std::string output;
     std::string errors;  // ends with a line of the harness's own when the run timed out
     bool timedOut = false;
