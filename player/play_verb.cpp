@@ -24,9 +24,11 @@ int Play(std::span<const std::string> given, std::ostream& out, std::ostream& er
     std::string script;
     try {
         script = ReadInputFile(scriptPath, kMostKeyScriptBytes);
-    } catch (const RuntimeError&) {
-        err << "vartomel-world: cannot read the key script " << scriptPath
-            << ": there is no such file\n";
+    } catch (const RuntimeError& missing) {
+        err << "vartomel-world: cannot read the key script " << scriptPath << ": "
+            << (missing.Number() == kPathNotFound ? "a folder on its path is not there"
+                                                  : "there is no such file")
+            << "\n";
         return kToolErrors;
     } catch (const InputRefused& refused) {
         err << "vartomel-world: the key script " << refused.what() << "\n";

@@ -78,11 +78,15 @@ std::vector<std::string> TestNames(const std::string& source) {
     return names;
 }
 
+// The file's bytes; nothing when there is no such file. A file that is
+// there but cannot be read (a FIFO, too large, no permission) is an
+// InputRefused the caller reports as such, never as missing.
 std::optional<std::string> ReadIfThere(const std::string& path, std::uintmax_t mostBytes) {
     try {
         return ReadInputFile(path, mostBytes);
-    } catch (const RuntimeError&) {
-        return std::nullopt;
+    } catch (const RuntimeError& error) {
+        if (error.Number() == kFileNotFound || error.Number() == kPathNotFound) return std::nullopt;
+        throw;
     }
 }
 
@@ -105,11 +109,12 @@ std::set<std::string> DeliberateDeadEnds(const std::string& source) {
 // The solver within its small budget (as check --solve): a dead end it finds
 // fails unless SOURCE/tests/dead-ends.txt lists it as deliberate, and so does
 // a complete search that never reaches the ending. False when it failed (or
-// could not run, which err tells).
+// could not run, which err tells and `ran` says).
 template <typename Fail>
 bool SolvedWell(const std::string& operand, const std::string& source, const StopSignals& signals,
-                std::ostream& out, std::ostream& err, Fail&& fail) {
+                std::ostream& out, std::ostream& err, Fail&& fail, bool& ran) {
     const std::optional<SolveResult> solved = SolveBriefly(operand, signals.Flag(), err);
+    ran = solved.has_value() || signals.Caught() != 0;
     if (!solved) return false;
     bool well = true;
     if (solved->complete && !solved->winnable) {
@@ -154,57 +159,71 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
         out << "FAIL " << what << "\n";
         ++failed;
     };
+    // A file that is there but cannot be read fails its test, and the others run.
+    const auto refused = [&](const InputRefused& error) {
+        fail(std::string(error.what()) + " (it cannot be read)");
+    };
     try {
-        if (const auto walkthrough = ReadIfThere(source + kWalkthrough, kMostKeyScriptBytes)) {
-            const HeadlessResult result =
-                PlayHeadless(scratch.World(), *walkthrough, signals.Flag());
-            if (result.errorNumber != 0)
-                fail(std::string(kWalkthrough) + ": " + result.error);
-            else if (!result.endingReached)
-                fail(std::string(kWalkthrough) + ": the script did not reach the world's ending");
-            else
-                ++passed, out << "ok   " << kWalkthrough << " reaches the ending\n";
-        } else {
-            out << "note: " << source << kWalkthrough
-                << " is missing: nothing shows that the ending can be reached\n";
+        try {
+            if (const auto walkthrough = ReadIfThere(source + kWalkthrough, kMostKeyScriptBytes)) {
+                const HeadlessResult result =
+                    PlayHeadless(scratch.World(), *walkthrough, signals.Flag());
+                if (result.errorNumber != 0)
+                    fail(std::string(kWalkthrough) + ": " + result.error);
+                else if (!result.endingReached)
+                    fail(std::string(kWalkthrough) +
+                         ": the script did not reach the world's ending");
+                else
+                    ++passed, out << "ok   " << kWalkthrough << " reaches the ending\n";
+            } else {
+                out << "note: " << source << kWalkthrough
+                    << " is missing: nothing shows that the ending can be reached\n";
+            }
+        } catch (const InputRefused& error) {
+            refused(error);
         }
         for (const std::string& name : TestNames(source)) {
             if (signals.Caught() != 0) break;
             const std::string test = std::string(kTestsFolder) + "/" + name;
-            const std::string keys =
-                ReadInputFile(source + test + kKeysSuffix, kMostKeyScriptBytes);
-            const std::string played =
-                ComparedTranscript(PlayHeadless(scratch.World(), keys, signals.Flag()));
-            const std::string expectedPath = source + test + kExpectedSuffix;
-            if (bless) {
-                WriteBytesFile(expectedPath, played);
-                out << "blessed " << test << kExpectedSuffix << "\n";
-                ++passed;
-                continue;
-            }
-            const auto expected = ReadIfThere(expectedPath, kMostKeyScriptBytes);
-            if (!expected) {
-                fail(test + ": " + test + kExpectedSuffix +
-                     " is missing; vartomel-world test --bless writes it");
-            } else if (const std::string difference = FirstDifference(*expected, played);
-                       !difference.empty()) {
-                fail(test + ": the transcript differs from " + test + kExpectedSuffix + " at " +
-                     difference);
-            } else {
-                ++passed;
-                out << "ok   " << test << "\n";
+            try {
+                const std::string keys =
+                    ReadInputFile(source + test + kKeysSuffix, kMostKeyScriptBytes);
+                const std::string played =
+                    ComparedTranscript(PlayHeadless(scratch.World(), keys, signals.Flag()));
+                const std::string expectedPath = source + test + kExpectedSuffix;
+                if (bless) {
+                    WriteBytesFile(expectedPath, played);
+                    out << "blessed " << test << kExpectedSuffix << "\n";
+                    ++passed;
+                    continue;
+                }
+                const auto expected = ReadIfThere(expectedPath, kMostKeyScriptBytes);
+                if (!expected) {
+                    fail(test + ": " + test + kExpectedSuffix +
+                         " is missing; vartomel-world test --bless writes it");
+                } else if (const std::string difference = FirstDifference(*expected, played);
+                           !difference.empty()) {
+                    fail(test + ": the transcript differs from " + test + kExpectedSuffix + " at " +
+                         difference);
+                } else {
+                    ++passed;
+                    out << "ok   " << test << "\n";
+                }
+            } catch (const InputRefused& error) {
+                refused(error);
             }
         }
     } catch (const KeyScriptError& error) {
         fail(std::string("a key script: ") + error.what());
     }
+    bool solverRan = true;
     if (!bless && signals.Caught() == 0) {
-        if (SolvedWell(arguments.operand, source, signals, out, err, fail))
-            ++passed;
-        else if (signals.Caught() == 0 && failed == 0)
-            return kToolErrors;
+        if (SolvedWell(arguments.operand, source, signals, out, err, fail, solverRan)) ++passed;
     }
-    out << "test: " << passed << " passed, " << failed << " failed\n";
+    out << "test: " << passed << " passed, " << failed << " failed"
+        << (solverRan ? "" : "; the solver could not run") << "\n";
+    // A solver that could not run is an error of the world, not a failed test.
+    if (!solverRan && failed == 0) return kToolErrors;
     return failed == 0 ? kToolDone : kTestsFailed;
 }
 
@@ -218,30 +237,34 @@ int Test(std::span<const std::string> given, std::ostream& out, std::ostream& er
     return code;
 }
 
+const std::string& TestHelp() {
+    static const std::string help =
+        "usage: vartomel-world test SOURCE [--bless]\n"
+        "\n"
+        "Builds the world source SOURCE into a temporary folder and plays it, as\n"
+        "play does: SOURCE/walkthrough.txt must reach the world's ending, and each\n"
+        "SOURCE/tests/NAME.keys must give the transcript SOURCE/tests/NAME.expected\n"
+        "holds (its last line \"(the ending)\" when the ending is reached, or the\n"
+        "runtime error in parentheses). The first line where a transcript differs\n"
+        "is shown. Then the solver searches the world within\n" +
+        BudgetText(kBriefStates, kBriefSeconds) +
+        " (as check --solve): a dead end it finds fails,\n"
+        "unless SOURCE/tests/dead-ends.txt lists it as meant (\"LOCATION COMMAND\" a\n"
+        "line, as the failure names it), and so does a complete search that never\n"
+        "reaches the ending.\n"
+        "\n"
+        "  --bless  write each NAME.expected from what the game now shows; read the\n"
+        "           change before keeping it\n"
+        "\n"
+        "Exit code 0 when every test passes, 1 when one fails, 2 for an error in\n"
+        "the source.\n";
+    return help;
+}
+
 }  // namespace
 
 extern const ToolVerb kTestVerb = {
-    "test",
-    "SOURCE [--bless]",
-    "build a source and run its walkthrough and tests",
-    "usage: vartomel-world test SOURCE [--bless]\n"
-    "\n"
-    "Builds the world source SOURCE into a temporary folder and plays it, as\n"
-    "play does: SOURCE/walkthrough.txt must reach the world's ending, and each\n"
-    "SOURCE/tests/NAME.keys must give the transcript SOURCE/tests/NAME.expected\n"
-    "holds (its last line \"(the ending)\" when the ending is reached, or the\n"
-    "runtime error in parentheses). The first line where a transcript differs\n"
-    "is shown. Then the solver searches the world within 20000 positions and 10\n"
-    "seconds (as check --solve): a dead end it finds fails, unless\n"
-    "SOURCE/tests/dead-ends.txt lists it as meant (\"LOCATION COMMAND\" a line,\n"
-    "as the failure names it), and so does a complete search that never reaches\n"
-    "the ending.\n"
-    "\n"
-    "  --bless  write each NAME.expected from what the game now shows; read the\n"
-    "           change before keeping it\n"
-    "\n"
-    "Exit code 0 when every test passes, 1 when one fails, 2 for an error in\n"
-    "the source.\n",
+    "test", "SOURCE [--bless]", "build a source and run its walkthrough and tests", TestHelp(),
     Test,
 };
 

@@ -216,6 +216,16 @@ std::string DeadEndLine(const DeadEnd& dead) {
     return line + ")";
 }
 
+std::string SecondsText(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+std::string BudgetText(std::size_t states, double seconds) {
+    return std::to_string(states) + " positions and " + SecondsText(seconds) + " seconds";
+}
+
 std::optional<SolveResult> SolveBriefly(const std::string& world,
                                         const volatile std::sig_atomic_t* stop, std::ostream& err) {
     const std::optional<LoadedWorld> loaded = LoadWorld(world, err);
@@ -227,32 +237,49 @@ std::optional<SolveResult> SolveBriefly(const std::string& world,
     return Solve(loaded->files, loaded->names, options);
 }
 
+namespace {
+
+const std::string& SolveHelp() {
+    const SolveOptions defaults;
+    static const std::string help =
+        std::string(
+            "usage: vartomel-world solve SOURCE|DIR [--max-states N] [--seconds S] [--jobs J] "
+            "[--json]\n"
+            "                            [--keys FILE] [--stop-at-win]\n"
+            "\n"
+            "Plays every line of play of the world (a source folder, or a world built in\n"
+            "DIR) from a new game with the game itself, breadth first: the four moves,\n"
+            "taking, examining, using and dropping everything in sight or carried, and\n"
+            "each verb of the location. Reports whether the ending can be reached and the\n"
+            "shortest way there, the dead ends (commands after which the game can no\n"
+            "longer be won), the deaths, and every location, item, creature, text,\n"
+            "trigger, reveal and danger that no line of play reaches or shows.\n"
+            "\n"
+            "  --max-states N  stop before holding more than N positions (") +
+        std::to_string(defaults.maxStates) +
+        ")\n"
+        "  --seconds S     stop after S seconds (" +
+        SecondsText(defaults.seconds) +
+        ")\n"
+        "  --jobs J        run J games side by side, on J threads (1)\n"
+        "  --json          print one JSON object instead of the text\n"
+        "  --keys FILE     write the winning commands as a key script for play\n"
+        "  --stop-at-win   stop at the first (shortest) way to the ending\n"
+        "\n"
+        "Exit code 0 when the search was complete, the world winnable and without\n"
+        "dead ends or unreachable content; 1 when winnable with dead ends, with\n"
+        "unreachable content, or not searched completely; 2 when not winnable within\n"
+        "the budget, on a usage error or a world that does not build.\n";
+    return help;
+}
+
+}  // namespace
+
 extern const ToolVerb kSolveVerb = {
     "solve",
     "SOURCE|DIR [--max-states N] [--seconds S] [--jobs J] [--json] [--keys FILE] [--stop-at-win]",
     "find the way out, dead ends and unseen content",
-    "usage: vartomel-world solve SOURCE|DIR [--max-states N] [--seconds S] [--jobs J] [--json]\n"
-    "                            [--keys FILE] [--stop-at-win]\n"
-    "\n"
-    "Plays every line of play of the world (a source folder, or a world built in\n"
-    "DIR) from a new game with the game itself, breadth first: the four moves,\n"
-    "taking, examining, using and dropping everything in sight or carried, and\n"
-    "each verb of the location. Reports whether the ending can be reached and the\n"
-    "shortest way there, the dead ends (commands after which the game can no\n"
-    "longer be won), the deaths, and every location, item, creature, text,\n"
-    "trigger, reveal and danger that no line of play reaches or shows.\n"
-    "\n"
-    "  --max-states N  stop before holding more than N positions (200000)\n"
-    "  --seconds S     stop after S seconds (60)\n"
-    "  --jobs J        run J games side by side, on J threads (1)\n"
-    "  --json          print one JSON object instead of the text\n"
-    "  --keys FILE     write the winning commands as a key script for play\n"
-    "  --stop-at-win   stop at the first (shortest) way to the ending\n"
-    "\n"
-    "Exit code 0 when the search was complete, the world winnable and without\n"
-    "dead ends or unreachable content; 1 when winnable with dead ends, with\n"
-    "unreachable content, or not searched completely; 2 when not winnable within\n"
-    "the budget, on a usage error or a world that does not build.\n",
+    SolveHelp(),
     RunSolve,
 };
 
@@ -261,8 +288,12 @@ const std::string& SolvingCheckHelp() {
     static const std::string help =
         std::string(kCheckVerb.help) +
         "\n"
-        "  --solve  then run the solver (vartomel-world solve) within 20000 positions\n"
-        "           and 10 seconds, and tell its findings as warnings: no way to the\n"
+        "  --solve  then run the solver (vartomel-world solve) within " +
+        std::to_string(kBriefStates) +
+        " positions\n"
+        "           and " +
+        SecondsText(kBriefSeconds) +
+        " seconds, and tell its findings as warnings: no way to the\n"
         "           ending, dead ends, runtime errors and, when the search was\n"
         "           complete, what no line of play reaches or shows\n";
     return help;

@@ -19,6 +19,11 @@ namespace vartomel {
 inline constexpr std::size_t kBriefStates = 20'000;
 inline constexpr double kBriefSeconds = 10;
 
+// A budget as the help texts give it: "20000 positions and 10 seconds".
+std::string BudgetText(std::size_t states, double seconds);
+// A number of seconds as the help texts give it ("10", "2.5").
+std::string SecondsText(double seconds);
+
 // Solves a world (a source folder or a built one) within the small budget;
 // nothing when it does not build or cannot be read (the reasons go to err).
 // A signal that sets *stop ends the search early.

@@ -83,6 +83,21 @@ TEST_F(PlayVerbFixture, ABadScriptOrUsageExitsWithTwo) {
               std::string::npos);
     EXPECT_EQ(RunVartomelWorld({"play", "--help"}, out, err), 0);
     EXPECT_NE(out.str().find("--expect-ending"), std::string::npos);
+
+    // A script that cannot be read is named with what is wrong with it.
+    struct Case {
+        std::string script, says;
+    } cases[] = {
+        {keys.File("none.txt"), "there is no such file"},
+        {keys.File("none") + "/a.txt", "there is no such file"},
+        {world.File("lokace.kpf") + "/a.txt", "a folder on its path is not there"},
+        {keys.Path().string(), "is a folder, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        err.str({});
+        EXPECT_EQ(RunVartomelWorld({"play", world.Dir(), "--keys", c.script}, out, err), 2);
+        EXPECT_NE(err.str().find(c.script + ": " + c.says), std::string::npos) << err.str();
+    }
 }
 
 // The binary, stopped by a signal in the middle of a long script: the copy of

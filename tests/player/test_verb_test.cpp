@@ -73,6 +73,18 @@ TEST(TestVerb, RunsTheWalkthroughAndEachTestAndShowsTheFirstDifference) {
     WriteText(source / "walkthrough.txt", "j\n");
     EXPECT_NE(test().out.find("FAIL walkthrough.txt: the script did not reach the world's ending"),
               std::string::npos);
+    // A walkthrough or test that is there but cannot be read fails, named as
+    // such, and the other tests still run.
+    fs::remove(source / "walkthrough.txt");
+    fs::create_directory(source / "walkthrough.txt");
+    const testing::ToolResult unreadable = test();
+    EXPECT_EQ(unreadable.code, 1);
+    EXPECT_NE(unreadable.out.find("FAIL " + (source / "walkthrough.txt").string() +
+                                  ": is a folder, not a regular file (it cannot be read)\n"),
+              std::string::npos)
+        << unreadable.out;
+    EXPECT_EQ(unreadable.out.find("missing"), std::string::npos) << unreadable.out;
+    EXPECT_NE(unreadable.out.find("test: "), std::string::npos) << unreadable.out;
     WriteText(source / "world.yaml", "locations: {a: {exits: {north: b}}}\n");
     const testing::ToolResult broken = test();
     EXPECT_EQ(broken.code, 2);

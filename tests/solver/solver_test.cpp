@@ -492,5 +492,34 @@ TEST(SolveVerb, CheckWithSolveTellsTheFindingsAsWarnings) {
     EXPECT_NE(RunTool({"check", "--help"}).out.find("--solve"), std::string::npos);
 }
 
+TEST(SolveVerb, TheHelpTextsGiveTheBudgetsTheSolverUses) {
+    const std::string brief = std::to_string(kBriefStates) + " positions";
+    const std::string briefSeconds = SecondsText(kBriefSeconds) + " seconds";
+    const SolveOptions defaults;
+    struct Case {
+        const char* verb;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"check", {brief, briefSeconds}},
+        {"test", {brief, briefSeconds}},
+        {"solve",
+         {"positions (" + std::to_string(defaults.maxStates) + ")",
+          "seconds (" + SecondsText(defaults.seconds) + ")"}},
+    };
+    for (const Case& c : cases) {
+        const testing::ToolResult help = RunTool({c.verb, "--help"});
+        EXPECT_EQ(help.code, 0);
+        for (const std::string& text : c.says) {
+            // A line break may fall between the number and its word.
+            std::string joined = help.out;
+            for (std::size_t at = 0; (at = joined.find("\n", at)) != std::string::npos;)
+                joined.replace(at, 1, " ");
+            for (std::size_t at = 0; (at = joined.find("  ", at)) != std::string::npos;)
+                joined.erase(at, 1);
+            EXPECT_NE(joined.find(text), std::string::npos) << c.verb << ": " << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vartomel
