@@ -4,18 +4,13 @@
 #include <vector>
 
 #include "packing/data_file_table.hpp"
+#include "packing/shipped_files.hpp"
 #include "platform/file_system.hpp"
 #include "platform/record_file.hpp"
 
 namespace vartomel {
 
 namespace {
-
-// The name a file of the table has on disk while no game runs: the packed
-// name for a member of a packed set, its own name for a table or a text.
-std::string ShippedName(const DataFileEntry& entry) {
-    return entry.set == FileSet::kUnpacked ? std::string(entry.name) : PackedName(entry.file);
-}
 
 // Whether two files hold the same bytes; false when the second is missing.
 bool SameBytes(const std::string& from, const std::string& to) {
@@ -31,21 +26,19 @@ bool SameBytes(const std::string& from, const std::string& to) {
     return x == y;
 }
 
-bool IsShippedWithTheWorld(const DataFileEntry& entry) {
-    return entry.set == FileSet::kWorld || entry.file == DataFile::kWorldRunTable ||
-           entry.role == FileRole::kScreenText;
-}
-
 }  // namespace
 
 bool HoldsWorld(const std::string& dataDir) {
-    for (const DataFileEntry& entry : kDataFiles) {
-        const bool packed = entry.set != FileSet::kUnpacked;
-        if (!packed && entry.role != FileRole::kRunTable) continue;
-        if (FileExists(dataDir + ShippedName(entry))) return true;
-    }
-    // The logo is shipped under a packed name, though it is plain text.
-    return FileExists(PathIn(dataDir, DataFile::kLogo));
+    // Only the names a world's or a save's files have: a packed name (the
+    // logo's too, though it is plain text) or a zero-run table; a help.txt
+    // alone makes no folder a world.
+    for (const Shipment shipment : {Shipment::kWorld, Shipment::kSavedPosition})
+        for (const auto& [file, name] : ShippedFiles(shipment)) {
+            const bool worldsOwn =
+                name.ends_with(".kpf") || EntryOf(file).role == FileRole::kRunTable;
+            if (worldsOwn && FileExists(dataDir + name)) return true;
+        }
+    return false;
 }
 
 std::string WorldFileNamesForMessage() {
@@ -56,8 +49,8 @@ std::string WorldFileNamesForMessage() {
 
 void RefreshShippedWorld(const std::string& fromDir, const std::string& toDir) {
     bool changed = false;
-    const auto refresh = [&](const DataFileEntry& entry) {
-        const std::string name = ShippedName(entry);
+    const auto refresh = [&](const ShippedFile& shipped) {
+        const std::string& name = shipped.name;
         if (!FileExists(fromDir + name)) {
             if (FileExists(toDir + name)) {
                 DeleteFile(toDir + name);
@@ -71,10 +64,11 @@ void RefreshShippedWorld(const std::string& fromDir, const std::string& toDir) {
         RenameFile(temporary, toDir + name);
         changed = true;
     };
-    for (const DataFileEntry& entry : kDataFiles)
-        if (IsShippedWithTheWorld(entry) && entry.file != DataFile::kWorldRunTable) refresh(entry);
+    const std::vector<ShippedFile> shipped = ShippedFiles(Shipment::kWorld);
+    for (const ShippedFile& file : shipped)
+        if (file.file != DataFile::kWorldRunTable) refresh(file);
     if (changed) FlushDirectory(toDir);
-    refresh(EntryOf(DataFile::kWorldRunTable));
+    refresh({DataFile::kWorldRunTable, ShippedName(DataFile::kWorldRunTable)});
     if (changed) FlushDirectory(toDir);
 }
 

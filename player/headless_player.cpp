@@ -10,6 +10,7 @@
 #include "authoring/input_file.hpp"
 #include "game/default_handlers.hpp"
 #include "game/startup.hpp"
+#include "packing/shipped_files.hpp"
 #include "platform/clock.hpp"
 #include "platform/cp852.hpp"
 #include "platform/file_system.hpp"
@@ -120,23 +121,19 @@ class ScratchDirectory {
 // The files a world ships with, and a saved position if there is one: the
 // packed sets with their tables, the logo and the help.
 void CopyWorld(const std::string& from, const std::string& to) {
-    for (const DataFileEntry& entry : kDataFiles) {
-        const bool packed = entry.set != FileSet::kUnpacked;
-        const bool shipped = entry.role == FileRole::kRunTable ||
-                             entry.role == FileRole::kScreenText ||
-                             entry.role == FileRole::kWorldId;
-        if (!packed && !shipped) continue;
-        const std::string name = packed ? PackedName(entry.file) : std::string(entry.name);
-        if (!FileExists(from + name)) continue;
-        // Only regular files of a size a world can have are taken: never a
-        // FIFO that would hang the copy, nor a device without end.
-        const std::uintmax_t mostBytes = entry.role == FileRole::kScreenText ? kMostScreenTextBytes
-                                         : entry.role == FileRole::kRunTable
-                                             ? kMostWorldRunTableBytes
-                                             : MostBytesOf(entry.file);
-        RequireInputFile(from + name, mostBytes);
-        CopyFileBytes(from + name, to + name);
-    }
+    for (const Shipment shipment : {Shipment::kWorld, Shipment::kSavedPosition})
+        for (const auto& [file, name] : ShippedFiles(shipment)) {
+            const DataFileEntry& entry = EntryOf(file);
+            if (!FileExists(from + name)) continue;
+            // Only regular files of a size a world can have are taken: never a
+            // FIFO that would hang the copy, nor a device without end.
+            const std::uintmax_t mostBytes =
+                entry.role == FileRole::kScreenText ? kMostScreenTextBytes
+                : entry.role == FileRole::kRunTable ? kMostWorldRunTableBytes
+                                                    : MostBytesOf(entry.file);
+            RequireInputFile(from + name, mostBytes);
+            CopyFileBytes(from + name, to + name);
+        }
 }
 
 std::string AsDirectory(std::string dir) {

@@ -15,6 +15,7 @@
 
 #include "game/save_load.hpp"
 #include "packing/data_file_table.hpp"
+#include "packing/shipped_files.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
 
@@ -63,13 +64,9 @@ std::string ReasonFor(std::string_view failure) {
 // the table and the fingerprint of the world.
 std::vector<std::string> SaveSetFileNames() {
     std::vector<std::string> names;
-    for (const DataFileEntry& entry : kDataFiles) {
-        if (entry.set == FileSet::kSave) {
-            names.emplace_back(entry.name);
-            names.push_back(PackedName(entry.file));
-        } else if (entry.file == RunTableOf(FileSet::kSave) || entry.role == FileRole::kWorldId) {
-            names.emplace_back(entry.name);
-        }
+    for (const ShippedFile& shipped : ShippedFiles(Shipment::kSavedPosition)) {
+        names.push_back(shipped.name);
+        if (shipped.name != NameOf(shipped.file)) names.emplace_back(NameOf(shipped.file));
     }
     return names;
 }

@@ -16,6 +16,7 @@
 #include "game/default_handlers.hpp"
 #include "game/startup.hpp"
 #include "packing/data_file_table.hpp"
+#include "packing/shipped_files.hpp"
 #include "platform/clock.hpp"
 #include "platform/runtime_error.hpp"
 #include "screen/transcript_writer.hpp"
@@ -52,19 +53,12 @@ class PageTranscriptObserver final : public TranscriptObserver {
     TranscriptWriter writer_;
 };
 
-// The names of a list of files, one a line.
+// The names of a shipment's files, one a line.
 std::string Names(bool save) {
     std::string names;
-    for (const DataFileEntry& entry : kDataFiles) {
-        const bool packed = save ? entry.set == FileSet::kSave : entry.set == FileSet::kWorld;
-        const bool table =
-            entry.role == FileRole::kRunTable && (entry.file == DataFile::kSaveRunTable) == save;
-        const bool shipped = !save && entry.role == FileRole::kScreenText;
-        // The fingerprint of the world a save was made in goes with it.
-        const bool fingerprint = save && entry.role == FileRole::kWorldId;
-        if (packed) names += PackedName(entry.file) + '\n';
-        if (table || shipped || fingerprint) names += std::string(entry.name) + '\n';
-    }
+    for (const ShippedFile& shipped :
+         ShippedFiles(save ? Shipment::kSavedPosition : Shipment::kWorld))
+        names += shipped.name + '\n';
     return names;
 }
 
