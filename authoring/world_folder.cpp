@@ -9,6 +9,7 @@
 #include "authoring/source_reader.hpp"
 #include "packing/file_sets.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/scratch_folder.hpp"
 
 namespace vartomel {
 
@@ -20,27 +21,6 @@ class QuietReport final : public FileSetReport {
   public:
     void Heading(std::string_view) override {}
     void FileName(std::string_view) override {}
-};
-
-// A temporary folder of our own, removed with what it holds.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vartomel-world-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw RuntimeError(kAccessDenied, "create", pattern, std::strerror(errno));
-        path_ = pattern + "/";
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
 };
 
 void WriteScratchFile(const std::string& path, const std::string& bytes) {
@@ -114,8 +94,8 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
     std::optional<ScratchFolder> scratch;
     std::string plainDir = dir;
     if (world.packed) {
-        scratch.emplace();
-        plainDir = scratch->Path();
+        scratch.emplace("world", "the unpacked world");
+        plainDir = scratch->Dir();
         // The packed set is copied, then unpacked beside the copies.
         bool complete = true;
         std::vector<std::pair<std::string, std::uintmax_t>> names{

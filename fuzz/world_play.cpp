@@ -18,6 +18,7 @@
 #include "packing/pack.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/scratch_folder.hpp"
 #include "player/headless_player.hpp"
 #include "player/key_script.hpp"
 #include "world/creature_record.hpp"
@@ -79,37 +80,17 @@ namespace {
 
 // One folder for the whole fuzz run, in memory where there is /dev/shm,
 // emptied before every input and removed at exit.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::error_code error;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "vartomel-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) Finding("no folder for the game", pattern);
-        dir_ = pattern + "/";
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    const std::string& Dir() const { return dir_; }
-
-    void Empty() const {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_, ignored))
-            std::filesystem::remove_all(entry.path(), ignored);
-    }
-
-  private:
-    std::string dir_;
-};
+std::string FuzzFolderBase() {
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error)
+               ? std::string("/dev/shm")
+               : std::filesystem::temp_directory_path().string();
+}
 
 }  // namespace
 
 const std::string& EmptyScratchFolder() {
-    static ScratchFolder folder;
+    static const ScratchFolder folder(FuzzFolderBase(), "fuzz", "the game");
     folder.Empty();
     return folder.Dir();
 }

@@ -15,6 +15,7 @@
 #include "platform/cp852.hpp"
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/scratch_folder.hpp"
 #include "platform/screen_cells.hpp"
 #include "screen/transcript_writer.hpp"
 #include "session/game.hpp"
@@ -95,29 +96,6 @@ class HeadlessConsole final : public Console {
     std::size_t waits_ = 0;
 };
 
-// A directory of its own, removed with what the game left in it.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vartomel-play-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw RuntimeError(RuntimeErrorFromErrno(errno, kAccessDenied), "create", pattern,
-                               "no temporary directory for the game");
-        path_ = pattern + "/";
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::string& Dir() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 // The files a world ships with, and a saved position if there is one: the
 // packed sets with their tables, the logo and the help.
 void CopyWorld(const std::string& from, const std::string& to) {
@@ -168,12 +146,10 @@ HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<Scri
 HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script,
                             const volatile std::sig_atomic_t* stop) {
     const std::vector<ScriptLine> lines = ParseKeyScript(script);
-    ScratchDirectory scratch;
+    const ScratchFolder scratch("play", "the game");
     CopyWorld(AsDirectory(worldDir), scratch.Dir());
     HeadlessResult result = PlayHeadlessIn(scratch.Dir(), lines, kMostHeadlessWaits, stop);
-    for (auto at = result.error.find(scratch.Dir()); at != std::string::npos;
-         at = result.error.find(scratch.Dir()))
-        result.error.erase(at, scratch.Dir().size());
+    result.error = scratch.WithoutFolder(result.error);
     return result;
 }
 

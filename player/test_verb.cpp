@@ -20,6 +20,7 @@
 #include "authoring/verb_arguments.hpp"
 #include "authoring/verb_support.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/scratch_folder.hpp"
 #include "player/headless_player.hpp"
 #include "player/player_verbs.hpp"
 #include "player/transcript_check.hpp"
@@ -40,28 +41,6 @@ constexpr const char* kDeadEndsFile = "tests/dead-ends.txt";
 
 constexpr OptionRule kOptions[] = {{"--bless", "", false}};
 constexpr ArgumentRules kRules{"test", "SOURCE", kOptions};
-
-// The built world's folder, removed with what it holds.
-class ScratchWorld {
-  public:
-    ScratchWorld() {
-        std::string pattern = (fs::temp_directory_path() / "vartomel-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw RuntimeError(RuntimeErrorFromErrno(errno, kAccessDenied), "create", pattern,
-                               "no temporary folder for the world");
-        path_ = pattern;
-    }
-    ~ScratchWorld() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchWorld(const ScratchWorld&) = delete;
-    ScratchWorld& operator=(const ScratchWorld&) = delete;
-    std::string World() const { return path_ + "/world"; }
-
-  private:
-    std::string path_;
-};
 
 // The names of the tests: NAME for each tests/NAME.keys, in order.
 std::vector<std::string> TestNames(const std::string& source) {
@@ -146,9 +125,11 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
              std::ostream& err) {
     const std::string source = WithSeparator(arguments.operand);
     const bool bless = arguments.Has("--bless");
-    const ScratchWorld scratch;
+    // The built world's folder, removed with what it holds.
+    const ScratchFolder scratch("test", "the world");
+    const std::string world = scratch.Dir() + "world";
     std::ostringstream built;
-    const std::string buildArguments[] = {"-o", scratch.World(), std::string(kEndOfOptions),
+    const std::string buildArguments[] = {"-o", world, std::string(kEndOfOptions),
                                           arguments.operand};
     if (const int code = kBuildVerb.run(std::span<const std::string>(buildArguments), built, err);
         code != kToolDone)
@@ -166,8 +147,7 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
     try {
         try {
             if (const auto walkthrough = ReadIfThere(source + kWalkthrough, kMostKeyScriptBytes)) {
-                const HeadlessResult result =
-                    PlayHeadless(scratch.World(), *walkthrough, signals.Flag());
+                const HeadlessResult result = PlayHeadless(world, *walkthrough, signals.Flag());
                 if (result.errorNumber != 0)
                     fail(std::string(kWalkthrough) + ": " + result.error);
                 else if (!result.endingReached)
@@ -189,7 +169,7 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
                 const std::string keys =
                     ReadInputFile(source + test + kKeysSuffix, kMostKeyScriptBytes);
                 const std::string played =
-                    ComparedTranscript(PlayHeadless(scratch.World(), keys, signals.Flag()));
+                    ComparedTranscript(PlayHeadless(world, keys, signals.Flag()));
                 const std::string expectedPath = source + test + kExpectedSuffix;
                 if (bless) {
                     WriteBytesFile(expectedPath, played);

@@ -11,6 +11,7 @@
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/scratch_folder.hpp"
 #include "screen/keyboard.hpp"
 #include "session/new_game.hpp"
 
@@ -85,22 +86,15 @@ GameHandlers StoppingAtDeath() {
     return handlers;
 }
 
-// In the temporary folder ($TMPDIR): the game holds the files in memory once
-// it has started, so the folder is written and read only at the start.
-std::string ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vartomel-solve-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw RuntimeError(RuntimeErrorFromErrno(errno, kAccessDenied), "create", pattern,
-                           "no scratch folder for the solver");
-    return pattern + "/";
-}
-
 }  // namespace
 
 struct SolverGame::Parts {
     explicit Parts(MessageSink* sink) : clock(time), cutter(sink) {}
-    std::string folder = ScratchFolder();
+    // In the temporary folder: the game holds the files in memory once it
+    // has started, so the folder is written and read only at the start. It
+    // goes last, after the game has closed its files.
+    ScratchFolder scratch{"solve", "the solver"};
+    const std::string& folder = scratch.Dir();
     QuietConsole console;
     FakeTimeSource time{TimeOfDay{12, 0, 0, 0}};
     GameClock clock;
@@ -126,8 +120,6 @@ SolverGame::SolverGame(const WorldFiles& world, MessageSink* sink)
             p.game->world.files[entry.file].HoldInMemory();
     } catch (...) {
         if (p.game) p.game->world.files.CloseOpenFiles();
-        std::error_code ignored;
-        std::filesystem::remove_all(p.folder, ignored);
         throw;
     }
 }
@@ -137,10 +129,8 @@ SolverGame::~SolverGame() {
     try {
         p.game->world.files.CloseOpenFiles();
     } catch (const RuntimeError&) {
-        // The folder goes anyway.
+        // The folder goes anyway, with the parts.
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(p.folder, ignored);
 }
 
 Game& SolverGame::GameState() {
@@ -166,10 +156,7 @@ CommandOutcome SolverGame::Run(std::string_view line) {
         outcome.error = "the command kept waiting for keys";
     } catch (const RuntimeError& error) {
         outcome.end = CommandEnd::kError;
-        outcome.error = error.what();
-        for (auto at = outcome.error.find(p.folder); at != std::string::npos;
-             at = outcome.error.find(p.folder))
-            outcome.error.erase(at, p.folder.size());
+        outcome.error = p.scratch.WithoutFolder(error.what());
     }
     return outcome;
 }
