@@ -37,6 +37,34 @@ const char* NotARegularFile(mode_t mode) {
 // terminal taken as the controlling one, nothing left open in a child.
 constexpr int kSafeOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
+// Why a descriptor asked for to read and write can only read.
+constexpr const char* kMayOnlyBeRead = "the file may only be read";
+constexpr const char* kHasAnotherLink =
+    "the file has another hard link, and a file with more than one name is never written in "
+    "place";
+
+[[noreturn]] void FailOpen(const std::string& path, const char* operation, int err) {
+    // O_NOFOLLOW fails with ELOOP on a symlink at the name, O_EXCL with
+    // EEXIST on anything at all; ELOOP can also mean a loop of links in the
+    // directories above, which is told apart by asking for the name itself.
+    struct stat info {};
+    if ((err == ELOOP || err == EEXIST) && sys::Lstat(path.c_str(), &info) == 0 &&
+        !S_ISREG(info.st_mode))
+        RefuseNonRegular(path, operation, info.st_mode);
+    if (err == EISDIR) RefuseNonRegular(path, operation, S_IFDIR);
+    int number = RuntimeErrorFromErrno(err, kAccessDenied);
+    if (err == ENOENT && !DirectoryOfExists(path)) number = kPathNotFound;
+    throw RuntimeError(number, operation, path, std::strerror(err));
+}
+
+// Closes fd and reports the failure errno holds.
+[[noreturn]] void CloseAndFail(int fd, const std::string& path, const char* operation,
+                               int fallback) {
+    const int err = errno;
+    sys::Close(fd);
+    throw RuntimeError(RuntimeErrorFromErrno(err, fallback), operation, path, std::strerror(err));
+}
+
 }  // namespace
 
 void RequireRegularOrAbsent(const std::string& path, const char* operation) {
@@ -45,46 +73,66 @@ void RequireRegularOrAbsent(const std::string& path, const char* operation) {
         RefuseNonRegular(path, operation, info.st_mode);
 }
 
-int OpenRegularFile(const std::string& path, int flags, const char* operation) {
-    int fd = sys::Open(path.c_str(), flags | kSafeOpenFlags, 0644);
-    if (fd < 0 && (flags & O_ACCMODE) == O_RDWR && (errno == EACCES || errno == EROFS) &&
-        !(flags & O_CREAT)) {
+OpenedFile OpenDataFile(const std::string& path, int flags, const char* operation) {
+    OpenedFile opened;
+    const bool toWrite = (flags & O_ACCMODE) != O_RDONLY;
+    opened.fd = sys::Open(path.c_str(), flags | kSafeOpenFlags, 0644);
+    if (opened.fd < 0 && toWrite && (errno == EACCES || errno == EROFS) && !(flags & O_CREAT)) {
         // A file we may only read (a world shipped read-only) can still be
-        // read; a later write then fails with its own error.
-        fd = sys::Open(path.c_str(), O_RDONLY | kSafeOpenFlags);
+        // read; a write to it is refused.
+        opened.fd = sys::Open(path.c_str(), O_RDONLY | kSafeOpenFlags);
+        opened.readOnlyBecause = kMayOnlyBeRead;
     }
-    if (fd < 0) {
-        const int err = errno;
-        // O_NOFOLLOW fails with ELOOP on a symlink at the name; ELOOP can
-        // also mean a loop of links in the directories above, which is told
-        // apart by asking for the name itself.
-        struct stat info {};
-        if (err == ELOOP && sys::Lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
-            RefuseNonRegular(path, operation, info.st_mode);
-        if (err == EISDIR) RefuseNonRegular(path, operation, S_IFDIR);
-        int number = RuntimeErrorFromErrno(err, kAccessDenied);
-        if (err == ENOENT && !DirectoryOfExists(path)) number = kPathNotFound;
-        throw RuntimeError(number, operation, path, std::strerror(err));
-    }
+    if (opened.fd < 0) FailOpen(path, operation, errno);
     struct stat info {};
-    if (sys::Fstat(fd, &info) != 0) {
-        const int err = errno;
-        sys::Close(fd);
-        throw RuntimeError(RuntimeErrorFromErrno(err, kDiskReadError), operation, path,
-                           std::strerror(err));
-    }
+    if (sys::Fstat(opened.fd, &info) != 0) CloseAndFail(opened.fd, path, operation, kDiskReadError);
     if (!S_ISREG(info.st_mode)) {
-        sys::Close(fd);
+        sys::Close(opened.fd);
         RefuseNonRegular(path, operation, info.st_mode);
+    }
+    if (toWrite && !opened.readOnlyBecause && info.st_nlink > 1) {
+        // Opening wrote nothing (no O_TRUNC ever comes here): the file is
+        // opened again to be read only, and must be the same file.
+        sys::Close(opened.fd);
+        opened.fd = sys::Open(path.c_str(), O_RDONLY | kSafeOpenFlags);
+        if (opened.fd < 0) FailOpen(path, operation, errno);
+        struct stat again {};
+        if (sys::Fstat(opened.fd, &again) != 0)
+            CloseAndFail(opened.fd, path, operation, kDiskReadError);
+        if (again.st_dev != info.st_dev || again.st_ino != info.st_ino) {
+            sys::Close(opened.fd);
+            throw RuntimeError(kAccessDenied, operation, path,
+                               "another file took the name while it was opened");
+        }
+        opened.readOnlyBecause = kHasAnotherLink;
     }
     // A regular file never blocks; the flag goes so that nothing later
     // depends on how a file system treats it.
-    if (sys::Fcntl(fd, F_SETFL, 0) != 0) {
+    if (sys::Fcntl(opened.fd, F_SETFL, 0) != 0) {
         const int err = errno;
-        sys::Close(fd);
+        sys::Close(opened.fd);
         throw RuntimeError(kAccessDenied, operation, path, std::strerror(err));
     }
-    return fd;
+    return opened;
+}
+
+int OpenRegularFile(const std::string& path, int flags, const char* operation) {
+    return OpenDataFile(path, flags, operation).fd;
+}
+
+int CreateRegularFile(const std::string& path, const char* operation) {
+    // Emptying the file in place (O_TRUNC) would empty and write whatever
+    // other name the file has: the name goes, and a new file takes it.
+    struct stat info {};
+    if (sys::Lstat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) RefuseNonRegular(path, operation, info.st_mode);
+        if (sys::Unlink(path.c_str()) != 0 && errno != ENOENT) {
+            const int err = errno;
+            throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), operation, path,
+                               std::strerror(err));
+        }
+    }
+    return OpenDataFile(path, O_RDWR | O_CREAT | O_EXCL, operation).fd;
 }
 
 bool FileExists(const std::string& path) {
@@ -105,10 +153,10 @@ void CopyFileBytes(const std::string& source, const std::string& destination) {
     RecordFile from(source);
     RecordFile to(destination);
     from.Open(1);
-    // The old file goes first and is freed later: truncating it would free
-    // its blocks now, and wait for any of its pages still being written.
+    // The old file loses its name in the creating, and is freed later:
+    // freeing it there would wait for any of its pages still being written.
     LateRelease old;
-    if (old.Hold(destination)) sys::Unlink(destination.c_str());
+    old.Hold(destination);
     to.Create(1);
     const std::uint64_t size = from.SizeInBytes();
     const std::uint64_t copied = to.CopyInKernelFrom(from, size);

@@ -9,23 +9,49 @@
 // or writing a file through such a link would write outside the folder; a
 // FIFO would hang the game on its first read, a directory or a device is no
 // data file at all. So each is refused with runtime error 5 (access denied)
-// naming the file, before a byte is read or written.
+// naming the file, before a byte is read or written. A hard link at the name
+// is a regular file, but one that may have a name outside the folder too:
+// it is read, never written in place, and a file made at its name is made
+// anew (CreateRegularFile).
 
 #include <string>
 
 namespace vartomel {
 
-// Opens the data file at path with open()'s access and creation flags
-// (O_RDWR, O_CREAT, O_TRUNC), never following a symlink at its name
-// (O_NOFOLLOW), without the descriptor leaking into another program
-// (O_CLOEXEC) and without blocking on a FIFO: what is there must be a
-// regular file, or it is closed unread and refused with runtime error 5.
-// (O_TRUNC empties only a regular file; a FIFO or a device ignores it.) A
-// file that may only be read, opened with O_RDWR and without O_CREAT, is
-// opened to be read; a later write fails with its own error. Returns the
-// descriptor, whose reads and writes block as usual. operation names the
-// failure ("open", "create", "lock").
+// Opens the existing data file at path with open()'s access and creation
+// flags (O_RDWR, and O_CREAT for a file kept where it is, the lock; never
+// O_TRUNC: a file made anew is made by CreateRegularFile), never following a
+// symlink at its name (O_NOFOLLOW), without the descriptor leaking into
+// another program (O_CLOEXEC) and without blocking on a FIFO: what is there
+// must be a regular file, or it is closed unread and refused with runtime
+// error 5. Returns the descriptor, whose reads and writes block as usual.
+// operation names the failure ("open", "create", "lock").
+//
+// An open to read and write gives a descriptor that can only read, and says
+// why, where the file may not be written in place: a file we may only read
+// (a world shipped read-only), and a file with another hard link. A name of
+// a data file can be a hard link to any file of the same file system that
+// the one who made the folder could reach, and writing it in place would
+// write that file; so such a file is only ever read (a world copied with
+// hard links plays as any other), and what the game makes there it makes
+// anew.
+struct OpenedFile {
+    int fd = -1;
+    // Why the descriptor can only read although reading and writing were
+    // asked for; nullptr when it can do what was asked.
+    const char* readOnlyBecause = nullptr;
+};
+OpenedFile OpenDataFile(const std::string& path, int flags, const char* operation);
+// OpenDataFile's descriptor alone.
 int OpenRegularFile(const std::string& path, int flags, const char* operation);
+
+// Makes a new, empty data file at path and opens it to read and write: a
+// regular file that had the name loses it first (a hard link there keeps
+// the file it leads to as it was; descriptors open on the old file keep
+// it), then the new one is created with O_CREAT|O_EXCL, which no name that
+// is already there can pass. Anything but a regular file at the name is
+// refused as OpenDataFile refuses it.
+int CreateRegularFile(const std::string& path, const char* operation);
 
 // Refuses what the name holds, with runtime error 5 naming it, unless it is
 // a regular file or nothing: for a name that is about to be replaced by a
@@ -44,9 +70,9 @@ bool DirectoryOfExists(const std::string& path);
 // Makes destination a byte-for-byte copy of source: in the kernel
 // (copy_file_range) where the file system offers it, else in blocks of 20000
 // bytes; a failure is reported as a read or write of a record file is. A
-// regular file at destination is replaced by a new one (its name removed
-// first, its blocks freed later: see LateRelease); descriptors still open
-// on it keep the old file.
+// regular file at destination is replaced by a new one (CreateRegularFile;
+// its blocks freed later: see LateRelease); descriptors still open on it
+// keep the old file.
 void CopyFileBytes(const std::string& source, const std::string& destination);
 
 // Starts writing a file just written to the disk, without waiting for it,

@@ -27,6 +27,7 @@ void RecordFile::Release() noexcept {
     }
     sys::Close(fd_);
     fd_ = -1;
+    readOnlyBecause_ = nullptr;
     memoryChanged_ = false;
     memory_.clear();
 }
@@ -34,6 +35,7 @@ void RecordFile::Release() noexcept {
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : path_(std::move(other.path_)),
       fd_(other.fd_),
+      readOnlyBecause_(other.readOnlyBecause_),
       inMemory_(other.inMemory_),
       memoryChanged_(other.memoryChanged_),
       memory_(std::move(other.memory_)),
@@ -48,6 +50,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         Release();
         path_ = std::move(other.path_);
         fd_ = other.fd_;
+        readOnlyBecause_ = other.readOnlyBecause_;
         inMemory_ = other.inMemory_;
         memoryChanged_ = other.memoryChanged_;
         memory_ = std::move(other.memory_);
@@ -108,22 +111,33 @@ void RecordFile::RequireOpen(const char* operation) const {
     if (fd_ < 0) Fail(operation, kAccessDenied, "file not open");
 }
 
-void RecordFile::OpenWith(int flags, const char* operation, std::uint32_t recordSize) {
+void RecordFile::RequireWritable(const char* operation) const {
+    RequireOpen(operation);
+    if (readOnlyBecause_) Fail(operation, kAccessDenied, readOnlyBecause_);
+}
+
+void RecordFile::OpenWith(bool create, const char* operation, std::uint32_t recordSize) {
     if (recordSize == 0) Fail(operation, kRangeCheckError, "record size 0");
     if (memoryChanged_) WriteBackMemory(operation);
     Release();
-    fd_ = OpenRegularFile(path_, flags, operation);
+    if (create) {
+        fd_ = CreateRegularFile(path_, operation);
+    } else {
+        const OpenedFile opened = OpenDataFile(path_, O_RDWR, operation);
+        fd_ = opened.fd;
+        readOnlyBecause_ = opened.readOnlyBecause;
+    }
     recordSize_ = recordSize;
     position_ = 0;
     if (inMemory_) LoadIntoMemory(operation);
 }
 
 void RecordFile::Open(std::uint32_t recordSize) {
-    OpenWith(O_RDWR, "open", recordSize);
+    OpenWith(false, "open", recordSize);
 }
 
 void RecordFile::Create(std::uint32_t recordSize) {
-    OpenWith(O_RDWR | O_CREAT | O_TRUNC, "create", recordSize);
+    OpenWith(true, "create", recordSize);
 }
 
 void RecordFile::Close() {
@@ -134,6 +148,7 @@ void RecordFile::Close() {
         } catch (const RuntimeError&) {
             sys::Close(fd_);
             fd_ = -1;
+            readOnlyBecause_ = nullptr;
             memoryChanged_ = false;
             throw;
         }
@@ -141,6 +156,7 @@ void RecordFile::Close() {
     memory_.clear();
     const int fd = fd_;
     fd_ = -1;
+    readOnlyBecause_ = nullptr;
     if (sys::Close(fd) != 0) Fail("close", kDiskWriteError, std::strerror(errno));
 }
 
@@ -199,7 +215,7 @@ void RecordFile::ReadBlock(std::span<std::uint8_t> bytes) {
 }
 
 void RecordFile::WriteBlock(std::span<const std::uint8_t> bytes) {
-    RequireOpen("write");
+    RequireWritable("write");
     if (inMemory_) {
         if (bytes.empty()) return;
         if (position_ >
@@ -234,7 +250,7 @@ std::uint64_t RecordFile::SizeInBytes() const {
 }
 
 void RecordFile::SetSizeInBytes(std::uint64_t size) {
-    RequireOpen("write");
+    RequireWritable("write");
     if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
         Fail("write", kDiskWriteError, "size beyond what a file can hold");
     if (inMemory_) {
@@ -247,7 +263,7 @@ void RecordFile::SetSizeInBytes(std::uint64_t size) {
 }
 
 std::uint64_t RecordFile::CopyInKernelFrom(const RecordFile& source, std::uint64_t size) {
-    RequireOpen("copy");
+    RequireWritable("copy");
     source.RequireOpen("copy");
     // Bytes held in memory are copied by the caller.
     if (inMemory_ || source.inMemory_) return 0;

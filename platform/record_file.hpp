@@ -30,9 +30,14 @@ class RecordFile {
     bool IsOpen() const { return fd_ >= 0; }
     std::uint32_t RecordSize() const { return recordSize_; }
 
-    // Opens the existing file (reopening it if it is open) at byte 0.
+    // Opens the existing file (reopening it if it is open) at byte 0. A file
+    // that may not be written in place (read-only, or with another hard
+    // link: OpenDataFile) is opened to be read, and a write to it (a block,
+    // a size, a copy into it) is refused with runtime error 5 saying why.
     void Open(std::uint32_t recordSize);
-    // Creates the file, or empties it if it exists, and opens it at byte 0.
+    // Makes the file anew, empty, and opens it at byte 0: a file that had
+    // the name loses it first, and is never emptied or written
+    // (CreateRegularFile); descriptors open on it keep it.
     void Create(std::uint32_t recordSize);
     void Close();
     // Deletes the file; it must not be open.
@@ -75,8 +80,9 @@ class RecordFile {
     bool HeldInMemory() const { return inMemory_; }
 
   private:
-    void OpenWith(int flags, const char* operation, std::uint32_t recordSize);
+    void OpenWith(bool create, const char* operation, std::uint32_t recordSize);
     void RequireOpen(const char* operation) const;
+    void RequireWritable(const char* operation) const;
     [[noreturn]] void Fail(const char* operation, int number, const std::string& detail = {}) const;
 
     // Closes the file without reporting a failure, writing back what it
@@ -87,6 +93,8 @@ class RecordFile {
 
     std::string path_;
     int fd_ = -1;
+    // Why the open file can only be read; nullptr when it can be written.
+    const char* readOnlyBecause_ = nullptr;
     bool inMemory_ = false;
     bool memoryChanged_ = false;
     std::vector<std::uint8_t> memory_;

@@ -1,11 +1,13 @@
 // A world folder with a symlink, a FIFO or a directory at the name of a file
 // the game opens: the game refuses it with runtime error 5 naming the file,
-// at once, and writes nothing outside the folder.
+// at once, and writes nothing outside the folder. A hard link there is a
+// regular file: the game plays, and never writes the file it leads to.
 
 #include "tests/support/planted_files.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,35 @@ TEST(PlantedFiles, TheGameRefusesAnythingButARegularFileAtEachNameAndWritesNothi
             testing::ExpectRuntimeError(kAccessDenied, name, [&] { RunGame(*w.h.game); });
             EXPECT_TRUE(planted.OutsideUnchanged());
         }
+    }
+}
+
+// A folder as a game leaves it after a save: the packed world with its
+// logo, help and closing lines, the packed save set and the lock.
+void WriteSavedWorldFolder(testing::WorldGame& w) {
+    WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
+    WriteHelpText(w.dir.Dir(), "Napoveda.");
+    w.dir.Write(std::string(NameOf(DataFile::kClosing)), {'K', 'o', 'n', 'e', 'c'});
+    w.h.console.Key(' ').Key('\r').Type("save\r").Type("end\r");
+    ASSERT_EQ(RunGame(*w.h.game), 0);
+}
+
+TEST(PlantedFiles, AHardLinkAtAnyNameNeverHasTheFileItLeadsToWrittenByTheGame) {
+    testing::WorldGame saved;
+    WriteSavedWorldFolder(saved);
+    for (const std::string& name : testing::EveryNameInAWorldFolder()) {
+        SCOPED_TRACE(name + " is " + testing::NameOf(testing::Plant::kHardLink));
+        testing::TempDir dir;
+        for (const auto& entry : std::filesystem::directory_iterator(saved.dir.Path()))
+            std::filesystem::copy_file(entry.path(), dir.Path() / entry.path().filename());
+        testing::PlantedFile planted(dir, name, testing::Plant::kHardLink);
+        // The start (the saved position unpacked), a save, a new game, a
+        // load, another save and the exit.
+        testing::GameHarness h(TimeOfDay{10, 50, 0, 0}, dir.Dir());
+        h.console.Key(' ').Key('\r').Type("save\r").Type("newgame\r").Key('\r');
+        h.console.Type("load\r").Type("save\r").Type("end\r");
+        EXPECT_EQ(RunGame(*h.game), 0);
+        EXPECT_TRUE(planted.OutsideUnchanged());
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <numeric>
+#include <optional>
+#include <vector>
 
 #include "platform/file_lock.hpp"
 #include "platform/file_system.hpp"
@@ -159,6 +161,81 @@ TEST(FileSystem, RefusesAnythingButARegularFileAndFollowsNoLink) {
                                         [&] { operation.run(dir, dir.File("hra.dta")); });
             EXPECT_TRUE(planted.OutsideUnchanged());
             EXPECT_FALSE(FileExists(dir.File("dst.dta")));
+        }
+    }
+}
+
+// A hard link at a data file's name may lead to any file outside the folder:
+// each operation that makes a file there makes it anew, and one that opens
+// the file there reads it but is refused any write, so that the file outside
+// is never written.
+TEST(FileSystem, NeverWritesAFileThroughAnotherHardLinkToIt) {
+    const std::vector<unsigned char> source = {1, 2, 3};
+    const std::vector<unsigned char> one = {9};
+    // What the planted link leads to (PlantedFile).
+    const std::vector<unsigned char> outside = {'n', 'o', 't', ' ', 'y', 'o', 'u', 'r', 's'};
+    struct Operation {
+        const char* name;
+        std::function<void(const TempDir&, const std::string&)> run;
+        // What the name holds afterwards; nothing: the name is gone.
+        std::optional<std::vector<unsigned char>> after;
+    } operations[] = {
+        {"create and write",
+         [&](const TempDir&, const std::string& at) {
+             RecordFile file(at);
+             file.Create(1);
+             file.WriteBlock(one);
+             file.Close();
+         },
+         one},
+        {"copy to",
+         [](const TempDir& dir, const std::string& at) { CopyFileBytes(dir.File("src.dta"), at); },
+         source},
+        {"rename to",
+         [](const TempDir& dir, const std::string& at) { RenameFile(dir.File("src.dta"), at); },
+         source},
+        // The lock is only ever taken, never written: the link stays.
+        {"lock", [](const TempDir&, const std::string& at) { EXPECT_TRUE(FileLock().TryLock(at)); },
+         outside},
+        {"delete", [](const TempDir&, const std::string& at) { DeleteFile(at); }, std::nullopt},
+    };
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        TempDir dir;
+        dir.Write("src.dta", source);
+        testing::PlantedFile planted(dir, "hra.dta", testing::Plant::kHardLink);
+        operation.run(dir, dir.File("hra.dta"));
+        EXPECT_TRUE(planted.OutsideUnchanged());
+        if (operation.after)
+            EXPECT_EQ(dir.Read("hra.dta"), *operation.after);
+        else
+            EXPECT_FALSE(FileExists(dir.File("hra.dta")));
+    }
+
+    // Opened in place, the file is read, and every kind of write refused.
+    const std::function<void(RecordFile&)> writes[] = {
+        [&](RecordFile& file) { file.WriteBlock(one); },
+        [](RecordFile& file) { file.SetSizeInBytes(0); },
+        [](RecordFile& file) {
+            RecordFile from(file.Path() + ".src");
+            from.Create(1);
+            file.CopyInKernelFrom(from, 0);
+        },
+    };
+    for (const bool inMemory : {false, true}) {
+        for (const auto& write : writes) {
+            TempDir dir;
+            testing::PlantedFile planted(dir, "hra.dta", testing::Plant::kHardLink);
+            RecordFile file(dir.File("hra.dta"));
+            if (inMemory) file.HoldInMemory();
+            file.Open(1);
+            std::vector<unsigned char> bytes(file.SizeInBytes());
+            file.ReadBlock(bytes);
+            EXPECT_EQ(bytes, dir.Read("hra.dta"));
+            testing::ExpectRuntimeError(
+                kAccessDenied, "hra.dta", [&] { write(file); }, "another hard link");
+            file.Close();
+            EXPECT_TRUE(planted.OutsideUnchanged());
         }
     }
 }
