@@ -10,6 +10,7 @@
 #include "game/file_set_screen.hpp"
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
+#include "game/start_file_kinds.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/screen_text_limits.hpp"
 #include "platform/file_lock.hpp"
@@ -37,6 +38,9 @@ void LockDataDirectory(FileLock& lock, const std::string& dataDir) {
 void StartUp(Game& game) {
     TextScreen& screen = game.display.screen;
     screen.Clear();
+    // Before the logo: a run never ends later on a file it could have
+    // refused here.
+    RequireRegularFilesAtStart(game.DataDir);
     game.world.files.Bind(game.DataDir);
     RecoverSaveFiles(game.DataDir);
     ShowLogo(game.display, game.world.files[DataFile::kLogo].Path());
