@@ -1,6 +1,8 @@
 // vartomel: plays a world on the terminal, or in lines of text (--plain).
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,15 +29,17 @@ constexpr std::string_view kUsage =
     "terminal of at least 80 columns by 50 rows.\n"
     "\n"
     "  --plain    play in lines of text on standard input and output instead, with\n"
-    "             no terminal needed (for a screen reader, a pipe or a script)\n"
+    "             no terminal needed (for a screen reader, a pipe or a script); an\n"
+    "             input line is read up to 4096 bytes, and a longer one is cut\n"
     "  --demo     play the installed demo world, in a copy of your own made at the\n"
     "             first start in ${XDG_DATA_HOME:-~/.local/share}/vartomel/demo\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
     "A world is made with vartomel-world build SOURCE -o DIR. Exit codes: 0 done,\n"
-    "1 another game plays in the directory, 2 a usage error or no world in the\n"
-    "directory, another number a runtime error of that number.\n";
+    "1 another game plays in the directory or standard output could not be\n"
+    "written, 2 a usage error or no world in the directory, another number a\n"
+    "runtime error of that number.\n";
 
 struct Arguments {
     bool help = false;
@@ -108,6 +112,15 @@ int Play(const Arguments& arguments) {
     return RunGame(console, time, dataDir);
 }
 
+// Help and version: a write to standard output that failed (a full disk)
+// is an error too.
+int OutputWritten() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    std::fprintf(stderr, "vartomel: standard output could not be written (%s)\n",
+                 std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 }  // namespace vartomel
 
@@ -121,11 +134,11 @@ int main(int argc, char** argv) {
     const Arguments& arguments = std::get<Arguments>(parsed);
     if (arguments.help) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return 0;
+        return OutputWritten();
     }
     if (arguments.version) {
         std::printf("vartomel %s\n", VARTOMEL_VERSION);
-        return 0;
+        return OutputWritten();
     }
     return RunReportingFailures("vartomel", [&arguments] { return Play(arguments); });
 }

@@ -22,6 +22,10 @@ inline constexpr auto kReasonNoMemory = Cp852("nedostatek paměti");
 // At start, a saved position that cannot be loaded, followed by the name
 // of the folder it was moved to.
 inline constexpr auto kSaveSetAside = Cp852("Pozice odložena: ");
+// At start, in a folder whose file system cannot lock: a second game
+// started there is not refused.
+inline constexpr auto kSecondGameNotKeptOut =
+    Cp852("Složku nelze zamknout: druhou hru v ní nic nezastaví");
 
 // The closing lines, each from the left edge of its own row.
 inline constexpr auto kCreditProgram = Cp852("vartomel - engine textových her pro terminál");

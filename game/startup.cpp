@@ -10,6 +10,7 @@
 #include "game/file_set_screen.hpp"
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
+#include "game/start_file_kinds.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/screen_text_limits.hpp"
 #include "platform/file_lock.hpp"
@@ -28,15 +29,37 @@ namespace {
 
 // Only one game at a time plays in a data directory: a second one would
 // unpack over the first one's files and delete them at its exit. The lock is
-// taken before any file is touched, and the refused game touches none.
-void LockDataDirectory(FileLock& lock, const std::string& dataDir) {
+// taken before any file is touched, and the refused game touches none. On
+// a file system that takes no locks (an NFS mount without its lock service)
+// the game plays all the same, and says that a second one is not kept out:
+// refusing would leave every world there, the demo's copy in a home folder
+// on such a mount too, unplayable, for a mistake that the player, once
+// told, can avoid. False then.
+bool LockDataDirectory(FileLock& lock, const std::string& dataDir) {
     const std::string path = PathIn(dataDir, DataFile::kLock);
-    if (!lock.TryLock(path)) throw DataDirectoryInUse(dataDir, path);
+    switch (lock.Take(path)) {
+        case FileLock::Outcome::kTaken:
+            return true;
+        case FileLock::Outcome::kHeldByAnother:
+            throw DataDirectoryInUse(dataDir, path);
+        case FileLock::Outcome::kNotSupported:
+            break;
+    }
+    return false;
 }
 
-void StartUp(Game& game) {
+// A warning of the start in the CPU panel, until the first key.
+void ShowStartWarning(Game& game, const std::string& text) {
+    SetCursorShape(game.display.screen, kHiddenCursorShape);
+    ShowPrompt(game.display, text);
+}
+
+void StartUp(Game& game, bool secondGameKeptOut) {
     TextScreen& screen = game.display.screen;
     screen.Clear();
+    // Before the logo: a run never ends later on a file it could have
+    // refused here.
+    RequireRegularFilesAtStart(game.DataDir);
     game.world.files.Bind(game.DataDir);
     RecoverSaveFiles(game.DataDir);
     ShowLogo(game.display, game.world.files[DataFile::kLogo].Path());
@@ -48,11 +71,17 @@ void StartUp(Game& game) {
     game.WorldEnded = false;
     // A saved position that could not be loaded was moved aside: the game
     // starts without one, and the player learns where it went, until the
-    // first key.
-    if (save.found == StartSaveSet::Found::kSetAside) {
-        SetCursorShape(screen, kHiddenCursorShape);
-        ShowPrompt(game.display, std::string(texts::kSaveSetAside.view()) + save.folder);
+    // first key. A folder without a lock is told first, and the key that
+    // answers it is only that.
+    const bool setAside = save.found == StartSaveSet::Found::kSetAside;
+    if (!secondGameKeptOut) {
+        ShowStartWarning(game, texts::kSecondGameNotKeptOut.str());
+        if (setAside) {
+            ReadKeyWithClock(game.display);
+            DrawPromptPanel(screen);
+        }
     }
+    if (setAside) ShowStartWarning(game, std::string(texts::kSaveSetAside.view()) + save.folder);
 }
 
 // The lines shown after the game: the world's own when it has them (a plain
@@ -91,7 +120,7 @@ void DeletePlainFiles(Game& game) {
     }
 }
 
-void ShutDown(Game& game) {
+void ShutDown(Game& game, bool secondGameKeptOut) {
     TextScreen& screen = game.display.screen;
     game.world.files.CloseOpenFiles();
     DeletePlainFiles(game);
@@ -119,6 +148,11 @@ void ShutDown(Game& game) {
                      "vartomel: the saved position could not be packed again at exit (%s); the "
                      "position saved last stays on disk as it was\n",
                      notPacked->c_str());
+    if (!secondGameKeptOut)
+        std::fprintf(stderr,
+                     "vartomel: the file system of %s cannot lock %s, so this game did not keep "
+                     "a second one out of the folder\n",
+                     game.DataDir.c_str(), std::string(NameOf(DataFile::kLock)).c_str());
 }
 
 }  // namespace
@@ -131,15 +165,15 @@ int RunGame(Game& game) {
     // Held until the shutdown has packed the save set. Refused, the run ends
     // here, before the shutdown, which would delete the other game's files.
     FileLock lock;
-    LockDataDirectory(lock, game.DataDir);
+    const bool secondGameKeptOut = LockDataDirectory(lock, game.DataDir);
     try {
-        StartUp(game);
+        StartUp(game, secondGameKeptOut);
         ReturnFreeMemory();
         RunMainLoop(game);
     } catch (const QuitRequested&) {
         // Ctrl-C, a closed terminal or the end of a script: leave as END does.
     }
-    ShutDown(game);
+    ShutDown(game, secondGameKeptOut);
     return 0;
 }
 

@@ -34,6 +34,19 @@ bool IsComment(std::string_view line) {
     return first != std::string_view::npos && line[first] == '#';
 }
 
+// Said after a command whose line was longer than the console reads.
+constexpr std::string_view kLineCut = "Řádek byl delší než 4096 bajtů: jeho zbytek byl vynechán.";
+static_assert(LineConsole::kLongestInputLine == 4096);
+
+// Where a line of UTF-8 is cut to at most `most` bytes: never inside a
+// character.
+std::size_t CutPoint(std::string_view text, std::size_t most) {
+    std::size_t at = most;
+    for (int back = 0; back < 3 && at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+         ++back)
+        --at;
+    return at;
+}
 constexpr std::string_view kNothing = "-";
 
 }  // namespace
@@ -61,7 +74,10 @@ KeyEvent LineConsole::AnswerAnyKey() {
     if (silentSoFar_ || heldCommand_) return Key(kEnter);
     std::optional<std::string> line = NextLine();
     if (!line) return Quit();
-    if (!line->empty()) heldCommand_ = std::move(line);
+    if (!line->empty()) {
+        heldCommand_ = std::move(line);
+        heldCommandCut_ = lineCut_;
+    }
     return Key(kEnter);
 }
 
@@ -80,6 +96,7 @@ KeyEvent LineConsole::StartCommand() {
         return Quit();
     }
     if (held || !inputIsTerminal_) Write(*line + "\n");
+    if (held ? heldCommandCut_ : lineCut_) WriteLine(kLineCut);
     for (const char byte : Utf8ToCp852(*line)) {
         const auto character = static_cast<std::uint8_t>(byte);
         if (character >= 32 && character != 127) pending_.push_back(KeyPress{character, 0});
@@ -99,11 +116,28 @@ std::optional<std::string> LineConsole::NextLine() {
 }
 
 std::optional<std::string> LineConsole::ReadRawLine() {
+    lineCut_ = false;
     for (;;) {
         const auto end = buffered_.find('\n');
-        if (end != std::string::npos) {
+        if (skippingRest_) {
+            // The rest of a line cut short: dropped as it comes.
+            if (end == std::string::npos) {
+                buffered_.clear();
+            } else {
+                buffered_.erase(0, end + 1);
+                skippingRest_ = false;
+                continue;
+            }
+        } else if (end != std::string::npos && end <= kLongestInputLine) {
             std::string line = buffered_.substr(0, end);
             buffered_.erase(0, end + 1);
+            return line;
+        } else if (buffered_.size() > kLongestInputLine) {
+            // Its head is the line; the rest, this too, is passed over up
+            // to the newline.
+            std::string line = buffered_.substr(0, CutPoint(buffered_, kLongestInputLine));
+            skippingRest_ = true;
+            lineCut_ = true;
             return line;
         }
         if (inputEnded_) {
@@ -176,7 +210,9 @@ void LineConsole::Write(std::string_view utf8) {
         if (written > 0) {
             utf8.remove_prefix(static_cast<std::size_t>(written));
         } else if (written == 0 || errno != EINTR) {
-            // The reader has gone: the game ends at its next wait for a key.
+            // A full disk, or the reader gone: the game ends at its next
+            // wait for a key, as END ends it, and its caller reports it.
+            outputError_ = written == 0 ? EIO : errno;
             outputGone_ = true;
         }
     }

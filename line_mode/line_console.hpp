@@ -16,9 +16,17 @@
 // terminal, the command read is written after the prompt, as a terminal
 // echoes it; a kept command always is. (The game hides the cursor after a
 // save or a load too, so the wait that follows them counts as one for any
-// key, as it does for the headless player.) The end of the input, a closed output, and SIGINT,
-// SIGTERM or SIGHUP end the game as END does.
+// key, as it does for the headless player.) The end of the input, and SIGINT,
+// SIGTERM or SIGHUP end the game as END does. So does an output that can no
+// longer be written (a full disk, a reader gone), which the console keeps
+// for its caller to report (OutputError).
+//
+// An input line is read up to kLongestInputLine bytes: the rest of a
+// longer line, up to its newline, is passed over unread into memory, and the
+// player is told in a line of its own that it was cut. (The game's command
+// line takes far fewer characters anyway.)
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -34,6 +42,8 @@ namespace vartomel {
 
 class LineConsole final : public Console, public TranscriptObserver {
   public:
+    static constexpr std::size_t kLongestInputLine = 4096;
+
     // Reads from input and writes to output, file descriptors the caller
     // keeps open for the console's life.
     LineConsole(int input, int output);
@@ -45,6 +55,9 @@ class LineConsole final : public Console, public TranscriptObserver {
     KeyEvent WaitKey(int timeoutMs) override;
     void Finish(const std::vector<std::string>& closingLines) override;
 
+    // The errno of the first write to the output that failed, or 0.
+    int OutputError() const { return outputError_; }
+
     void MessageLine(std::string_view line) override;
     void Prompt(std::string_view text) override;
     void HelpLine(std::string_view line) override;
@@ -53,7 +66,8 @@ class LineConsole final : public Console, public TranscriptObserver {
     KeyEvent AnswerAnyKey();
     KeyEvent StartCommand();
     // The next line that is no comment, without its trailing blanks; nothing
-    // at the end of the input or on a request to leave.
+    // at the end of the input or on a request to leave. lineCut_ says
+    // whether it was cut.
     std::optional<std::string> NextLine();
     std::optional<std::string> ReadRawLine();
     std::string SightLine() const;
@@ -70,9 +84,15 @@ class LineConsole final : public Console, public TranscriptObserver {
     bool silentSoFar_ = true;
     bool inputEnded_ = false;
     bool outputGone_ = false;
+    int outputError_ = 0;
     std::string buffered_;
+    // The line returned last was longer than kLongestInputLine; the rest of
+    // it is still to be passed over.
+    bool lineCut_ = false;
+    bool skippingRest_ = false;
     // A command read while the game waited for any key, for the next prompt.
     std::optional<std::string> heldCommand_;
+    bool heldCommandCut_ = false;
     std::deque<KeyPress> pending_;
 };
 

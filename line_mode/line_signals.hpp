@@ -1,7 +1,8 @@
 #pragma once
 // The signals of a game in line mode: SIGINT, SIGTERM and SIGHUP end it as
 // END does, so the saved position is packed; a closed output (SIGPIPE) is
-// noticed at the next write instead of killing the process. The ending
+// noticed at the next write, as a failed write, instead of killing the
+// process. The ending
 // signals are blocked while the game works and let in only while it waits
 // for input, so none is lost between a look at the flag and the wait.
 // Everything is put back as it was when the object goes.

@@ -223,6 +223,10 @@ bool NamesThePackedSet(const RuntimeError& error, const std::string& dataDir) {
 // unpacked into its plain files when it can.
 std::string CheckAndUnpackSaveSet(PackingState& state, const std::string& dataDir,
                                   FileSetReport& report) {
+    // Nothing of a set is opened before each of its names is known to hold
+    // a regular file or nothing.
+    for (const std::string& name : PackedSaveSetNames())
+        if (const char* kind = NonRegularKind(dataDir + name)) return name + " " + kind;
     for (const DataFile file : kSaveSet)
         if (!FileExists(dataDir + PackedName(file))) return PackedName(file) + " is missing";
     const std::string tablePath = PathIn(dataDir, DataFile::kSaveRunTable);

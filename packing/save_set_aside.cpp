@@ -37,8 +37,20 @@ std::string SetAsideSaveSet(const std::string& dataDir, const std::tm& now) {
         folder = stem + "-" + std::to_string(k) + ".bad";
     }
     const std::string into = dataDir + folder + "/";
-    for (const std::string& name : PackedSaveSetNames())
-        if (FileExists(dataDir + name)) RenameFile(dataDir + name, into + name);
+    // Each name is moved as it is, whatever it holds (a link is moved, never
+    // followed), so that a set of any kind goes aside whole; a move that
+    // fails before any other leaves no empty folder behind.
+    bool moved = false;
+    for (const std::string& name : PackedSaveSetNames()) {
+        if (!FileExists(dataDir + name)) continue;
+        try {
+            MoveEntry(dataDir + name, into + name);
+        } catch (const RuntimeError&) {
+            if (!moved) RemoveEmptyDirectoryQuietly(dataDir + folder);
+            throw;
+        }
+        moved = true;
+    }
     FlushDirectory(into);
     FlushDirectory(dataDir.empty() ? std::string("./") : dataDir);
     return folder;

@@ -17,9 +17,11 @@ std::vector<std::string> PackedSaveSetNames();
 std::string SetAsideFolderName(const std::tm& now);
 
 // Creates the folder (with "-2", "-3", … before ".bad" when the name is
-// taken), moves every file of the packed save set that is in dataDir into
-// it, forces both directories to the disk, and returns the folder's bare
-// name. A failure is a RuntimeError; what was moved until then stays moved.
+// taken), moves every name of the packed save set that is in dataDir into
+// it as it is (a symlink, a FIFO or a directory too, never opened or
+// followed), forces both directories to the disk, and returns the folder's
+// bare name. A failure is a RuntimeError; what was moved until then stays
+// moved, and a folder that nothing was moved into is removed again.
 std::string SetAsideSaveSet(const std::string& dataDir, const std::tm& now);
 
 // The present local time.

@@ -68,9 +68,15 @@ constexpr const char* kHasAnotherLink =
 }  // namespace
 
 void RequireRegularOrAbsent(const std::string& path, const char* operation) {
+    if (const char* kind = NonRegularKind(path))
+        throw RuntimeError(kAccessDenied, operation, path, kind);
+}
+
+const char* NonRegularKind(const std::string& path) {
     struct stat info {};
     if (sys::Lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        RefuseNonRegular(path, operation, info.st_mode);
+        return NotARegularFile(info.st_mode);
+    return nullptr;
 }
 
 OpenedFile OpenDataFile(const std::string& path, int flags, const char* operation) {
@@ -197,6 +203,14 @@ void RenameFile(const std::string& from, const std::string& to) {
     }
 }
 
+void MoveEntry(const std::string& from, const std::string& to) {
+    if (sys::Rename(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        throw RuntimeError(RuntimeErrorFromErrno(err, kAccessDenied), "rename", from,
+                           "to " + to + ": " + std::strerror(err));
+    }
+}
+
 bool MakeDirectory(const std::string& path) {
     if (sys::Mkdir(path.c_str(), 0755) == 0) return true;
     const int err = errno;
@@ -217,6 +231,10 @@ void FlushDirectory(const std::string& dir) {
     sys::Close(fd);
     if (result != 0 && err != EINVAL && err != EROFS)
         throw RuntimeError(kDiskWriteError, "flush", dir, std::strerror(err));
+}
+
+void RemoveEmptyDirectoryQuietly(const std::string& path) noexcept {
+    sys::Rmdir(path.c_str());
 }
 
 void RemoveFileQuietly(const std::string& path) noexcept {

@@ -58,6 +58,11 @@ int CreateRegularFile(const std::string& path, const char* operation);
 // rename, which would otherwise pass a symlink or a FIFO there over.
 void RequireRegularOrAbsent(const std::string& path, const char* operation);
 
+// What the name holds instead of a regular file, as the refusal says it
+// ("is a symbolic link, which is never followed", "is a FIFO, not a regular
+// file"), or nullptr for a regular file or nothing.
+const char* NonRegularKind(const std::string& path);
+
 // True unless a search for the name finds no such file or no such path; any
 // other failure of the search counts as present. A symlink counts as
 // present, whether or not it leads anywhere, so that the next operation on
@@ -85,6 +90,12 @@ void StartWritingBack(const std::string& path) noexcept;
 // the opening refuses it. A symlink at `to` is replaced, never followed.
 void RenameFile(const std::string& from, const std::string& to);
 
+// Moves whatever the name holds (a symlink itself, never what it leads to;
+// a FIFO or a directory unopened) to a name in a folder just made for it:
+// for putting files aside whole, whatever they turned out to be. A failure
+// is a runtime error.
+void MoveEntry(const std::string& from, const std::string& to);
+
 // Creates a directory; false when something of that name exists already,
 // any other failure is a runtime error.
 bool MakeDirectory(const std::string& path);
@@ -92,6 +103,10 @@ bool MakeDirectory(const std::string& path);
 // Forces a directory's entries (renames, new files) to the disk. File systems
 // that cannot do so for a directory are let be.
 void FlushDirectory(const std::string& dir);
+
+// Removes a directory if it is there and empty, for clearing up after a
+// failure; never throws.
+void RemoveEmptyDirectoryQuietly(const std::string& path) noexcept;
 
 // Removes a file if it is there, for clearing up after a failure; never throws.
 void RemoveFileQuietly(const std::string& path) noexcept;

@@ -168,6 +168,10 @@ int Mkdir(const char* path, mode_t mode) {
     return Retrying([&] { return ::mkdir(path, mode); });
 }
 
+int Rmdir(const char* path) {
+    return Retrying([&] { return ::rmdir(path); });
+}
+
 int Flock(int fd, int operation) {
     return Retrying([&] { return ::flock(fd, operation); });
 }

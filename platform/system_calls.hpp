@@ -47,6 +47,7 @@ int Fcntl(int fd, int command, int argument);
 int Rename(const char* from, const char* to);
 int Unlink(const char* path);
 int Mkdir(const char* path, mode_t mode);
+int Rmdir(const char* path);
 int Flock(int fd, int operation);
 
 }  // namespace vartomel::sys

@@ -21,9 +21,20 @@ constexpr std::array kFromElsewhere = {
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
 };
-// Signals the process raises itself, at once, which cannot wait.
-constexpr std::array kRaisedHere = {SIGXFSZ, SIGABRT, SIGSYS, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// Signals the process raises itself, at once, which cannot wait: a trap
+// among them, which a blocked mask would hand to the default action unseen.
+// (SIGTRAP is no fault in the sense below: after a breakpoint the program
+// would run on past it, so it is raised again like a signal sent.)
+constexpr std::array kRaisedHere = {
+    SIGXFSZ, SIGABRT, SIGSYS, SIGTRAP, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
 
 // A fault the hardware reports: returning from the handler runs the faulting
 // instruction again, which faults again under the action put back.

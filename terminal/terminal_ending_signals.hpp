@@ -1,7 +1,8 @@
 #pragma once
 // The signals that end the process without asking the game (SIGPIPE,
-// SIGUSR1, SIGALRM, SIGXCPU, SIGABRT, SIGSEGV and the rest whose default
-// action terminates): while the console owns the terminal, each first gives
+// SIGUSR1, SIGALRM, SIGXCPU, SIGABRT, SIGTRAP, SIGSEGV and every other of
+// signal(7) whose default action terminates, with or without a core, but
+// SIGKILL, which cannot be caught): while the console owns the terminal, each first gives
 // the terminal back and then ends the process with the action it had before,
 // normally its default one, so that the exit status (and a core, where the
 // signal makes one) is what a caller expects. The quit signals (SIGINT,

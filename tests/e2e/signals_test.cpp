@@ -42,10 +42,17 @@ void PrintTo(const EndingCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// Every signal of signal(7) whose default action ends the process, but the
+// quit signals (which end the game as END does), SIGKILL (which nothing
+// catches) and SIGSEGV, SIGBUS and SIGFPE, whose action before the game's
+// is the address sanitizer's in the test build, which reports them as a
+// fault of its own instead of ending by them.
 std::vector<EndingCase> EndingCases() {
     return {{"Sigpipe", SIGPIPE},   {"Sigusr1", SIGUSR1},     {"Sigusr2", SIGUSR2},
             {"Sigalrm", SIGALRM},   {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF},
             {"Sigxcpu", SIGXCPU},   {"Sigxfsz", SIGXFSZ},     {"Sigabrt", SIGABRT},
+            {"Sigtrap", SIGTRAP},   {"Sigsys", SIGSYS},       {"Sigill", SIGILL},
+            {"Sigio", SIGIO},       {"Sigpwr", SIGPWR},       {"Sigstkflt", SIGSTKFLT},
             {"Sigrtmin", SIGRTMIN}, {"Sigrtmax", SIGRTMAX}};
 }
 

@@ -1,51 +1,124 @@
 // A world folder with a symlink, a FIFO or a directory at the name of a file
-// the game opens: the game refuses it with runtime error 5 naming the file,
-// at once, and writes nothing outside the folder. A hard link there is a
-// regular file: the game plays, and never writes the file it leads to.
+// the game opens: the game refuses it with runtime error 5 naming the file
+// when it starts, before the logo, and writes nothing outside the folder.
+// At a name of the saved position, the set goes aside whole and the game
+// starts fresh. A hard link there is a regular file: the game plays, and
+// never writes the file it leads to.
 
 #include "tests/support/planted_files.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "authoring/packed_world.hpp"
+#include "game/game_texts.hpp"
 #include "game/startup.hpp"
 #include "packing/data_file_table.hpp"
+#include "packing/save_set_aside.hpp"
 #include "platform/runtime_error.hpp"
+#include "screen/keyboard.hpp"
+#include "tests/support/recording_transcript.hpp"
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/world_game.hpp"
 
 namespace vartomel {
 namespace {
 
-// Every file a game reads or writes from its start to END when there is no
-// saved position: the packed world, its plain files, the working copies,
-// the logo and the lock.
+namespace fs = std::filesystem;
+
+// Every file a game reads or writes from its start to END, HELP and the
+// closing lines included, when there is no saved position: the packed
+// world, its plain files, the working copies, the logo, the help, the
+// world's closing lines and the lock.
 std::vector<std::string> FilesOfARun() {
     std::vector<std::string> names;
     for (const DataFileEntry& entry : kDataFiles) {
         if (entry.set == FileSet::kWorld) names.push_back(PackedName(entry.file));
         if (entry.set == FileSet::kWorld || entry.role == FileRole::kWorking ||
-            entry.file == DataFile::kWorldRunTable || entry.file == DataFile::kLogo ||
+            entry.role == FileRole::kScreenText || entry.file == DataFile::kWorldRunTable ||
             entry.file == DataFile::kLock)
             names.emplace_back(entry.name);
     }
     return names;
 }
 
-TEST(PlantedFiles, TheGameRefusesAnythingButARegularFileAtEachNameAndWritesNothingOutside) {
+TEST(PlantedFiles, TheGameRefusesAnythingButARegularFileAtEachNameAtItsStart) {
     for (const std::string& name : FilesOfARun()) {
         for (const testing::Plant plant : testing::kEveryPlant) {
             SCOPED_TRACE(name + " is " + testing::NameOf(plant));
             testing::WorldGame w;
             WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
+            WriteHelpText(w.dir.Dir(), "Pomoc.");
             testing::PlantedFile planted(w.dir, name, plant);
-            w.h.console.Key(' ').Key('\r').Type("o\r").Type("end\r");
+            w.h.console.Key(' ').Key('\r').Type("help\r").Key(' ').Type("end\r");
+            const std::size_t keys = w.h.console.StepsLeft();
             testing::ExpectRuntimeError(kAccessDenied, name, [&] { RunGame(*w.h.game); });
             EXPECT_TRUE(planted.OutsideUnchanged());
+            // Refused before the logo waited for its key, and before a
+            // plain file was unpacked.
+            EXPECT_EQ(w.h.console.StepsLeft(), keys);
+            for (const DataFile file : kWorldSet) {
+                const std::string plain(NameOf(file));
+                if (plain != name) {
+                    EXPECT_FALSE(fs::exists(w.dir.File(plain))) << plain;
+                }
+            }
+        }
+    }
+}
+
+std::vector<std::string> FoldersIn(const testing::TempDir& dir) {
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        if (entry.is_directory() && entry.path().filename().string().starts_with("save-set-"))
+            folders.push_back(entry.path().filename().string());
+    return folders;
+}
+
+// Plays the game in dir to END after the keys given; what it said.
+std::vector<std::string> Play(const testing::TempDir& dir, bool save) {
+    testing::GameHarness h(TimeOfDay{10, 50, 0, 0}, dir.Dir());
+    testing::RecordingTranscript transcript;
+    h.game->display.transcript = &transcript;
+    h.console.Key(' ').Key('\r');
+    if (save) h.console.Extended(scan::kF2);
+    h.console.Type("end\r");
+    EXPECT_EQ(RunGame(*h.game), 0);
+    return transcript.entries;
+}
+
+TEST(PlantedFiles, ASavedPositionWithAnythingButARegularFileGoesAsideWhole) {
+    for (const std::string& name : PackedSaveSetNames()) {
+        for (const testing::Plant plant : testing::kEveryPlant) {
+            SCOPED_TRACE(name + " is " + testing::NameOf(plant));
+            testing::TempDir dir;
+            WritePackedWorld(testing::SmallWorld(), dir.Dir(), "LOGO");
+            Play(dir, /*save=*/true);
+            testing::PlantedFile planted(dir, name, plant);
+            const fs::file_type kind = fs::symlink_status(dir.File(name)).type();
+
+            const std::vector<std::string> said = Play(dir, false);
+            // Moved aside as it was, with the rest of the set, never
+            // opened or followed; nothing of the set is left.
+            const std::vector<std::string> folders = FoldersIn(dir);
+            ASSERT_EQ(folders.size(), 1u);
+            const fs::path folder = dir.Path() / folders[0];
+            EXPECT_EQ(fs::symlink_status(folder / name).type(), kind);
+            for (const std::string& member : PackedSaveSetNames()) {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(dir.File(member)))) << member;
+                EXPECT_TRUE(fs::exists(fs::symlink_status(folder / member))) << member;
+            }
+            EXPECT_NE(std::find(said.begin(), said.end(),
+                                "prompt: " + texts::kSaveSetAside.str() + folders[0]),
+                      said.end());
+            EXPECT_TRUE(planted.OutsideUnchanged());
+            // The next start finds nothing to set aside.
+            Play(dir, false);
+            EXPECT_EQ(FoldersIn(dir).size(), 1u);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/cp852.hpp"
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/system_calls.hpp"
 #include "screen/screen_texts.hpp"
 #include "tests/support/file_stems.hpp"
 #include "tests/support/presented_text.hpp"
@@ -514,6 +515,20 @@ TEST(SetAsideSaveSet, TheFolderGetsANameOfItsOwn) {
         EXPECT_EQ(FolderFiles(dir.Path() / expected), (FileBytes{{"save.kpf", {'s'}}}));
     }
 }
+
+#ifdef VARTOMEL_FAULT_INJECTION
+TEST(SetAsideSaveSet, AFolderThatNothingCouldBeMovedIntoIsRemovedAgain) {
+    testing::TempDir dir;
+    dir.Write("save.kpf", {'s'});
+    // The calls: the folder made, save.kpf looked for, save.kpf moved.
+    fault_injection::Arm(3, fault_injection::Fault::kFail, EACCES);
+    testing::ExpectRuntimeError(kAccessDenied, "save.kpf",
+                                [&] { SetAsideSaveSet(dir.Dir(), LocalTimeNow()); });
+    fault_injection::Disarm();
+    EXPECT_TRUE(SetAsideFolders(dir).empty());
+    EXPECT_EQ(dir.Read("save.kpf"), std::vector<unsigned char>{'s'});
+}
+#endif
 
 }  // namespace
 }  // namespace vartomel

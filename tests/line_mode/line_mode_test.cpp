@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -216,6 +217,53 @@ TEST_F(LineMode, AGameHoldingTheDirectoryRefusesTheStart) {
     EXPECT_EQ(result.output, "");
     EXPECT_NE(result.errors.find("another game is playing in"), std::string::npos) << result.errors;
     EXPECT_TRUE(PlainFilesLeft().empty());
+}
+
+// A write to standard output that fails (a full disk) is an error: the game
+// ends there as END ends it, and the program exits with 1 and says why on
+// stderr. The same for the help and the version.
+TEST_F(LineMode, AnOutputThatCannotBeWrittenIsAnError) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"--plain", world_.Path().string()}, {"--help"}, {"--version"}};
+    for (const std::vector<std::string>& arguments : runs) {
+        SCOPED_TRACE(arguments[0]);
+        std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" > /dev/full", VARTOMEL_BINARY};
+        shell.insert(shell.end(), arguments.begin(), arguments.end());
+        const ProgramResult result =
+            RunProgram({.program = "/bin/sh", .arguments = shell, .input = "s\nsave\nend\n"});
+        EXPECT_EQ(result.exitCode, 1) << result.errors;
+        EXPECT_NE(result.errors.find("vartomel: standard output could not be written (No space "
+                                     "left on device)"),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_TRUE(PlainFilesLeft().empty());
+    }
+}
+
+// A line longer than the 4096 bytes an input line is read up to is cut
+// there, never inside a character, the rest of it passed over to its
+// newline, and the player is told so after the command; a comment is passed
+// over whole without a word. The lines after it are read as ever.
+TEST_F(LineMode, ALineLongerThanTheBoundIsCutAndThePlayerToldSo) {
+    std::string longWord;
+    for (int i = 0; i < 500000; ++i) longWord += "ž";  // a megabyte of two-byte letters
+    const std::string notice = "Řádek byl delší než 4096 bajtů: jeho zbytek byl vynechán.";
+    const ProgramResult result =
+        Play("# " + std::string(10000, 'x') + "\no " + longWord + "\n\nsave\nend\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::vector<std::string> lines = LinesOf(result.output);
+    const auto echo = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("> o žž");
+    });
+    ASSERT_NE(echo, lines.end()) << result.output;
+    // "> o " and then whole letters, as many as fit in 4096 bytes with "o ".
+    EXPECT_EQ(*echo, "> o " + longWord.substr(0, 4094));
+    ASSERT_NE(echo + 1, lines.end());
+    EXPECT_EQ(echo[1], notice);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), notice), 1);
+    EXPECT_NE(result.output.find("[CPU] Pozice byla úspěšně uložena"), std::string::npos)
+        << result.output.substr(0, 2000);
+    EXPECT_TRUE(std::filesystem::exists(world_.Path() / "save.kpf"));
 }
 
 }  // namespace

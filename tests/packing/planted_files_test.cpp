@@ -1,6 +1,7 @@
 // A symlink, a FIFO or a directory at the name of a file of the save set or
 // of its replacement: packing, unpacking and recovery refuse it with runtime
-// error 5 naming the file, and write nothing outside the folder.
+// error 5 naming the file, or the start's unpacking sets a packed set that
+// holds one aside whole, and nothing outside the folder is written.
 
 #include "tests/support/planted_files.hpp"
 
@@ -45,11 +46,18 @@ TEST(PlantedFiles, ThePackingsOfTheSaveSetRefuseAnythingButARegularFile) {
         std::string name;
         std::function<void(const testing::TempDir&)> prepare;
         std::function<void(const testing::TempDir&)> run;
-        // A temporary that a packing finds before it writes its own is
-        // left over from an earlier one and deleted (a link is deleted,
-        // not followed): then the packing goes on.
-        bool mayBeCleared = false;
+        enum class Outcome {
+            kRefused,
+            // A temporary that a packing finds before it writes its own is
+            // left over from an earlier one and deleted (a link is deleted,
+            // not followed): then the packing goes on.
+            kMayBeCleared,
+            // A packed set found at start is checked before any of it is
+            // opened, and moved aside whole.
+            kSetAside,
+        } outcome = Outcome::kRefused;
     };
+    using Outcome = Case::Outcome;
     PackingState state;
     NoReport report;
     const auto pack = [&](const testing::TempDir& dir) { PackSaveSet(state, dir.Dir()); };
@@ -72,19 +80,29 @@ TEST(PlantedFiles, ThePackingsOfTheSaveSetRefuseAnythingButARegularFile) {
         state = PackingState{};
         UnpackStartFiles(state, dir.Dir(), report);
     };
+    const auto setAside = [&](const testing::TempDir& dir) {
+        state = PackingState{};
+        const StartSaveSet found = UnpackStartFiles(state, dir.Dir(), report);
+        EXPECT_EQ(found.found, StartSaveSet::Found::kSetAside);
+        EXPECT_TRUE(found.reason.find("symbolic link") != std::string::npos ||
+                    found.reason.find("not a regular file") != std::string::npos ||
+                    found.reason.find("is a directory") != std::string::npos)
+            << found.reason;
+        EXPECT_TRUE(std::filesystem::is_directory(dir.File(found.folder)));
+    };
     std::vector<Case> cases;
     for (const DataFile file : kSaveSet) {
         // A save packs the plain files it copied and writes each packed one
         // under a temporary name first; the next start writes the plain
         // files from the packed ones.
         cases.push_back({std::string(NameOf(file)), plainSave, pack});
-        cases.push_back({PackedName(file) + ".tmp", plainSave, pack, true});
-        cases.push_back({PackedName(file), packed, unpack});
+        cases.push_back({PackedName(file) + ".tmp", plainSave, pack, Outcome::kMayBeCleared});
+        cases.push_back({PackedName(file), packed, setAside, Outcome::kSetAside});
         cases.push_back({std::string(NameOf(file)), packed, unpack});
     }
-    cases.push_back({TableName() + ".tmp", plainSave, pack, true});
-    cases.push_back({TableName() + kCommitMarkerSuffix, plainSave, pack, true});
-    cases.push_back({TableName(), packed, unpack});
+    cases.push_back({TableName() + ".tmp", plainSave, pack, Outcome::kMayBeCleared});
+    cases.push_back({TableName() + kCommitMarkerSuffix, plainSave, pack, Outcome::kMayBeCleared});
+    cases.push_back({TableName(), packed, setAside, Outcome::kSetAside});
     // A replacement cut short after its commit point: the recovery renames
     // the temporaries into place, and a link there is none of them.
     cases.push_back({PackedName(kSaveSet[0]) + ".tmp",
@@ -100,7 +118,9 @@ TEST(PlantedFiles, ThePackingsOfTheSaveSetRefuseAnythingButARegularFile) {
             testing::TempDir dir;
             c.prepare(dir);
             testing::PlantedFile planted(dir, c.name, plant);
-            if (c.mayBeCleared) {
+            if (c.outcome == Outcome::kSetAside) {
+                c.run(dir);
+            } else if (c.outcome == Outcome::kMayBeCleared) {
                 try {
                     c.run(dir);
                     EXPECT_TRUE(std::filesystem::is_regular_file(
