@@ -24,7 +24,8 @@ KeyEvent Quit() {
     return {KeyEvent::Kind::kQuit, {}};
 }
 
-std::string WithoutTrailingBlanks(std::string text) {
+// A typed line without the blanks, tabs and carriage return it may end in.
+std::string WithoutTrailingWhiteSpace(std::string text) {
     text.erase(text.find_last_not_of(" \t\r") + 1);
     return text;
 }
@@ -83,7 +84,7 @@ KeyEvent LineConsole::AnswerAnyKey() {
 
 KeyEvent LineConsole::StartCommand() {
     if (world_ != nullptr) WriteLine(SightLine());
-    Write("> ");
+    Write(TranscriptWriter::kCommandMark);
     // A command kept from a wait for any key was typed before this prompt,
     // so it is written after it even where a terminal echoed it.
     const bool held = heldCommand_.has_value();
@@ -111,7 +112,7 @@ std::optional<std::string> LineConsole::NextLine() {
     for (;;) {
         std::optional<std::string> line = ReadRawLine();
         if (!line) return line;
-        if (!IsComment(*line)) return WithoutTrailingBlanks(std::move(*line));
+        if (!IsComment(*line)) return WithoutTrailingWhiteSpace(std::move(*line));
     }
 }
 
@@ -183,21 +184,24 @@ std::string LineConsole::SightLine() const {
 
 void LineConsole::MessageLine(std::string_view line) {
     silentSoFar_ = false;
-    WriteLine(WithoutTrailingBlanks(Cp852ToUtf8(line)));
+    transcript_.MessageLine(line);
+    Write(transcript_.Take());
 }
 
 void LineConsole::Prompt(std::string_view text) {
     silentSoFar_ = false;
-    WriteLine("[CPU] " + WithoutTrailingBlanks(Cp852ToUtf8(text)));
+    transcript_.Prompt(text);
+    Write(transcript_.Take());
 }
 
 void LineConsole::HelpLine(std::string_view line) {
-    WriteLine(WithoutTrailingBlanks(Cp852ToUtf8(line)));
+    transcript_.TextLine(line);
+    Write(transcript_.Take());
 }
 
 void LineConsole::Finish(const std::vector<std::string>& closingLines) {
-    for (const std::string& line : closingLines)
-        WriteLine(WithoutTrailingBlanks(Cp852ToUtf8(line)));
+    for (const std::string& line : closingLines) transcript_.TextLine(line);
+    Write(transcript_.Take());
 }
 
 void LineConsole::WriteLine(std::string_view utf8) {

@@ -36,6 +36,7 @@
 #include "line_mode/line_signals.hpp"
 #include "platform/console.hpp"
 #include "screen/transcript.hpp"
+#include "screen/transcript_writer.hpp"
 #include "world/world.hpp"
 
 namespace vartomel {
@@ -94,6 +95,8 @@ class LineConsole final : public Console, public TranscriptObserver {
     std::optional<std::string> heldCommand_;
     bool heldCommandCut_ = false;
     std::deque<KeyPress> pending_;
+    // Every line printed goes through it, so it is the headless player's transcript.
+    TranscriptWriter transcript_;
 };
 
 }  // namespace vartomel

@@ -2,8 +2,11 @@
 // The plain transcript of a run, as the headless player prints it and the web
 // build's tests compare it: UTF-8, one entry a line, trailing blanks dropped.
 //   > LINE        a line the player starts to type
-//   TEXT          a line that scrolls into the message panel
+//   TEXT          a line that scrolls into the message panel (or another
+//                 line of text the game shows: help, closing lines)
 //   [CPU] TEXT    a one-line prompt or refusal of the CPU panel
+// The line mode prints the same transcript as the game goes, so it writes
+// every entry through this class too.
 
 #include <string>
 #include <string_view>
@@ -16,12 +19,22 @@ namespace vartomel {
 
 class TranscriptWriter final : public TranscriptObserver {
   public:
-    void Command(const std::string& line) { text_ += "> " + line + '\n'; }
-    void MessageLine(std::string_view line) override {
-        text_ += WithoutTrailingBlanks(Cp852ToUtf8(line)) + '\n';
+    // What starts the line of a command, before the line as typed.
+    static constexpr std::string_view kCommandMark = "> ";
+    static constexpr std::string_view kPromptMark = "[CPU] ";
+
+    void Command(const std::string& line) {
+        text_ += kCommandMark;
+        text_ += line + '\n';
     }
+    void MessageLine(std::string_view line) override { TextLine(line); }
     void Prompt(std::string_view text) override {
-        text_ += "[CPU] " + WithoutTrailingBlanks(Cp852ToUtf8(text)) + '\n';
+        text_ += kPromptMark;
+        text_ += WithoutTrailingBlanks(Cp852ToUtf8(text)) + '\n';
+    }
+    // A line of code page 852 text as the game shows it.
+    void TextLine(std::string_view line) {
+        text_ += WithoutTrailingBlanks(Cp852ToUtf8(line)) + '\n';
     }
     std::string Take() { return std::move(text_); }
 
