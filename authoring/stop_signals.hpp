@@ -12,6 +12,8 @@
 
 #include <csignal>
 
+#include "platform/signal_policy.hpp"
+
 namespace vartomel {
 
 class StopSignals {
@@ -30,7 +32,7 @@ class StopSignals {
     void Resend() const;
 
   private:
-    struct sigaction saved_[3]{};
+    NotedSignals noted_;
 };
 
 }  // namespace vartomel

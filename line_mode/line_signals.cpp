@@ -15,35 +15,30 @@ void NoteQuit(int) {
     quitSignalled = 1;
 }
 
-constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::span<const int> kEnding = SignalsOf(SignalPolicy::kGameInLines);
+
+// Blocks the ending signals, keeping the mask from before.
+sigset_t BlockEnding() {
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (const int signal : kEnding) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &previous);
+    return previous;
+}
 
 }  // namespace
 
-LineModeSignals::LineModeSignals() {
-    quitSignalled = 0;
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal : kEnding) sigaddset(&ending, signal);
-    sigprocmask(SIG_BLOCK, &ending, &previousMask_);
+LineModeSignals::LineModeSignals()
+    : previousMask_((quitSignalled = 0, BlockEnding())),
+      noted_(SignalPolicy::kGameInLines, NoteQuit) {
     waitMask_ = previousMask_;
     for (const int signal : kEnding) sigdelset(&waitMask_, signal);
-
-    struct sigaction action {};
-    action.sa_handler = NoteQuit;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) sigaction(kEnding[i], &action, &previous_[i]);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous_[3]);
 }
 
 LineModeSignals::~LineModeSignals() {
     // A signal still pending (it came as the game was ending anyway) is let
     // in while the handler that notes it is there, so it ends nothing else.
     sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
-    for (int i = 0; i < 3; ++i) sigaction(kEnding[i], &previous_[i], nullptr);
-    sigaction(SIGPIPE, &previous_[3], nullptr);
 }
 
 bool LineModeSignals::QuitRequested() const {

@@ -9,6 +9,8 @@
 
 #include <signal.h>
 
+#include "platform/signal_policy.hpp"
+
 namespace vartomel {
 
 class LineModeSignals {
@@ -25,9 +27,9 @@ class LineModeSignals {
     bool WaitReadable(int fd) const;
 
   private:
-    struct sigaction previous_[4];
     sigset_t waitMask_;
     sigset_t previousMask_;
+    NotedSignals noted_;
 };
 
 }  // namespace vartomel

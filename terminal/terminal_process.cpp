@@ -75,14 +75,12 @@ void RestoreHandlers(const std::array<int, N>& signals,
 
 void QuitSignalHandlers::Install() {
     gQuitSignal = 0;
-    InstallHandler(kSignals, NoteQuitSignal, previous_);
-    installed_ = true;
+    noted_.reset();
+    noted_.emplace(SignalPolicy::kGameInTerminal, NoteQuitSignal);
 }
 
 void QuitSignalHandlers::Restore() noexcept {
-    if (!installed_) return;
-    installed_ = false;
-    RestoreHandlers(kSignals, previous_);
+    noted_.reset();
 }
 
 bool QuitSignalHandlers::QuitNoted() const noexcept {
@@ -124,8 +122,9 @@ bool TerminalSignalHandlers::TakeContinue() noexcept {
 void BlockedSignals::Block() {
     sigset_t block;
     sigemptyset(&block);
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT})
+    for (const int signalNumber : SignalsOf(SignalPolicy::kGameInTerminal))
         sigaddset(&block, signalNumber);
+    for (const int signalNumber : {SIGWINCH, SIGTSTP, SIGCONT}) sigaddset(&block, signalNumber);
     EndingSignalHandlers::AddBlocked(block);
     sigprocmask(SIG_BLOCK, &block, &previous_);
     blocked_ = true;

@@ -9,6 +9,9 @@
 #include <signal.h>
 
 #include <array>
+#include <optional>
+
+#include "platform/signal_policy.hpp"
 
 namespace vartomel {
 
@@ -18,9 +21,10 @@ namespace vartomel {
 void UseUtf8Locale();
 
 // While installed, SIGINT, SIGTERM, SIGHUP and SIGQUIT (Ctrl-C, `kill`, a
-// closed terminal, Ctrl-\ ) only note that the player wants to quit, which
-// ends the game as END does, the save set packed; the console asks
-// QuitNoted at each key wait. The handlers have no SA_RESTART, so a signal
+// closed terminal, Ctrl-\ ; the signals of SignalPolicy::kGameInTerminal)
+// only note that the player wants to quit, which ends the game as END does,
+// the save set packed, and one ignored at the start stays ignored; the
+// console asks QuitNoted at each key wait. The handlers have no SA_RESTART, so a signal
 // also interrupts the wait. The note is one flag for
 // the whole process, so only one may be installed at a time.
 class QuitSignalHandlers {
@@ -41,10 +45,7 @@ class QuitSignalHandlers {
     bool QuitNoted() const noexcept;
 
   private:
-    static constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-    std::array<struct sigaction, kSignals.size()> previous_{};
-    bool installed_ = false;
+    std::optional<NotedSignals> noted_;
 };
 
 // The same for the terminal's own signals: SIGWINCH (the window changed its
