@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "authoring/stop_signals.hpp"
 #include "authoring/world_schema.hpp"
 #include "platform/cp852.hpp"
 
@@ -90,6 +91,7 @@ std::string WorldMapDot(const SourceWorld& world) {
     bool leadsOut = false;
     std::vector<Exit> exits;
     for (const SourceLocation& location : world.locations) {
+        StopIfSignalled();
         dot += NodeOf(world, location, location.id == start);
         for (std::size_t d = 0; d < location.exits.size(); ++d) {
             const SourceExit& exit = location.exits[d];
@@ -108,6 +110,7 @@ std::string WorldMapDot(const SourceWorld& world) {
     std::map<std::string, std::set<std::string>> selves, forms;
     std::set<std::string> templates;
     for (const SourceLocation& location : world.locations) {
+        StopIfSignalled();
         selves[location.id].insert(location.id);
         forms[location.id].insert(location.id);
         if (location.isTemplate) templates.insert(location.id);
@@ -130,6 +133,7 @@ std::string WorldMapDot(const SourceWorld& world) {
     // directions; an exit with no way back is one way.
     std::set<std::size_t> drawn;
     for (std::size_t k = 0; k < exits.size(); ++k) {
+        StopIfSignalled();
         if (drawn.count(k) != 0) continue;
         const Exit& exit = exits[k];
         std::string label(kDirectionWords[exit.direction]);
@@ -155,6 +159,7 @@ std::string WorldMapDot(const SourceWorld& world) {
 
     // What each trigger does: the template rewrites its target.
     for (const SourceLocation& location : world.locations) {
+        StopIfSignalled();
         for (const auto& [triggers, action] : {std::pair{&location.takeTriggers, "take"},
                                                std::pair{&location.examineTriggers, "examine"},
                                                std::pair{&location.useTriggers, "use"}}) {
