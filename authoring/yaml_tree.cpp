@@ -21,7 +21,9 @@ constexpr std::size_t kMostNestingLevels = 64;
 constexpr std::size_t kInputPieceBytes = std::size_t{64} << 10;
 
 // The file's bytes as an input stream without a copy, handed on 64 KiB at
-// a time with a look for a stop signal before each piece.
+// a time with a look for a stop signal before each piece but the first:
+// yaml-cpp's stream reads that one while it is made, and would not free its
+// buffer if that threw (the parse looks for a stop before it starts).
 class PiecedInput final : public std::streambuf {
   public:
     explicit PiecedInput(std::string_view bytes) : bytes_(bytes) {}
@@ -29,7 +31,7 @@ class PiecedInput final : public std::streambuf {
   protected:
     int_type underflow() override {
         if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        StopIfSignalled();
+        if (next_ > 0) StopIfSignalled();
         if (next_ >= bytes_.size()) return traits_type::eof();
         // streambuf's pointers are to char, which it never writes through here.
         char* start = const_cast<char*>(bytes_.data()) + next_;
@@ -197,6 +199,7 @@ const char* YamlNode::KindName() const {
 }
 
 YamlNode ParseYaml(const SourceFile& file, ReadingBudget& budget, MessageLog& log) {
+    StopIfSignalled();
     PiecedInput pieces(file.Bytes());
     std::istream in(&pieces);
     TreeBuilder builder(file, budget, log);
