@@ -2,6 +2,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "authoring/stop_signals.hpp"
 #include "authoring/world_schema.hpp"
@@ -121,11 +123,21 @@ std::string WorldMapDot(const SourceWorld& world) {
                 forms[trigger.target.id].insert(trigger.templateLocation.id);
             }
     }
+    // The exits of each location, in order, so that looking for a way back
+    // costs a few exits and not all of them.
+    std::map<std::string, std::vector<std::size_t>> exitsFrom;
+    for (std::size_t k = 0; k < exits.size(); ++k) exitsFrom[exits[k].from].push_back(k);
+    const auto from = [&](const std::string& id) -> const std::vector<std::size_t>& {
+        static const std::vector<std::size_t> none;
+        const auto it = exitsFrom.find(id);
+        return it == exitsFrom.end() ? none : it->second;
+    };
     // Whether some form of exit.to leads back to exit.from or to what it stands for.
     const auto wayBack = [&](const Exit& exit) {
-        for (const Exit& other : exits)
-            if (forms[exit.to].count(other.from) != 0 && selves[exit.from].count(other.to) != 0)
-                return true;
+        const std::set<std::string>& back = selves[exit.from];
+        for (const std::string& form : forms[exit.to])
+            for (const std::size_t other : from(form))
+                if (back.count(exits[other].to) != 0) return true;
         return false;
     };
 
@@ -139,11 +151,12 @@ std::string WorldMapDot(const SourceWorld& world) {
         std::string label(kDirectionWords[exit.direction]);
         std::string style;
         std::size_t back = exits.size();
-        for (std::size_t j = k + 1; j < exits.size() && exit.from != exit.to; ++j)
-            if (drawn.count(j) == 0 && exits[j].from == exit.to && exits[j].to == exit.from) {
-                back = j;
-                break;
-            }
+        if (exit.from != exit.to)
+            for (const std::size_t j : from(exit.to))
+                if (j > k && drawn.count(j) == 0 && exits[j].to == exit.from) {
+                    back = j;
+                    break;
+                }
         if (back < exits.size()) {
             drawn.insert(back);
             label += " / " + std::string(kDirectionWords[exits[back].direction]);
