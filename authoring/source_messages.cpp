@@ -41,6 +41,10 @@ void MessageLog::Add(SourceMessage message) {
         }
     } else {
         ++warnings_;
+        if (warnings_ > kMaxWarnings) {
+            ++droppedWarnings_;
+            return;
+        }
     }
     messages_.push_back(std::move(message));
 }
@@ -68,6 +72,11 @@ std::string MessageLog::Report() const {
         out += "(";
         out += std::to_string(dropped_);
         out += " further errors are not shown)\n";
+    }
+    if (droppedWarnings_ > 0) {
+        out += "(";
+        out += std::to_string(droppedWarnings_);
+        out += " further warnings are not shown)\n";
     }
     return out;
 }

@@ -38,8 +38,10 @@ std::string FormatMessage(const SourceMessage& message);
 class MessageLog {
   public:
     // Messages beyond this many errors are not kept: a broken file does not
-    // flood the terminal.
+    // flood the terminal. Nor beyond this many warnings, which a file can
+    // give for every one of millions of texts: the log stays small.
     static constexpr std::size_t kMaxErrors = 50;
+    static constexpr std::size_t kMaxWarnings = 200;
 
     void Error(const std::string& file, SourcePlace at, std::string text);
     void Warning(const std::string& file, SourcePlace at, std::string text);
@@ -58,6 +60,7 @@ class MessageLog {
     std::size_t errors_ = 0;
     std::size_t warnings_ = 0;
     std::size_t dropped_ = 0;
+    std::size_t droppedWarnings_ = 0;
 };
 
 // Thrown when reading a source cannot go on (a YAML syntax error, an

@@ -11,6 +11,9 @@ namespace vartomel {
 
 namespace {
 
+// How often the passes over the file's bytes look for a stop signal.
+constexpr std::size_t kBytesBetweenStopPolls = std::size_t{1} << 20;
+
 // A plain text in a flow list ends at the first comma: "[Nic, ale nic.]"
 // is two texts. Texts are listed one a line or quoted.
 std::string CommaTrap(const std::string& what) {
@@ -58,7 +61,9 @@ class Reader : public YamlValueReader {
                                       [&](const SchemaKey<Entry>& row, const YamlNode& v) {
                                           if (!Plain(row, v, entry, {})) byHand(row, v, entry);
                                       });
-            if (whole && value.IsMap()) entries.push_back(std::move(entry));
+            if (!whole || !value.IsMap()) return;
+            Grow(entries, value.at);
+            entries.push_back(std::move(entry));
         });
         return entries;
     }
@@ -214,6 +219,7 @@ void Reader::ReadLocation(const std::string& id, SourcePlace at, const YamlNode&
            });
     if (location.id == "out")
         Error(at, "\"out\" is the way out of the world and cannot be a location's id");
+    Grow(world.locations, at);
     world.locations.push_back(std::move(location));
 }
 
@@ -243,6 +249,7 @@ void Reader::ReadItem(const std::string& id, SourcePlace at, const YamlNode& nod
                            Error(entry.at, CommaTrap(std::string(key) + " of " + of));
                            trapped = true;
                        }
+                       Grow(texts, entry.at);
                        texts.push_back(Text(entry, TextKind::kText, "a staged text of " + of));
                    });
                }
@@ -264,6 +271,7 @@ void Reader::ReadItem(const std::string& id, SourcePlace at, const YamlNode& nod
                               item.death[d] = Text(v, TextKind::kText, "a death text of " + of);
                           });
            });
+    Grow(world.items, at);
     world.items.push_back(std::move(item));
 }
 
@@ -278,6 +286,7 @@ void Reader::ReadCreature(const std::string& id, SourcePlace at, const YamlNode&
                // location, read by hand: it may be left out.
                if (!Plain(row, value, creature, of)) creature.location = Ref(value, Noun(row, of));
            });
+    Grow(world.creatures, at);
     world.creatures.push_back(std::move(creature));
 }
 
@@ -302,6 +311,8 @@ void Reader::ReadRawBytes(const YamlNode& node, DataFile file, SourceWorld& worl
                                raw.offset = static_cast<std::size_t>(*n);
                        if (f.key == "hex") {
                            const std::string& digits = value.scalar;
+                           raw.bytes.reserve(digits.size() / 2);
+                           Count(value.at, HeapBytesOf(raw.bytes));
                            bool ok = value.IsScalar() && !digits.empty() && digits.size() % 2 == 0;
                            for (std::size_t i = 0; ok && i < digits.size(); i += 2) {
                                const int high = HexDigit(digits[i]), low = HexDigit(digits[i + 1]);
@@ -311,7 +322,9 @@ void Reader::ReadRawBytes(const YamlNode& node, DataFile file, SourceWorld& worl
                            if (!ok) Error(value.at, "hex is an even number of hexadecimal digits");
                        }
                    });
-        if (whole && entry.IsMap()) world.rawBytes.push_back(std::move(raw));
+        if (!whole || !entry.IsMap()) return;
+        Grow(world.rawBytes, entry.at);
+        world.rawBytes.push_back(std::move(raw));
     });
 }
 
@@ -322,6 +335,7 @@ void Reader::ReadRaw(const YamlNode& node, SourceWorld& world) {
         return;
     }
     for (std::size_t k = 0; k < node.MapSize(); ++k) {
+        StopIfSignalled();
         const YamlNode& key = node.Key(k);
         std::optional<DataFile> file;
         for (const DataFile member : kWorldSet)
@@ -333,8 +347,10 @@ void Reader::ReadRaw(const YamlNode& node, SourceWorld& world) {
         Fields(node.Value(k), Table(kRawFileSchema), "raw " + key.scalar,
                [&](const SchemaKey<SourceWorld>& field, const YamlNode& v) {
                    if (field.key == "records") {
-                       if (const auto n = Integer(v, field.lowest, field.highest, "records"))
+                       if (const auto n = Integer(v, field.lowest, field.highest, "records")) {
+                           Grow(world.rawCounts, v.at);
                            world.rawCounts.push_back({*file, static_cast<std::size_t>(*n), v.at});
+                       }
                    }
                    if (field.key == "bytes") ReadRawBytes(v, *file, world);
                });
@@ -371,6 +387,7 @@ SourceWorld ReadWorldYaml(const SourceFile& file, MessageLog& log) {
     // double-quoted text writes one); yaml-cpp would pass over some of them.
     const std::string_view bytes = file.Bytes();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i % kBytesBetweenStopPolls == 0) StopIfSignalled();
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F) {
             char hex[8];
@@ -382,8 +399,11 @@ SourceWorld ReadWorldYaml(const SourceFile& file, MessageLog& log) {
             throw SourceStop{};
         }
     }
-    const YamlNode root = ParseYaml(file, log);
-    Reader reader(file, log);
+    ReadingBudget budget(bytes.size());
+    // The line index is far within it: at most 4 bytes a byte of the file.
+    budget.Take(file.IndexBytes());
+    const YamlNode root = ParseYaml(file, budget, log);
+    Reader reader(file, budget, log);
     reader.ReadWorld(root, world);
     return world;
 }

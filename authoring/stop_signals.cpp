@@ -32,6 +32,10 @@ const volatile std::sig_atomic_t* StopSignals::Flag() const {
     return &caughtSignal;
 }
 
+void StopIfSignalled() {
+    if (living > 0 && caughtSignal != 0) throw StopSignalled{};
+}
+
 void StopSignals::Resend() const {
     const int number = caughtSignal;
     if (number == 0) return;

@@ -9,6 +9,13 @@
 // verb, so that a verb that does not poll (a build, a check) runs to its end
 // and removes its temporary folders before the signal ends the process; a
 // verb's own StopSignals inside it keeps a signal the outer one caught.
+//
+// The long phases of reading, compiling, checking and drawing a world (the
+// YAML parse, the reading of values, the compiler's and the checker's loops,
+// the map's layout) call StopIfSignalled often enough that a build, check or
+// map stops within a fraction of a second of the signal at any size: it
+// throws StopSignalled, which unwinds the verb (its temporary folders go)
+// to the tool's verb dispatch, and the tool then ends by the signal.
 
 #include <csignal>
 
@@ -34,5 +41,13 @@ class StopSignals {
   private:
     NotedSignals noted_;
 };
+
+// Thrown by StopIfSignalled; on purpose no std::exception, so that no
+// handler of failures takes it for one.
+struct StopSignalled {};
+
+// Throws StopSignalled when one of the signals came while a StopSignals
+// lives; does nothing otherwise (a library caller, a test, a fuzzer).
+void StopIfSignalled();
 
 }  // namespace vartomel

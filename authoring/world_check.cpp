@@ -7,6 +7,7 @@
 
 #include "authoring/closing_lines.hpp"
 #include "authoring/source_reader.hpp"
+#include "authoring/stop_signals.hpp"
 #include "authoring/world_checker.hpp"
 #include "authoring/world_schema.hpp"
 #include "packing/screen_text_limits.hpp"
@@ -450,21 +451,27 @@ void Checker::CheckUseEffects() {
     }
 }
 
+// A stop signal is looked for between the phases and at every location:
+// each phase passes over the records once, and a world holds at most 32767
+// of each kind.
 void Checker::Run() {
-    FindTemplates();
-    CheckHero();
-    for (std::size_t r = 0; r < w_.locations.size(); ++r) CheckLocation(r);
-    CheckItems();
-    CheckTextFiles();
-    CheckCreatures();
-    CheckHelpAndLogo();
-    CheckClosingLines();
-    CheckReach();
-    CheckUseEffects();
-    CheckItemsInTwoPlaces();
-    CheckCreaturesMentioned();
-    CheckCapitalLetters();
-    CheckNeededItems();
+    for (const auto phase : {&Checker::FindTemplates, &Checker::CheckHero}) {
+        StopIfSignalled();
+        (this->*phase)();
+    }
+    for (std::size_t r = 0; r < w_.locations.size(); ++r) {
+        StopIfSignalled();
+        CheckLocation(r);
+    }
+    for (const auto phase :
+         {&Checker::CheckItems, &Checker::CheckTextFiles, &Checker::CheckCreatures,
+          &Checker::CheckHelpAndLogo, &Checker::CheckClosingLines, &Checker::CheckReach,
+          &Checker::CheckUseEffects, &Checker::CheckItemsInTwoPlaces,
+          &Checker::CheckCreaturesMentioned, &Checker::CheckCapitalLetters,
+          &Checker::CheckNeededItems}) {
+        StopIfSignalled();
+        (this->*phase)();
+    }
 }
 
 }  // namespace check_detail

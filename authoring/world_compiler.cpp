@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "authoring/nearest_word.hpp"
+#include "authoring/stop_signals.hpp"
 #include "authoring/world_schema.hpp"
 #include "world/name_string.hpp"
 
@@ -114,6 +115,7 @@ void Compiler::NumberLocations() {
     NumberAssignment numbers(kHighestLocation);
     std::unordered_map<int, const SourceLocation*> pinnedBy;
     for (const SourceLocation& location : source_.locations) {
+        StopIfSignalled();
         if (!location.number) continue;
         if (!numbers.Reserve(*location.number)) {
             const SourceLocation* first = pinnedBy[*location.number];
@@ -123,6 +125,7 @@ void Compiler::NumberLocations() {
         pinnedBy.emplace(*location.number, &location);
     }
     for (const SourceLocation& location : source_.locations) {
+        StopIfSignalled();
         const int n = numbers.Next(location.number);
         if (n == 0)
             Error(location.at, "there is no location number left for location " + location.id);
@@ -135,6 +138,7 @@ void Compiler::NumberItems() {
     NumberAssignment numbers(kHighestItem);
     std::unordered_map<int, const SourceItem*> pinnedBy;
     for (const SourceItem& item : source_.items) {
+        StopIfSignalled();
         if (!item.number) continue;
         if (!numbers.Reserve(*item.number)) {
             Error(item.numberAt, "item number " + std::to_string(*item.number) +
@@ -143,6 +147,7 @@ void Compiler::NumberItems() {
         pinnedBy.emplace(*item.number, &item);
     }
     for (const SourceItem& item : source_.items) {
+        StopIfSignalled();
         const int n = numbers.Next(item.number);
         if (n == 0)
             Error(item.at, "item " + item.id + " finds no free item number: a world has at most " +
@@ -331,6 +336,7 @@ void Compiler::CompileItems() {
     out_.itemIds.assign(count, std::string());
 
     for (std::size_t s = 0; s < source_.items.size(); ++s) {
+        StopIfSignalled();
         const SourceItem& item = source_.items[s];
         const int n = numberOfItem_[s];
         if (n == 0) continue;
@@ -469,8 +475,10 @@ CompiledWorld Compiler::Run() {
 
     CompileCreatures();
     TextNumbering deaths, refusals;
-    for (const SourceLocation& location : source_.locations)
+    for (const SourceLocation& location : source_.locations) {
+        StopIfSignalled();
         CompileLocation(location, deaths, refusals);
+    }
     w.dangerTexts.clear();
     for (const std::string& text : deaths.Records()) w.dangerTexts.push_back(MakeTextBlock(text));
     w.refusalTexts.clear();

@@ -2,7 +2,10 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "authoring/stop_signals.hpp"
 #include "authoring/world_schema.hpp"
 #include "platform/cp852.hpp"
 
@@ -90,6 +93,7 @@ std::string WorldMapDot(const SourceWorld& world) {
     bool leadsOut = false;
     std::vector<Exit> exits;
     for (const SourceLocation& location : world.locations) {
+        StopIfSignalled();
         dot += NodeOf(world, location, location.id == start);
         for (std::size_t d = 0; d < location.exits.size(); ++d) {
             const SourceExit& exit = location.exits[d];
@@ -108,6 +112,7 @@ std::string WorldMapDot(const SourceWorld& world) {
     std::map<std::string, std::set<std::string>> selves, forms;
     std::set<std::string> templates;
     for (const SourceLocation& location : world.locations) {
+        StopIfSignalled();
         selves[location.id].insert(location.id);
         forms[location.id].insert(location.id);
         if (location.isTemplate) templates.insert(location.id);
@@ -118,11 +123,21 @@ std::string WorldMapDot(const SourceWorld& world) {
                 forms[trigger.target.id].insert(trigger.templateLocation.id);
             }
     }
+    // The exits of each location, in order, so that looking for a way back
+    // costs a few exits and not all of them.
+    std::map<std::string, std::vector<std::size_t>> exitsFrom;
+    for (std::size_t k = 0; k < exits.size(); ++k) exitsFrom[exits[k].from].push_back(k);
+    const auto from = [&](const std::string& id) -> const std::vector<std::size_t>& {
+        static const std::vector<std::size_t> none;
+        const auto it = exitsFrom.find(id);
+        return it == exitsFrom.end() ? none : it->second;
+    };
     // Whether some form of exit.to leads back to exit.from or to what it stands for.
     const auto wayBack = [&](const Exit& exit) {
-        for (const Exit& other : exits)
-            if (forms[exit.to].count(other.from) != 0 && selves[exit.from].count(other.to) != 0)
-                return true;
+        const std::set<std::string>& back = selves[exit.from];
+        for (const std::string& form : forms[exit.to])
+            for (const std::size_t other : from(form))
+                if (back.count(exits[other].to) != 0) return true;
         return false;
     };
 
@@ -130,16 +145,18 @@ std::string WorldMapDot(const SourceWorld& world) {
     // directions; an exit with no way back is one way.
     std::set<std::size_t> drawn;
     for (std::size_t k = 0; k < exits.size(); ++k) {
+        StopIfSignalled();
         if (drawn.count(k) != 0) continue;
         const Exit& exit = exits[k];
         std::string label(kDirectionWords[exit.direction]);
         std::string style;
         std::size_t back = exits.size();
-        for (std::size_t j = k + 1; j < exits.size() && exit.from != exit.to; ++j)
-            if (drawn.count(j) == 0 && exits[j].from == exit.to && exits[j].to == exit.from) {
-                back = j;
-                break;
-            }
+        if (exit.from != exit.to)
+            for (const std::size_t j : from(exit.to))
+                if (j > k && drawn.count(j) == 0 && exits[j].to == exit.from) {
+                    back = j;
+                    break;
+                }
         if (back < exits.size()) {
             drawn.insert(back);
             label += " / " + std::string(kDirectionWords[exits[back].direction]);
@@ -155,6 +172,7 @@ std::string WorldMapDot(const SourceWorld& world) {
 
     // What each trigger does: the template rewrites its target.
     for (const SourceLocation& location : world.locations) {
+        StopIfSignalled();
         for (const auto& [triggers, action] : {std::pair{&location.takeTriggers, "take"},
                                                std::pair{&location.examineTriggers, "examine"},
                                                std::pair{&location.useTriggers, "use"}}) {

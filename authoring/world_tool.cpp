@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "authoring/input_file.hpp"
+#include "authoring/stop_signals.hpp"
 #include "authoring/verb_arguments.hpp"
 
 namespace vartomel {
@@ -148,6 +149,10 @@ int RunArguments(ToolVerbs verbs, const std::vector<std::string>& arguments, std
         // An input that is no regular file, or too large to be one of its kind.
         out.flush();
         err << kToolName << ": " << refused.what() << "\n";
+        return kToolErrors;
+    } catch (const StopSignalled&) {
+        // Ctrl-C, SIGTERM or SIGHUP in a long phase: nothing more is said,
+        // and the tool's main ends the process by the signal.
         return kToolErrors;
     }
 }

@@ -7,18 +7,49 @@
 #include <yaml-cpp/parser.h>
 
 #include <algorithm>
+#include <istream>
 #include <optional>
-#include <sstream>
+#include <streambuf>
+
+#include "authoring/stop_signals.hpp"
 
 namespace vartomel {
 
 namespace {
 
 constexpr std::size_t kMostNestingLevels = 64;
+constexpr std::size_t kInputPieceBytes = std::size_t{64} << 10;
+
+// The file's bytes as an input stream without a copy, handed on 64 KiB at
+// a time with a look for a stop signal before each piece but the first:
+// yaml-cpp's stream reads that one while it is made, and would not free its
+// buffer if that threw (the parse looks for a stop before it starts).
+class PiecedInput final : public std::streambuf {
+  public:
+    explicit PiecedInput(std::string_view bytes) : bytes_(bytes) {}
+
+  protected:
+    int_type underflow() override {
+        if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (next_ > 0) StopIfSignalled();
+        if (next_ >= bytes_.size()) return traits_type::eof();
+        // streambuf's pointers are to char, which it never writes through here.
+        char* start = const_cast<char*>(bytes_.data()) + next_;
+        const std::size_t length = std::min(kInputPieceBytes, bytes_.size() - next_);
+        next_ += length;
+        setg(start, start, start + length);
+        return traits_type::to_int_type(*start);
+    }
+
+  private:
+    std::string_view bytes_;
+    std::size_t next_ = 0;
+};
 
 class TreeBuilder final : public YAML::EventHandler {
   public:
-    TreeBuilder(const SourceFile& file, MessageLog& log) : file_(file), log_(log) {}
+    TreeBuilder(const SourceFile& file, ReadingBudget& budget, MessageLog& log)
+        : file_(file), budget_(budget), log_(log) {}
 
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
@@ -60,19 +91,41 @@ class TreeBuilder final : public YAML::EventHandler {
 
   private:
     YamlNode Make(YamlNode::Kind kind, const YAML::Mark& mark) const {
+        StopIfSignalled();
         YamlNode node;
         node.kind = kind;
         node.at = PlaceOf(mark);
-        node.offset = mark.pos < 0 ? 0 : static_cast<std::size_t>(mark.pos);
+        node.offset = mark.pos < 0 ? 0 : static_cast<std::uint32_t>(mark.pos);
         return node;
     }
+    // The tree's memory is counted as it grows: a node's text, and the
+    // lists of children as they are allocated, the old one and the new one
+    // both while a growing list moves, so that the count is never below what
+    // the tree holds at any moment.
+    void Count(SourcePlace at, std::size_t bytes) {
+        if (budget_.Take(bytes)) return;
+        log_.Error(file_.Name(), at, budget_.Refusal());
+        throw SourceStop{};
+    }
+    static std::size_t ListBytes(std::size_t capacity) { return capacity * sizeof(YamlNode); }
+
     void Add(YamlNode node) {
+        Count(node.at, HeapBytesOf(node.scalar));
         if (open_.empty()) {
+            Count(node.at, sizeof(YamlNode));
             root_ = std::move(node);
             hasRoot_ = true;
-        } else {
-            open_.back().children.push_back(std::move(node));
+            return;
         }
+        std::vector<YamlNode>& children = open_.back().children;
+        const std::size_t before = children.capacity();
+        if (children.size() == before) {
+            const std::size_t after = std::max<std::size_t>(4, 2 * before);
+            Count(node.at, ListBytes(after));
+            children.reserve(after);
+            budget_.Give(ListBytes(before));
+        }
+        children.push_back(std::move(node));
     }
     // A world source nests five levels at most (the world, locations, a
     // location, its dangers, a danger); far deeper is a mistake, and
@@ -90,10 +143,20 @@ class TreeBuilder final : public YAML::EventHandler {
     void Close() {
         YamlNode node = std::move(open_.back());
         open_.pop_back();
+        // A list grown by doubling gives back what it does not use.
+        const std::size_t before = node.children.capacity();
+        if (node.children.size() < before) {
+            const std::size_t size = node.children.size();
+            Count(node.at, ListBytes(size));
+            node.children.shrink_to_fit();
+            // Both blocks were counted: the one that lives on stays.
+            budget_.Give(ListBytes(before) + ListBytes(size) - ListBytes(node.children.capacity()));
+        }
         Add(std::move(node));
     }
 
     const SourceFile& file_;
+    ReadingBudget& budget_;
     MessageLog& log_;
     std::vector<YamlNode> open_;
     YamlNode root_;
@@ -135,13 +198,15 @@ const char* YamlNode::KindName() const {
     return "nothing";
 }
 
-YamlNode ParseYaml(const SourceFile& file, MessageLog& log) {
-    std::istringstream in{std::string(file.Bytes())};
-    TreeBuilder builder(file, log);
+YamlNode ParseYaml(const SourceFile& file, ReadingBudget& budget, MessageLog& log) {
+    StopIfSignalled();
+    PiecedInput pieces(file.Bytes());
+    std::istream in(&pieces);
+    TreeBuilder builder(file, budget, log);
     try {
         YAML::Parser parser(in);
         if (!parser.HandleNextDocument(builder)) return YamlNode{};
-        TreeBuilder second(file, log);
+        TreeBuilder second(file, budget, log);
         if (parser.HandleNextDocument(second)) {
             // The second document's first node marks where it starts.
             const YamlNode extra = second.Take();

@@ -4,11 +4,17 @@
 // place it starts at. yaml-cpp does the parsing; aliases are refused, since a
 // world source has no use for them and a chain of them could multiply a
 // file's content.
+//
+// Every node counts against the reading's budget (reading_budget.hpp), and
+// the parse looks for a stop signal at every node and every 64 KiB of input
+// (stop_signals.hpp): yaml-cpp reads the file through a buffer that hands it
+// on in such pieces, so that even one vast scalar is no uninterrupted call.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "authoring/reading_budget.hpp"
 #include "authoring/source_file.hpp"
 #include "authoring/source_messages.hpp"
 
@@ -24,8 +30,8 @@ struct YamlNode {
     // A sequence or map written in flow style ([a, b] or {k: v}).
     bool flow = false;
     SourcePlace at;
-    // Where the node starts in the file's bytes.
-    std::size_t offset = 0;
+    // Where the node starts in the file's bytes (32 bits, as SourceFile's).
+    std::uint32_t offset = 0;
     std::string scalar;
     // A sequence's items; a map's keys and values, alternating.
     std::vector<YamlNode> children;
@@ -42,8 +48,8 @@ struct YamlNode {
 };
 
 // Parses the file's one YAML document. A syntax error, a second document or
-// an alias is an error in the log at its place, and throws SourceStop. An
-// empty file is a null node.
-YamlNode ParseYaml(const SourceFile& file, MessageLog& log);
+// an alias is an error in the log at its place, and throws SourceStop; so
+// does a tree that goes past the budget. An empty file is a null node.
+YamlNode ParseYaml(const SourceFile& file, ReadingBudget& budget, MessageLog& log);
 
 }  // namespace vartomel

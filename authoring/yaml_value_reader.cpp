@@ -9,6 +9,14 @@
 
 namespace vartomel {
 
+namespace {
+
+// A text may be as long as the file: its reading looks for a stop signal
+// every so many bytes.
+constexpr std::size_t kTextBytesBetweenStopPolls = std::size_t{64} << 10;
+
+}  // namespace
+
 std::string CodeText(char32_t code) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
@@ -69,6 +77,7 @@ bool YamlValueReader::IdSyntax(const YamlNode& node, const std::string& what) {
 
 SourceRef YamlValueReader::Ref(const YamlNode& node, const std::string& what) {
     if (!IdSyntax(node, what)) return {{}, node.at};
+    Count(node.at, HeapBytesOf(node.scalar));
     return {node.scalar, node.at};
 }
 
@@ -80,8 +89,11 @@ std::vector<SourceRef> YamlValueReader::RefList(const YamlNode& node, const std:
         return refs;
     }
     for (const YamlNode& item : node.children) {
+        StopIfSignalled();
         SourceRef ref = Ref(item, what);
-        if (!ref.id.empty()) refs.push_back(std::move(ref));
+        if (ref.id.empty()) continue;
+        Grow(refs, item.at);
+        refs.push_back(std::move(ref));
     }
     return refs;
 }
@@ -124,8 +136,11 @@ bool YamlValueReader::Boolean(const YamlNode& node, const std::string& what) {
 }
 
 SourcePlace YamlValueReader::CharacterPlace(const YamlNode& node, std::string_view utf8) const {
-    const std::size_t found = file_.Bytes().find(utf8, node.offset);
-    return found == std::string_view::npos ? node.at : file_.PlaceAt(found);
+    const std::string_view bytes = file_.Bytes();
+    const std::size_t start = std::min<std::size_t>(node.offset, bytes.size());
+    const std::size_t stretch = 16 * node.scalar.size() + 4096;
+    const std::size_t found = bytes.substr(start, stretch).find(utf8);
+    return found == std::string_view::npos ? node.at : file_.PlaceAt(start + found);
 }
 
 SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std::string& what) {
@@ -136,10 +151,18 @@ SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std:
         return text;
     }
     const std::string_view utf8 = node.scalar;
+    // Code page 852 takes no more bytes than UTF-8.
+    text.bytes.reserve(utf8.size());
+    Count(node.at, HeapBytesOf(text.bytes));
     // A typographic character written as its closest ones is told once a text.
     bool stoodIn = false;
     std::size_t i = 0;
+    std::size_t nextPoll = 0;
     while (i < utf8.size()) {
+        if (i >= nextPoll) {
+            StopIfSignalled();
+            nextPoll = i + kTextBytesBetweenStopPolls;
+        }
         const std::size_t start = i;
         const Utf8CodePoint point = DecodeUtf8At(utf8, i, Utf8Check::kStrict);
         if (!point.valid) {

@@ -3,6 +3,10 @@
 // maps of ids, lists, ids, numbers, flags and texts in code page 852. Each
 // wrong value is an error at its place that says what to write instead, and
 // reading goes on, so that one run shows every mistake of the file.
+//
+// The records read count against the reading's budget (reading_budget.hpp)
+// as the tree's nodes did: past it, reading stops with an error there. The
+// loops over maps and lists look for a stop signal at every entry.
 
 #include <cstdint>
 #include <map>
@@ -11,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "authoring/reading_budget.hpp"
 #include "authoring/source_file.hpp"
+#include "authoring/stop_signals.hpp"
 #include "authoring/world_schema.hpp"
 #include "authoring/yaml_tree.hpp"
 
@@ -31,11 +37,30 @@ std::string StandIn(std::string_view text);
 
 class YamlValueReader {
   public:
-    YamlValueReader(const SourceFile& file, MessageLog& log) : file_(file), log_(log) {}
+    YamlValueReader(const SourceFile& file, ReadingBudget& budget, MessageLog& log)
+        : file_(file), budget_(budget), log_(log) {}
 
     void Error(SourcePlace at, std::string text) { log_.Error(file_.Name(), at, std::move(text)); }
     void Warning(SourcePlace at, std::string text) {
         log_.Warning(file_.Name(), at, std::move(text));
+    }
+    // Counts a record made for the value at `at`; past the budget, an error
+    // there and SourceStop.
+    void Count(SourcePlace at, std::size_t bytes) {
+        if (budget_.Take(bytes)) return;
+        Error(at, budget_.Refusal());
+        throw SourceStop{};
+    }
+    // Makes room in a list of records for one more, counted as the list
+    // grows: the old block and the new one both while the records move.
+    template <typename T>
+    void Grow(std::vector<T>& list, SourcePlace at) {
+        const std::size_t before = list.capacity();
+        if (list.size() < before) return;
+        const std::size_t after = std::max<std::size_t>(1, 2 * before);
+        Count(at, after * sizeof(T));
+        list.reserve(after);
+        budget_.Give(before * sizeof(T));
     }
 
     // Calls field(row, value) for each key of a map that the table names; an
@@ -51,6 +76,7 @@ class YamlValueReader {
         }
         std::map<std::string, SourcePlace, std::less<>> seen;
         for (std::size_t k = 0; k < node.MapSize(); ++k) {
+            StopIfSignalled();
             const YamlNode& key = node.Key(k);
             if (!key.IsScalar()) {
                 Error(key.at, "a key of " + what + " must be a single word");
@@ -115,6 +141,7 @@ class YamlValueReader {
         }
         std::map<std::string, SourcePlace, std::less<>> seen;
         for (std::size_t k = 0; k < node.MapSize(); ++k) {
+            StopIfSignalled();
             const YamlNode& key = node.Key(k);
             if (!IdSyntax(key, what)) continue;
             if (const auto it = seen.find(key.scalar); it != seen.end()) {
@@ -123,6 +150,7 @@ class YamlValueReader {
                 continue;
             }
             seen.emplace(key.scalar, key.at);
+            Count(key.at, kMapEntryBytes + HeapBytesOf(key.scalar));
             entry(key.scalar, key.at, node.Value(k));
         }
     }
@@ -134,7 +162,10 @@ class YamlValueReader {
             Error(node.at, what + " must be a list, not " + node.KindName());
             return;
         }
-        for (const YamlNode& item : node.children) each(item);
+        for (const YamlNode& item : node.children) {
+            StopIfSignalled();
+            each(item);
+        }
     }
 
     bool IdSyntax(const YamlNode& node, const std::string& what);
@@ -148,9 +179,14 @@ class YamlValueReader {
     static std::string PlaceText(SourcePlace at);
 
   private:
+    // What an entry of a std::map of ids and places takes, beside its id's text.
+    static constexpr std::size_t kMapEntryBytes =
+        4 * sizeof(void*) + sizeof(std::string) + sizeof(SourcePlace);
+
     // The place of a character of a scalar: the first time it occurs in the
-    // file from the scalar's start (an escaped character is not found and
-    // gets the scalar's place).
+    // file from the scalar's start, within a stretch of the file some times
+    // the scalar's length, so that the search costs no more than the scalar
+    // (an escaped character is not found and gets the scalar's place).
     SourcePlace CharacterPlace(const YamlNode& node, std::string_view utf8) const;
     void UnknownKey(const YamlNode& key, const std::string& known, const std::string& what);
 
@@ -173,6 +209,7 @@ class YamlValueReader {
     static const char* Placeholder(ValueKind kind);
 
     const SourceFile& file_;
+    ReadingBudget& budget_;
     MessageLog& log_;
 };
 

@@ -129,7 +129,8 @@ class Validator {
 
 std::vector<std::string> Failures(const std::string& yaml) {
     MessageLog log;
-    const YamlNode root = ParseYaml(SourceFile("world.yaml", yaml), log);
+    ReadingBudget budget(yaml.size());
+    const YamlNode root = ParseYaml(SourceFile("world.yaml", yaml), budget, log);
     const JsonValue schema = WorldJsonSchema();
     Validator validator(schema);
     validator.Validate(schema, root, "world.yaml");
