@@ -163,6 +163,21 @@ TEST_F(LineMode, AnEndingSignalEndsAsEnd) {
     }
 }
 
+// Under nohup the hang-up signal is ignored, and stays so: the game plays on.
+TEST_F(LineMode, AHangUpIgnoredAtTheStartStaysIgnored) {
+    RunningProgram game({.program = "/usr/bin/nohup",
+                         .arguments = {VARTOMEL_BINARY, "--plain", world_.Path().string()}});
+    game.Write("s\nsave\n");
+    ASSERT_TRUE(game.WaitForOutput("> save\n[CPU] Pozice byla úspěšně uložena\n"))
+        << game.Finish().output;
+    game.Signal(SIGHUP);
+    game.Write("load\n");
+    ASSERT_TRUE(game.WaitForOutput("> load\n")) << game.Finish().output;
+    const ProgramResult result = game.Finish();
+    EXPECT_EQ(result.exitCode, 0) << "ended by " << result.signal << result.errors;
+    EXPECT_EQ(LinesOf(result.output).back(), kClosingLast);
+}
+
 // A world source's closing lines are built into the world and shown after
 // its game instead of the engine's.
 TEST_F(LineMode, AWorldsOwnClosingLinesEndItsGame) {
