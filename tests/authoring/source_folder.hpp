@@ -15,6 +15,15 @@
 
 namespace vartomel::testing {
 
+// A room with a cup and the way out: the smallest world the tool's file
+// tests build, play and unpack.
+inline constexpr const char* kSmallWorld =
+    "intro: Start.\n"
+    "locations:\n"
+    "  room: {description: Pokoj., exits: {north: out}, items: [cup]}\n"
+    "items:\n"
+    "  cup: {name: Hrnek}\n";
+
 struct ToolResult {
     int code = -1;
     std::string out, err;

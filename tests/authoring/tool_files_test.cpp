@@ -24,12 +24,7 @@ using testing::RunTool;
 using testing::SourceFolder;
 using testing::WriteText;
 
-constexpr const char* kSmallWorld =
-    "intro: Start.\n"
-    "locations:\n"
-    "  room: {description: Pokoj., exits: {north: out}, items: [cup]}\n"
-    "items:\n"
-    "  cup: {name: Hrnek}\n";
+using testing::kSmallWorld;
 
 TEST(ToolFiles, DecompileReplacesAnAuthorsSourceOnlyWithForceAndKeepsIt) {
     const SourceFolder example(kSmallWorld);

@@ -17,12 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSmallWorld =
-    "intro: Start.\n"
-    "locations:\n"
-    "  room: {description: Pokoj., exits: {north: out}, items: [cup]}\n"
-    "items:\n"
-    "  cup: {name: Hrnek}\n";
+using testing::kSmallWorld;
 
 TEST(ToolPlantedFiles, NoVerbWritesTheFileAHardLinkInTheFolderLeadsTo) {
     // A built world after a game saved in it, unpacked: every kind of file a
