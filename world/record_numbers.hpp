@@ -136,16 +136,21 @@ void ForEachNumber(const LocationRecord& l, Visit&& visit) {
                                "the item " + nth("use reveal", k) + " reveals"};
         });
     }
-    for (auto [field, kind, triggers] :
-         {std::tuple{"take_triggers", "take trigger", &l.takeTriggers},
-          std::tuple{"examine_triggers", "examine trigger", &l.examineTriggers},
-          std::tuple{"use_triggers", "use trigger", &l.useTriggers}}) {
-        for (std::size_t k = 0; k < Length(*triggers); ++k) {
-            const TriggerEntry& t = (*triggers)[k];
-            const auto place = [&, k](std::string_view part, std::string_view of) {
-                return [&, k, part, of] {
-                    return NumberPlace{Entry(field, k) + std::string(part),
-                                       std::string(of) + nth(kind, k)};
+    struct Triggers {
+        const char* field;
+        const char* kind;
+        const TriggerEntry (*entries)[kTriggerEntries];
+    };
+    for (const Triggers& list :
+         {Triggers{"take_triggers", "take trigger", &l.takeTriggers},
+          Triggers{"examine_triggers", "examine trigger", &l.examineTriggers},
+          Triggers{"use_triggers", "use trigger", &l.useTriggers}}) {
+        for (std::size_t k = 0; k < Length(*list.entries); ++k) {
+            const TriggerEntry& t = (*list.entries)[k];
+            const auto place = [&list, &nth, k](std::string_view part, std::string_view of) {
+                return [&list, &nth, k, part, of] {
+                    return NumberPlace{Entry(list.field, k) + std::string(part),
+                                       std::string(of) + nth(list.kind, k)};
                 };
             };
             visit(NumberKind::kItem, t.item.Get(), place("", "the item of "));
