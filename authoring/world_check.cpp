@@ -63,11 +63,8 @@ void Checker::CheckHero() {
               "carries " + std::to_string(carried) +
                   " items; the last slot must stay empty (at most " + std::to_string(kMaxCarried) +
                   ")");
-    for (std::size_t k = 0; k < carried; ++k)
-        ItemNumber(DataFile::kBaseHero, 0, Entry("carried", k), hero.carried[k].Get(),
-                   "carried item " + std::to_string(k + 1));
+    Numbers(DataFile::kBaseHero, 0, hero);
     const int start = hero.location.Get();
-    LocationNumber(DataFile::kBaseHero, 0, "location", start, "the start");
     if (IsTemplate(start))
         Error(DataFile::kBaseHero, 0, "location",
               "starts in " + LocationName(start) + ", which is a template");
@@ -76,11 +73,10 @@ void Checker::CheckHero() {
 void Checker::CheckLocation(std::size_t r) {
     const LocationRecord& l = w_.locations[r];
     const DataFile file = DataFile::kBaseLocations;
+    Numbers(file, r, l);
     for (std::size_t d = 0; d < 4; ++d) {
         const int exit = l.exits[d].Get();
         const std::string field = "exits." + std::string(kDirectionWords[d]);
-        if (exit <= 0) continue;
-        LocationNumber(file, r, field, exit, "exit " + std::string(kDirectionWords[d]));
         if (IsTemplate(exit))
             Error(file, r, field,
                   "exit " + std::string(kDirectionWords[d]) + " leads to " + LocationName(exit) +
@@ -88,34 +84,13 @@ void Checker::CheckLocation(std::size_t r) {
     }
     Text(file, r, "description", l.description, kDescriptionSize, "the description");
 
-    if (Capacity(r, "items", l.items, CapacityOf(kLocationSchema, "items"), "items"))
-        for (std::size_t k = 0; k < ListLength(l.items); ++k)
-            ItemNumber(file, r, Entry("items", k), l.items[k].Get(),
-                       "item " + std::to_string(k + 1) + " lying here");
-    if (Capacity(r, "usableItems", l.usableItems, CapacityOf(kLocationSchema, "usable"),
-                 "usable items"))
-        for (std::size_t k = 0; k < ListLength(l.usableItems); ++k)
-            ItemNumber(file, r, Entry("usableItems", k), l.usableItems[k].Get(),
-                       "usable item " + std::to_string(k + 1));
-    for (auto [field, reveals] : {std::pair{"examineReveals", &l.examineReveals}}) {
-        if (!Capacity(r, field, *reveals, CapacityOf(kLocationSchema, "examine_reveals"),
-                      "examine reveals"))
-            continue;
-        for (std::size_t k = 0; k < ListLength(*reveals); ++k) {
-            ItemNumber(file, r, Entry(field, k), (*reveals)[k].item.Get(),
-                       "the item of examine reveal " + std::to_string(k + 1));
-            ItemNumber(file, r, Entry(field, k), (*reveals)[k].revealedItem.Get(),
-                       "the item examine reveal " + std::to_string(k + 1) + " reveals");
-        }
-    }
-    if (Capacity(r, "useReveals", l.useReveals, CapacityOf(kLocationSchema, "use_reveals"),
-                 "use reveals"))
-        for (std::size_t k = 0; k < ListLength(l.useReveals); ++k) {
-            ItemNumber(file, r, Entry("useReveals", k), l.useReveals[k].item.Get(),
-                       "the item of use reveal " + std::to_string(k + 1));
-            ItemNumber(file, r, Entry("useReveals", k), l.useReveals[k].revealedItem.Get(),
-                       "the item use reveal " + std::to_string(k + 1) + " reveals");
-        }
+    Capacity(r, "items", l.items, CapacityOf(kLocationSchema, "items"), "items");
+    Capacity(r, "usableItems", l.usableItems, CapacityOf(kLocationSchema, "usable"),
+             "usable items");
+    Capacity(r, "examineReveals", l.examineReveals, CapacityOf(kLocationSchema, "examine_reveals"),
+             "examine reveals");
+    Capacity(r, "useReveals", l.useReveals, CapacityOf(kLocationSchema, "use_reveals"),
+             "use reveals");
     for (auto [field, kind, triggers] :
          {std::tuple{"take_triggers", "take trigger", &l.takeTriggers},
           std::tuple{"examine_triggers", "examine trigger", &l.examineTriggers},
@@ -124,10 +99,6 @@ void Checker::CheckLocation(std::size_t r) {
             const TriggerEntry& t = (*triggers)[k];
             const std::string at = Entry(field, k),
                               what = std::string(kind) + " " + std::to_string(k + 1);
-            ItemNumber(file, r, at, t.item.Get(), "the item of " + what);
-            LocationNumber(file, r, at + ".target", t.target.Get(), "the target of " + what);
-            LocationNumber(file, r, at + ".template", t.templateLocation.Get(),
-                           "the template of " + what);
             if (Source() && IsLocation(t.templateLocation.Get()) &&
                 !IsTemplate(t.templateLocation.Get()))
                 Error(file, r, at + ".template",
@@ -141,34 +112,8 @@ void Checker::CheckLocation(std::size_t r) {
                   "verb " + std::to_string(k + 1) + "'s name is " +
                       std::to_string(l.localVerbs[k].length) +
                       " characters long; a name holds at most " + std::to_string(kNameCapacity));
-        ItemNumber(file, r, Entry("verbs", k), l.localVerbItems[k].Get(),
-                   "the item of verb " + std::to_string(k + 1));
     }
-    if (Capacity(r, "dangers", l.dangers, CapacityOf(kLocationSchema, "dangers"), "dangers"))
-        for (std::size_t k = 0; k < ListLength(l.dangers); ++k) {
-            const DangerEntry& danger = l.dangers[k];
-            ItemNumber(file, r, Entry("dangers", k), danger.requiredItem.Get(),
-                       "the item danger " + std::to_string(k + 1) + " needs");
-            const int text = danger.deathText.Get();
-            if (text < 1 || static_cast<std::size_t>(text) > w_.dangerTexts.size())
-                Error(file, r, Entry("dangers", k) + ".death",
-                      "danger " + std::to_string(k + 1) + " has death text " +
-                          std::to_string(text) + ", which " +
-                          std::string(NameOf(DataFile::kDangerTexts)) + " does not hold (it has " +
-                          std::to_string(w_.dangerTexts.size()) + " records)");
-        }
-    for (std::size_t k = 0; k < ListLength(l.barriers); ++k) {
-        const BarrierEntry& barrier = l.barriers[k];
-        ItemNumber(file, r, Entry("barriers", k), barrier.item.Get(),
-                   "the item of barrier " + std::to_string(k + 1));
-        const int text = barrier.refusalText.Get();
-        if (text < 1 || static_cast<std::size_t>(text) > w_.refusalTexts.size())
-            Error(file, r, Entry("barriers", k) + ".refusal",
-                  "barrier " + std::to_string(k + 1) + " has refusal text " + std::to_string(text) +
-                      ", which " + std::string(NameOf(DataFile::kRefusalTexts)) +
-                      " does not hold (it has " + std::to_string(w_.refusalTexts.size()) +
-                      " records)");
-    }
+    Capacity(r, "dangers", l.dangers, CapacityOf(kLocationSchema, "dangers"), "dangers");
     // The creatures it names lie here (a template's: here, where the
     // transformation finds the creatures it moves in, or in a location it is
     // copied to).
@@ -205,25 +150,11 @@ void Checker::CheckItems() {
             Error(file, i, "name",
                   "the name is " + std::to_string(t.names[i].length) +
                       " characters long; a name holds at most " + std::to_string(kNameCapacity));
-        for (auto [stage, group, texts, what] :
-             {std::tuple{t.examineStage[i], CapacityOf(kItemSchema, "staged_examine"),
-                         &w_.stagedExamineTexts, "examine"},
-              std::tuple{t.useStage[i], CapacityOf(kItemSchema, "staged_use"), &w_.stagedUseTexts,
-                         "use"}}) {
-            if (stage > group) {
-                Error(file, i, std::string(what) + "Stage",
-                      std::string(what) + " stage " + std::to_string(stage) +
-                          " reaches beyond the item's " + std::to_string(group) + " staged " +
-                          what + " texts");
-            } else if (stage > 0 && texts->size() < i * group + stage) {
-                Error(file, i, std::string(what) + "Stage",
-                      std::string(what) + " stage " + std::to_string(stage) + " reads record " +
-                          std::to_string(i * group + stage - 1) + " of " +
-                          std::string(NameOf(what[0] == 'e' ? DataFile::kStagedExamineTexts
-                                                            : DataFile::kStagedUseTexts)) +
-                          ", which the file does not hold");
-            }
-        }
+        for (auto [texts, stage, field] :
+             {std::tuple{StagedTexts::kExamine, t.examineStage[i], "examineStage"},
+              std::tuple{StagedTexts::kUse, t.useStage[i], "useStage"}})
+            if (std::string text = StageOutsideWorld(texts, i, stage, extent_); !text.empty())
+                Error(file, i, field, text);
     }
 }
 
@@ -262,7 +193,7 @@ void Checker::CheckCreatures() {
                   "the name is " + std::to_string(creature.nameLength) +
                       " characters long; a name holds at most " + std::to_string(kNameCapacity));
         const int location = creature.location.Get();
-        if (location != 0) LocationNumber(file, r, "location", location, "its location");
+        Numbers(file, r, creature);
         Text(file, r, "text", creature.text, sizeof creature.text, "the text");
         if (location == 0) continue;
         if (const auto it = lastOf.find(location); it != lastOf.end() && it->second + 1 != r)
@@ -396,7 +327,6 @@ void Checker::CheckReach() {
         // A location verb uses its item wherever that item is.
         for (std::size_t k = 0; k < ListLength(l.localVerbs); ++k) play(l.localVerbItems[k].Get());
     }
-    const std::size_t itemRecords = w_.takeTexts.size();
     for (std::size_t i = 0; i < kItemCount; ++i) {
         const bool defined =
             Source() ? i < world_.source->itemIds.size() && !world_.source->itemIds[i].empty()
@@ -407,18 +337,7 @@ void Checker::CheckReach() {
                     "never comes into play: no location holds it, the hero does not carry it and "
                     "nothing reveals it");
         // The text records the game reads for the item.
-        std::string missing;
-        for (auto [file, records, group] :
-             {std::tuple{DataFile::kTakeTexts, itemRecords, std::size_t{1}},
-              std::tuple{DataFile::kExamineTexts, w_.examineTexts.size(), std::size_t{1}},
-              std::tuple{DataFile::kSpecialUseTexts, w_.specialUseTexts.size(), std::size_t{1}},
-              std::tuple{DataFile::kStagedExamineTexts, w_.stagedExamineTexts.size(),
-                         CapacityOf(kItemSchema, "staged_examine")},
-              std::tuple{DataFile::kStagedUseTexts, w_.stagedUseTexts.size(),
-                         CapacityOf(kItemSchema, "staged_use")},
-              std::tuple{DataFile::kItemDeathTexts, w_.itemDeathTexts.size(), std::size_t{1}}})
-            if (records < (i + 1) * group)
-                missing += (missing.empty() ? "" : ", ") + std::string(NameOf(file));
+        const std::string missing = MissingItemTexts(static_cast<ItemNumber>(i + 1), extent_);
         if (!missing.empty())
             Warning(DataFile::kBaseItems, i, "",
                     "has no record in " + missing +

@@ -5,9 +5,11 @@
 // placed at the line and column where the value was written.
 //
 // Errors: list capacities, name lengths, text sizes, staged texts within
-// their groups, exits, trigger targets and templates naming existing
-// locations (and no exit leading into a template), item numbers within
-// 1..500, death and refusal texts naming records of their files, creatures
+// their groups, exits, trigger targets and templates and each location's
+// own number naming existing locations (and no exit leading into a
+// template), item numbers within 1..500 (the range rules of the numbers are
+// world/record_numbers.hpp, which the game's check of a saved position
+// shares), death and refusal texts naming records of their files, creatures
 // named in a location lying there and lying next to the other creatures of
 // their location, the help text within 38 lines of 76 characters, the logo
 // within 20000 bytes. Warnings: closing lines beyond the 25 lines of 80

@@ -7,12 +7,14 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "authoring/world_check.hpp"
 #include "authoring/world_schema.hpp"
 #include "platform/cp852.hpp"
 #include "world/packed_list.hpp"
+#include "world/record_numbers.hpp"
 
 namespace vartomel::check_detail {
 
@@ -34,10 +36,22 @@ inline std::string Entry(const char* field, std::size_t k) {
 class Checker {
   public:
     Checker(const CheckedWorld& world, MessageLog& log)
-        : world_(world), w_(world.files), log_(log) {}
+        : world_(world), w_(world.files), extent_(ExtentOf(world.files)), log_(log) {}
     void Run();
 
   private:
+    // How many records each file of the world holds.
+    static WorldExtent ExtentOf(const WorldFiles& w) {
+        WorldExtent extent;
+        ForEachWorldFile(w, [&](DataFile file, const auto& member) {
+            if constexpr (kIsRecordVector<std::decay_t<decltype(member)>>)
+                extent.Records(file) = static_cast<std::int64_t>(member.size());
+            else
+                extent.Records(file) = 1;
+        });
+        return extent;
+    }
+
     bool Source() const { return world_.source != nullptr; }
     int Locations() const { return static_cast<int>(w_.locations.size()); }
     bool IsLocation(int n) const { return n >= 1 && n <= Locations(); }
@@ -140,20 +154,16 @@ class Checker {
                   text});
     }
 
-    void ItemNumber(DataFile file, std::size_t record, const std::string& field, int item,
-                    const std::string& what) {
-        if (!IsItem(item))
-            Error(file, record, field,
-                  what + " is item " + std::to_string(item) + ", outside 1.." +
-                      std::to_string(kItemCount));
-    }
-    void LocationNumber(DataFile file, std::size_t record, const std::string& field, int location,
-                        const std::string& what) {
-        if (!IsLocation(location))
-            Error(file, record, field,
-                  what + " is location " + std::to_string(location) +
-                      ", which the world does not hold (it has " + std::to_string(Locations()) +
-                      ")");
+    // Every number of the record that indexes something, by the range rules
+    // of world/record_numbers.hpp, which the game's check of a saved
+    // position shares.
+    template <typename Record>
+    void Numbers(DataFile file, std::size_t record, const Record& numbered) {
+        ForEachNumber(numbered, [&](NumberKind kind, int value, auto place) {
+            if (InWorld(kind, value, extent_)) return;
+            const NumberPlace at = place();
+            Error(file, record, at.field, OutsideWorld(kind, value, extent_, at.what));
+        });
     }
     void Text(DataFile file, std::size_t record, const std::string& field, const std::uint8_t* text,
               std::size_t size, const std::string& what) {
@@ -193,6 +203,7 @@ class Checker {
 
     const CheckedWorld& world_;
     const WorldFiles& w_;
+    const WorldExtent extent_;
     MessageLog& log_;
     std::vector<bool> templates_;
     // For each template, the targets of the triggers that copy it.

@@ -22,6 +22,7 @@
 #include "world/item_table.hpp"
 #include "world/location_record.hpp"
 #include "world/name_string.hpp"
+#include "world/record_numbers.hpp"
 #include "world/text_block.hpp"
 
 namespace vartomel {
@@ -106,7 +107,6 @@ inline constexpr std::int64_t kHighestNumber = std::numeric_limits<std::int16_t>
 inline constexpr std::int64_t kLowestNumber = std::numeric_limits<std::int16_t>::min();
 inline constexpr std::size_t kIdCapacity = 64;
 
-inline constexpr std::string_view kDirectionWords[] = {"north", "south", "east", "west"};
 inline constexpr std::string_view kDeathWords[] = {"take", "use", "examine"};
 inline constexpr std::string_view kScreenFileWords[] = {"help", "logo"};
 

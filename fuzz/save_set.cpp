@@ -20,6 +20,7 @@
 #include "packing/zero_run_table.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
+#include "world/saved_records.hpp"
 
 namespace vartomel::fuzz {
 
@@ -107,6 +108,27 @@ std::map<std::string, std::string> SaveSetFilesIn(const std::string& dir) {
     for (const std::string& name : PackedSaveSetNames())
         if (std::filesystem::exists(dir + name)) files[name] = ReadScratchFile(dir + name);
     return files;
+}
+
+// A folder of its own holding the fixed world's plain files, written once.
+const std::string& WorldCheckFolder() {
+    static const std::string& dir = []() -> const std::string& {
+        const std::string& kept = KeptScratchFolder();
+        for (std::size_t k = 0; k < kWorldSet.size(); ++k)
+            WriteScratchFile(PathIn(kept, kWorldSet[k]), FixedWorld()[k]);
+        return kept;
+    }();
+    return dir;
+}
+
+// Whether the saved records name only what the fixed world holds, by the
+// game's own check of a position before it loads it, run on the saved
+// files beside the world's.
+bool RecordsFitTheWorld(const std::array<std::string, kSaveFiles>& saved) {
+    const std::string& dir = WorldCheckFolder();
+    for (std::size_t k = 0; k < kSaveFiles; ++k)
+        WriteScratchFile(PathIn(dir, kSaveSet[k]), saved[k]);
+    return SavedRecordsProblem(dir).empty();
 }
 
 // A set that cannot be loaded is in a folder of its own, whole and as it
@@ -199,7 +221,8 @@ void PlaySaveSet(const std::uint8_t* data, std::size_t size) {
     if (input.form == SaveSetForm::kPacked && ReachesTooFar(input.table)) return;
 
     // What the game must load, if anything: the decoded set, when each file
-    // has its world file's size and the set is not another world's.
+    // has its world file's size, the set is not another world's, and its
+    // records name only what the world holds.
     std::optional<std::array<std::string, kSaveFiles>> loadable;
     if (input.form == SaveSetForm::kPlain)
         loadable.emplace(std::array<std::string, kSaveFiles>{
@@ -208,6 +231,7 @@ void PlaySaveSet(const std::uint8_t* data, std::size_t size) {
     if (input.form == SaveSetForm::kPacked) loadable = DecodeSaveSet(input.files, input.table);
     if (loadable && (input.world == SaveSetWorld::kAnotherWorld || !HasWorldSizes(*loadable)))
         loadable.reset();
+    if (loadable && !RecordsFitTheWorld(*loadable)) loadable.reset();
     const bool setAside = input.form != SaveSetForm::kNone && !loadable;
 
     std::string_view position[13];
@@ -232,7 +256,9 @@ void PlaySaveSet(const std::uint8_t* data, std::size_t size) {
             FingerprintText(input.world == SaveSetWorld::kFixedWorld ? fixed : fixed ^ 1));
     }
     const std::map<std::string, std::string> written = SaveSetFilesIn(dir);
-    const HeadlessResult result = PlayChecked(dir, *script);
+    // Whatever the set holds, the world is sound and nothing it loads names
+    // what the world does not hold: no runtime error at all.
+    const HeadlessResult result = PlayChecked(dir, *script, AllowedErrors::kNone);
     RequireSetAsideAsDue(dir, written, setAside, result.transcript);
 }
 

@@ -20,8 +20,10 @@
 //
 // The game must set the set aside at start, whole and unchanged, exactly
 // when it cannot be loaded: when it does not decode, when a file does not
-// have the size of the world file it saves, or when its fingerprint is
-// another world's; then it must say so and LOAD must find no position.
+// have the size of the world file it saves, when its fingerprint is
+// another world's, or when a number of its records names what the world
+// does not hold (world/saved_records.hpp); then it must say so and LOAD
+// must find no position. No run ends in a runtime error.
 
 #include <array>
 #include <cstddef>

@@ -95,6 +95,11 @@ const std::string& EmptyScratchFolder() {
     return folder.Dir();
 }
 
+const std::string& KeptScratchFolder() {
+    static const ScratchFolder folder;
+    return folder.Dir();
+}
+
 void WriteScratchFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -340,8 +345,9 @@ bool NamesADataFile(const std::string& message) {
     return false;
 }
 
-void RequireClearEnd(const HeadlessResult& result) {
+void RequireClearEnd(const HeadlessResult& result, AllowedErrors allowed) {
     if (result.errorNumber == 0) return;
+    if (allowed == AllowedErrors::kNone) Finding("a runtime error", result.error);
     if (result.errorNumber != kDiskReadError && result.errorNumber != kRangeCheckError)
         Finding("a runtime error other than 100 or 201", result.error);
     if (!NamesADataFile(result.error) || result.error.find("record") == std::string::npos)
@@ -375,12 +381,13 @@ std::optional<std::vector<ScriptLine>> ReadScript(const std::string& text, Scrip
     return script;
 }
 
-HeadlessResult PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script) {
+HeadlessResult PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script,
+                           AllowedErrors allowed) {
     HeadlessResult result = PlayHeadlessIn(dir, script, kMostWaits);
     if (Show())
         std::fprintf(stderr, "---- transcript\n%s---- error %d: %s\n", result.transcript.c_str(),
                      result.errorNumber, result.error.c_str());
-    RequireClearEnd(result);
+    RequireClearEnd(result, allowed);
     return result;
 }
 

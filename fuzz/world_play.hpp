@@ -46,6 +46,10 @@ WorldInput SplitWorldInput(const std::uint8_t* data, std::size_t size);
 // emptied: its path, with a separator at the end. It is removed at exit.
 const std::string& EmptyScratchFolder();
 
+// A second folder of the run's own, beside that one, never emptied: for
+// files a target writes once and keeps. It is removed at exit.
+const std::string& KeptScratchFolder();
+
 // Writes a file; a failure aborts the run.
 void WriteScratchFile(const std::string& path, std::string_view bytes);
 
@@ -71,11 +75,18 @@ enum class ScriptSource {
 // cannot be read (a finding for a fixed script, which always can).
 std::optional<std::vector<ScriptLine>> ReadScript(const std::string& text, ScriptSource source);
 
+// The runtime errors a run may end with.
+enum class AllowedErrors {
+    kNamingFileAndRecord,  // 100 or 201 naming a data file and a record (a damaged world)
+    kNone,                 // none at all (a fixed world, whatever position it loads)
+};
+
 // Plays the game in dir, where its files are written, with a bound on the
 // waits for a key; a run that does not end cleanly (a normal end, the
-// ending, or a runtime error 100 or 201 naming a data file and a record) is
-// a finding. Returns what the run showed.
-HeadlessResult PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script);
+// ending, or a runtime error that `allowed` lets through) is a finding.
+// Returns what the run showed.
+HeadlessResult PlayChecked(const std::string& dir, const std::vector<ScriptLine>& script,
+                           AllowedErrors allowed = AllowedErrors::kNamingFileAndRecord);
 
 // Plays the world of the input; a run that breaks a rule aborts with a
 // message (a finding).

@@ -8,10 +8,12 @@
 #include "game/game_texts.hpp"
 #include "packing/data_file_table.hpp"
 #include "packing/file_sets.hpp"
+#include "packing/save_set_aside.hpp"
 #include "platform/file_system.hpp"
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
 #include "session/new_game.hpp"
+#include "world/saved_records.hpp"
 
 namespace vartomel {
 
@@ -97,6 +99,15 @@ void LoadPosition(Game& game) {
     // The saved locations stand for the whole set.
     if (!FileExists(files[kSavedCopies[0]].Path())) {
         ShowSaveLoadPrompt(game, texts::kNoPositionFound);
+        return;
+    }
+    // Every number of the saved records is checked against this world
+    // before any is used: a position damaged since it was unpacked or saved
+    // is set aside as the start sets aside one that cannot be loaded, the
+    // player is told where it went, and the game goes on as it was.
+    if (!SavedRecordsProblem(game.DataDir).empty()) {
+        const std::string folder = SetAsideUnloadableSaveSet(game.DataDir, LocalTimeNow());
+        ShowSaveLoadPrompt(game, std::string(texts::kSaveSetAside.view()) + folder);
         return;
     }
     for (const DataFile saved : kSavedCopies) {

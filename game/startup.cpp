@@ -22,6 +22,7 @@
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
 #include "session/game.hpp"
+#include "world/saved_records.hpp"
 
 namespace vartomel {
 
@@ -64,7 +65,8 @@ void StartUp(Game& game, bool secondGameKeptOut) {
     RecoverSaveFiles(game.DataDir);
     ShowLogo(game.display, game.world.files[DataFile::kLogo].Path());
     ScreenFileSetReport report(game.display);
-    const StartSaveSet save = UnpackStartFiles(game.packing, game.DataDir, report);
+    const StartSaveSet save =
+        UnpackStartFiles(game.packing, game.DataDir, report, SavedRecordsProblem);
     screen.Clear();
     game.world.files.OpenKeptTextFiles();
     game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);

@@ -222,7 +222,7 @@ bool NamesThePackedSet(const RuntimeError& error, const std::string& dataDir) {
 // Why the save set in dataDir cannot be loaded in this world, or nothing;
 // unpacked into its plain files when it can.
 std::string CheckAndUnpackSaveSet(PackingState& state, const std::string& dataDir,
-                                  FileSetReport& report) {
+                                  FileSetReport& report, const SavedRecordsCheck& checkRecords) {
     // Nothing of a set is opened before each of its names is known to hold
     // a regular file or nothing.
     for (const std::string& name : PackedSaveSetNames())
@@ -248,13 +248,13 @@ std::string CheckAndUnpackSaveSet(PackingState& state, const std::string& dataDi
 
     state.SaveRunIndex = -1;
     UnpackSet(state, dataDir, kSaveSet, FileSet::kSave, report);
-    return {};
+    return checkRecords ? checkRecords(dataDir) : std::string();
 }
 
 std::string UnpackCheckedSaveSet(PackingState& state, const std::string& dataDir,
-                                 FileSetReport& report) {
+                                 FileSetReport& report, const SavedRecordsCheck& checkRecords) {
     try {
-        return CheckAndUnpackSaveSet(state, dataDir, report);
+        return CheckAndUnpackSaveSet(state, dataDir, report, checkRecords);
     } catch (const RuntimeError& error) {
         // Reading the set failed: it is damaged. Reading the world or
         // writing the plain save files failed: the disk is, and that ends
@@ -274,28 +274,34 @@ void UnpackWorldFiles(PackingState& state, const std::string& dataDir, FileSetRe
 }
 
 StartSaveSet UnpackStartFiles(PackingState& state, const std::string& dataDir,
-                              FileSetReport& report, const std::tm& now) {
+                              FileSetReport& report, const std::tm& now,
+                              const SavedRecordsCheck& checkRecords) {
     UnpackWorldFiles(state, dataDir, report);
     StartSaveSet found;
     bool any = false;
     for (const std::string& name : PackedSaveSetNames()) any = any || FileExists(dataDir + name);
     if (!any) return found;
-    found.reason = UnpackCheckedSaveSet(state, dataDir, report);
+    found.reason = UnpackCheckedSaveSet(state, dataDir, report, checkRecords);
     if (found.reason.empty()) {
         found.found = StartSaveSet::Found::kUnpacked;
         return found;
     }
-    // What a failed unpacking wrote is ours, not part of the set.
-    for (const DataFile file : kSaveSet)
-        if (FileExists(PathIn(dataDir, file))) DeleteFile(PathIn(dataDir, file));
     found.found = StartSaveSet::Found::kSetAside;
-    found.folder = SetAsideSaveSet(dataDir, now);
+    found.folder = SetAsideUnloadableSaveSet(dataDir, now);
     return found;
 }
 
 StartSaveSet UnpackStartFiles(PackingState& state, const std::string& dataDir,
-                              FileSetReport& report) {
-    return UnpackStartFiles(state, dataDir, report, LocalTimeNow());
+                              FileSetReport& report, const SavedRecordsCheck& checkRecords) {
+    return UnpackStartFiles(state, dataDir, report, LocalTimeNow(), checkRecords);
+}
+
+std::string SetAsideUnloadableSaveSet(const std::string& dataDir, const std::tm& now) {
+    // The plain files are the set unpacked, or what a failed unpacking
+    // wrote: ours, not part of the set.
+    for (const DataFile file : kSaveSet)
+        if (FileExists(PathIn(dataDir, file))) DeleteFile(PathIn(dataDir, file));
+    return SetAsideSaveSet(dataDir, now);
 }
 
 void RecoverSaveFiles(const std::string& dataDir) {

@@ -4,6 +4,7 @@
 // tables come from the table of data files (packing/data_file_table.hpp).
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -60,11 +61,25 @@ struct StartSaveSet {
 // the name is taken), and the plain save files it left are removed: the
 // game then starts without a saved position. A failure to write the plain
 // save files, or to set the set aside, is a RuntimeError.
+//
+// checkRecords, when given, is asked last about the unpacked plain save
+// files (the packing knows nothing of what their records mean): what is
+// wrong with them, or nothing; a set it finds wrong is set aside like any
+// other that cannot be loaded.
+using SavedRecordsCheck = std::function<std::string(const std::string& dataDir)>;
 StartSaveSet UnpackStartFiles(PackingState& state, const std::string& dataDir,
-                              FileSetReport& report, const std::tm& now);
+                              FileSetReport& report, const std::tm& now,
+                              const SavedRecordsCheck& checkRecords = {});
 // The same at the present local time.
 StartSaveSet UnpackStartFiles(PackingState& state, const std::string& dataDir,
-                              FileSetReport& report);
+                              FileSetReport& report, const SavedRecordsCheck& checkRecords = {});
+
+// Sets aside a save set that cannot be loaded, as the start does: deletes
+// the plain save files that are there and moves every file of the packed
+// set that is there into a new folder save-set-YYYYMMDD-HHMMSS.bad
+// (packing/save_set_aside.hpp), whose bare name it returns. A failure is a
+// RuntimeError.
+std::string SetAsideUnloadableSaveSet(const std::string& dataDir, const std::tm& now);
 
 // A save set that could not be written (a full disk, a write error) before
 // its replacement reached the commit point: whatever it wrote is removed,

@@ -1,6 +1,7 @@
 #include "packing/save_set_aside.hpp"
 
 #include "packing/data_file_table.hpp"
+#include "packing/shipped_files.hpp"
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
 
@@ -14,9 +15,8 @@ constexpr int kMostTries = 1000;
 
 std::vector<std::string> PackedSaveSetNames() {
     std::vector<std::string> names;
-    for (const DataFile file : kSaveSet) names.push_back(PackedName(file));
-    names.emplace_back(NameOf(RunTableOf(FileSet::kSave)));
-    names.emplace_back(NameOf(DataFile::kSavedWorldFingerprint));
+    for (const ShippedFile& file : ShippedFiles(Shipment::kSavedPosition))
+        names.push_back(file.name);
     return names;
 }
 

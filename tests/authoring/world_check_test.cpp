@@ -119,6 +119,9 @@ std::vector<BrokenWorld> BrokenWorlds() {
         {"exit into a template", [](WorldFiles& w) { w.locations[0].exits[2] = 3; },
          "lokace.dta: location 1 (record 0), exits.east: error: exit east leads to location 3, a "
          "template"},
+        {"a location's own number", [](WorldFiles& w) { w.locations[1].number = 0; },
+         "lokace.dta: location 2 (record 1), number: error: its own number is location 0, which "
+         "the world does not hold (it has 3)"},
         {"trigger target", [](WorldFiles& w) { w.locations[1].takeTriggers[0].target = 9; },
          "lokace.dta: location 2 (record 1), take_triggers[1].target: error: the target of take "
          "trigger 1 is location 9",

@@ -271,11 +271,19 @@ TEST_F(PackedRun, ASecondGameInTheSameDirectoryIsRefusedAndTouchesNoFile) {
 
 TEST_F(PackedRun, AReplacementOfTheSaveSetThatACrashCutShortIsFinishedBeforeUnpacking) {
     // A packed save, then a later one cut short after its commit marker was written.
-    // Each plain save file as large as the world's file it saves, marked.
+    // Each plain save file is the world's file it saves, marked in a text
+    // (the hero and the item table are left as they are), so that it holds a
+    // position of this world.
     auto plainSave = [&](DataFile saved, const std::string& mark) {
         const DataFile base = EntryOf(EntryOf(saved).copyOf).copyOf;
-        std::vector<unsigned char> plain(WorldFileBytes(w.files, base).size(), 0);
-        std::copy_n(mark.begin(), std::min(mark.size(), plain.size()), plain.begin());
+        const auto world = WorldFileBytes(w.files, base);
+        std::vector<unsigned char> plain(world.begin(), world.end());
+        // The first location's description, the first creature's text.
+        const bool text = saved == DataFile::kSavedLocations || saved == DataFile::kSavedCreatures;
+        const std::size_t at =
+            saved == DataFile::kSavedLocations ? offsetof(LocationRecord, description) : 0;
+        if (text && plain.size() >= at + mark.size())
+            std::copy(mark.begin(), mark.end(), plain.begin() + static_cast<std::ptrdiff_t>(at));
         return plain;
     };
     auto packSave = [&](const std::string& mark) {
