@@ -4,6 +4,9 @@
 //   > LINE        a line the player starts to type
 //   TEXT          a line that scrolls into the message panel
 //   [CPU] TEXT    a one-line prompt or refusal of the CPU panel
+// and, as the tests compare a run (player/transcript_check.hpp), a last line
+//   (the ending)  the hero walked out of the world
+//   (ERROR)       the runtime error that ended the run
 
 #include <string>
 #include <string_view>
@@ -23,6 +26,8 @@ class TranscriptWriter final : public TranscriptObserver {
     void Prompt(std::string_view text) override {
         text_ += "[CPU] " + WithoutTrailingBlanks(Cp852ToUtf8(text)) + '\n';
     }
+    void Ending() { text_ += "(the ending)\n"; }
+    void Stopped(std::string_view error) { text_ += "(" + std::string(error) + ")\n"; }
     std::string Take() { return std::move(text_); }
 
   private:

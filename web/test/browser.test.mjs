@@ -12,9 +12,8 @@ import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import { cpSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
-import { readFileSync } from "node:fs";
 import { chromium } from "playwright-core";
-import { parseKeyScript } from "./key-script.mjs";
+import { readKeyScript } from "./key-script.mjs";
 
 const site = path.resolve(process.env.VARTOMEL_SITE ?? "build/web/site");
 const screenshot = path.resolve(site, "..", "main-screen.png");
@@ -100,7 +99,8 @@ async function command(page, text) {
   await page.keyboard.press("Enter");
 }
 
-// The key names of a key script as Playwright names the keys.
+// The key names of a key script (as vartomel-page-keys lists them) as
+// Playwright names the keys, where the two differ.
 const PLAYWRIGHT_KEYS = {
   Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
   PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
@@ -307,7 +307,7 @@ describe("the page", () => {
   test("plays the demo's walkthrough typed into the page to the ending", async () => {
     const context = await browser.newContext();
     const page = await open(context);
-    const script = parseKeyScript(readFileSync("worlds/demo/walkthrough.txt", "utf8"));
+    const script = readKeyScript("worlds/demo/walkthrough.txt");
     // As the headless player answers: Enter where any key will do, unless
     // the next line names keys; at the prompt the next line.
     for (let wait = await nextWait(page); wait; wait = await nextWait(page)) {
@@ -318,8 +318,7 @@ describe("the page", () => {
       const line = script.shift();
       assert.ok(line, "the walkthrough ended before the game did");
       if (line.namesKeys) {
-        for (const name of line.text.trim().split(/\s+/))
-          await page.keyboard.press(PLAYWRIGHT_KEYS[name.slice(1, -1)] ?? name.slice(1, -1));
+        for (const name of line.keys) await page.keyboard.press(PLAYWRIGHT_KEYS[name] ?? name);
       } else {
         await page.keyboard.insertText(line.text);
         await page.keyboard.press("Enter");
