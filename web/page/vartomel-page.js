@@ -409,8 +409,7 @@ function showFailure(message) {
 function showWorldError(message) {
   page.state = "failed";
   page.failure = message;
-  terminal.reset();
-  terminal.write(`\x1b[?25l\x1b[2;3H\x1b[93m${message}\x1b[0m\r\n\r\n  ${TEXTS.again}`);
+  terminal.write(`\x1bc\x1b[?25l\x1b[2;3H\x1b[93m${message}\x1b[0m\r\n\r\n  ${TEXTS.again}`);
   say(message);
   againButton.hidden = false;
 }
@@ -479,7 +478,9 @@ class Session {
     page.endingReached = false;
     page.failure = "";
     page.waiting = null;
-    terminal.reset();
+    // In order after what the game before it drew (a reset() would come
+    // before the bytes still waiting to be written).
+    terminal.write("\x1bc");
 
     const key = await hashOf(files);
     if (this.stopped) return;
@@ -618,9 +619,13 @@ function chooseWorld(read, module = null) {
   return switching;
 }
 
-// The world last chosen, anew (Enter or "Hrát znovu" after the game ended).
+// The world last chosen, anew (Enter or "Hrát znovu" after the game ended);
+// the page is loading it from then on, so a second Enter does not start it
+// once more.
 function playAgain() {
-  if (lastChoice) chooseWorld(lastChoice);
+  if (!lastChoice || page.state === "loading") return;
+  page.state = "loading";
+  chooseWorld(lastChoice);
 }
 
 async function start() {
