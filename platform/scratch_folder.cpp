@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/runtime_error.hpp"
 
@@ -46,10 +47,15 @@ void ScratchFolder::Empty() const {
         fs::remove_all(entry.path(), ignored);
 }
 
-std::string ScratchFolder::WithoutFolder(std::string text) const {
-    for (auto at = text.find(dir_); at != std::string::npos; at = text.find(dir_, at))
-        text.erase(at, dir_.size());
+std::string WithoutFolderPath(std::string text, std::string_view folder) {
+    if (folder.empty()) return text;
+    for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+        text.erase(at, folder.size());
     return text;
+}
+
+std::string ScratchFolder::WithoutFolder(std::string text) const {
+    return WithoutFolderPath(std::move(text), dir_);
 }
 
 }  // namespace vartomel

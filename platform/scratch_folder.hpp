@@ -13,6 +13,10 @@
 
 namespace vartomel {
 
+// The text with every mention of `folder` (a path ending in a separator)
+// taken out, so that a message names a file as the player or author knows it.
+std::string WithoutFolderPath(std::string text, std::string_view folder);
+
 class ScratchFolder {
   public:
     // Makes TMPDIR/vartomel-PURPOSE-XXXXXX; a RuntimeError naming `forWhat`

@@ -9,11 +9,6 @@ namespace vartomel {
 
 namespace {
 
-struct NamedKey {
-    std::string_view name;
-    KeyPress key;
-};
-
 constexpr KeyPress Extended(std::uint8_t scanCode) {
     return KeyPress{0, scanCode};
 }
@@ -67,7 +62,7 @@ std::vector<KeyPress> KeysNamed(std::string_view line, std::size_t lineNumber) {
             throw KeyScriptError(lineNumber, "a key name is not closed with >");
         const std::string_view name = line.substr(at + 1, close - at - 1);
         bool known = false;
-        for (const NamedKey& named : kNamedKeys) {
+        for (const NamedKey& named : NamedKeys()) {
             if (named.name == name) {
                 keys.push_back(named.key);
                 known = true;
@@ -101,6 +96,10 @@ std::vector<KeyPress> CommandKeys(std::string_view line, std::size_t lineNumber)
 }
 
 }  // namespace
+
+std::span<const NamedKey> NamedKeys() {
+    return kNamedKeys;
+}
 
 std::vector<ScriptLine> ParseKeyScript(std::string_view script) {
     std::vector<ScriptLine> lines;

@@ -10,6 +10,7 @@
 // 852 byte.
 
 #include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,16 @@ class KeyScriptError : public std::runtime_error {
   private:
     std::size_t line_;
 };
+
+// A key a line of keys can name, with its name as written between the angle
+// brackets ("PgUp" for <PgUp>).
+struct NamedKey {
+    std::string_view name;
+    KeyPress key;
+};
+
+// Every key a script can name, in the order listed above.
+std::span<const NamedKey> NamedKeys();
 
 // Throws KeyScriptError for an unknown key name or a character code page 852 lacks.
 std::vector<ScriptLine> ParseKeyScript(std::string_view script);

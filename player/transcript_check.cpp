@@ -1,5 +1,7 @@
 #include "player/transcript_check.hpp"
 
+#include "screen/transcript_writer.hpp"
+
 namespace vartomel {
 
 namespace {
@@ -16,10 +18,10 @@ bool NextLine(std::string_view text, std::size_t& at, std::string_view& line) {
 }  // namespace
 
 std::string ComparedTranscript(const HeadlessResult& result) {
-    std::string transcript = result.transcript;
-    if (result.endingReached) transcript += "(the ending)\n";
-    if (result.errorNumber != 0) transcript += "(" + result.error + ")\n";
-    return transcript;
+    TranscriptWriter last;
+    if (result.endingReached) last.Ending();
+    if (result.errorNumber != 0) last.Stopped(result.error);
+    return result.transcript + last.Take();
 }
 
 std::string FirstDifference(std::string_view expected, std::string_view actual) {

@@ -5,6 +5,9 @@
 //   TEXT          a line that scrolls into the message panel (or another
 //                 line of text the game shows: help, closing lines)
 //   [CPU] TEXT    a one-line prompt or refusal of the CPU panel
+// and, as the tests compare a run (player/transcript_check.hpp), a last line
+//   (the ending)  the hero walked out of the world
+//   (ERROR)       the runtime error that ended the run
 // The line mode prints the same transcript as the game goes, so it writes
 // every entry through this class too.
 
@@ -36,6 +39,8 @@ class TranscriptWriter final : public TranscriptObserver {
     void TextLine(std::string_view line) {
         text_ += WithoutTrailingBlanks(Cp852ToUtf8(line)) + '\n';
     }
+    void Ending() { text_ += "(the ending)\n"; }
+    void Stopped(std::string_view error) { text_ += "(" + std::string(error) + ")\n"; }
     std::string Take() { return std::move(text_); }
 
   private:

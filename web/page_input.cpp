@@ -1,9 +1,23 @@
 #include "web/page_input.hpp"
 
+#include <new>
+
 #include "terminal/curses_keys.hpp"
 #include "web/xterm_js_controls.hpp"
 
 namespace vartomel {
+
+PageWait ReadPageWait(int status, std::uint32_t textAddress) {
+    switch (status) {
+        case kPageTimeout:
+            return {KeyEvent::Kind::kTimeout, 0};
+        case kPageTyped:
+            if (textAddress == 0) throw std::bad_alloc();
+            return {KeyEvent::Kind::kKey, textAddress};
+        default:
+            return {KeyEvent::Kind::kQuit, 0};
+    }
+}
 
 PageInput::PageInput() : decoder_(XtermJsControls().keys) {}
 

@@ -24,17 +24,20 @@ namespace vartomel {
 namespace {
 
 // clang-format off
-// The name of the page's failure to store the set just written, in memory
-// the caller frees; 0 when it is stored, or when no page stores sets.
-EM_ASYNC_JS(int, PageKeepSave, (), {
+// 0 when the set just written is stored, or when no page stores sets; 1
+// when it is not, with the name of the page's failure written to memory the
+// caller frees and its address to *nameAddress (an unsigned address, as
+// web/page_input.hpp says of the text typed).
+EM_ASYNC_JS(int, PageKeepSave, (std::uint32_t* nameAddress), {
     if (!Module.vartomelKeepSave) return 0;
     const failure = await Module.vartomelKeepSave();
     if (!failure) return 0;
     const text = String(failure);
     const size = lengthBytesUTF8(text) + 1;
-    const memory = _malloc(size);
-    stringToUTF8(text, memory, size);
-    return memory;
+    const memory = _malloc(size) >>> 0;
+    if (memory !== 0) stringToUTF8(text, memory, size);
+    HEAPU32[(nameAddress >>> 0) / 4] = memory;
+    return 1;
 });
 // clang-format on
 
@@ -113,10 +116,11 @@ class SaveSetCopy {
 void SaveOnPage(Game& game) {
     const SaveSetCopy previous(game.DataDir);
     SaveAndKeepPosition(game, [&previous](Game&) -> std::optional<std::string> {
-        const int failure = PageKeepSave();
-        if (failure == 0) return std::nullopt;
-        char* name = reinterpret_cast<char*>(static_cast<std::uintptr_t>(failure));
-        std::string reason = ReasonFor(name);
+        std::uint32_t nameAddress = 0;
+        if (PageKeepSave(&nameAddress) == 0) return std::nullopt;
+        // A name the page could not allocate is a failure all the same.
+        char* name = reinterpret_cast<char*>(static_cast<std::uintptr_t>(nameAddress));
+        std::string reason = ReasonFor(name == nullptr ? "" : name);
         std::free(name);
         previous.PutBack();
         return reason;

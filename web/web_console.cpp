@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/cp852.hpp"
 #include "web/xterm_js_controls.hpp"
@@ -11,21 +13,26 @@ namespace vartomel {
 
 namespace {
 
+// A module address reaches JavaScript as a signed 32-bit number: >>> 0 makes
+// it the unsigned one it is, so that an address at or above 2 GiB works.
 // clang-format off
 EM_JS(void, PageShow, (const char* bytes, int size), {
-    Module.vartomelPresent(HEAPU8.slice(bytes, bytes + size));
+    const at = bytes >>> 0;
+    Module.vartomelPresent(HEAPU8.slice(at, at + size));
 });
 
-// The text typed, in memory the caller frees; 0 on the timeout, -1 when the
-// player leaves.
-EM_ASYNC_JS(int, PageWaitInput, (int timeoutMs, int cursorVisible), {
+// The status of the wait (web/page_input.hpp: 0 the timeout, 1 text typed,
+// 2 the player leaves); the text typed is written to memory the caller
+// frees, its address to *textAddress.
+EM_ASYNC_JS(int, PageWaitInput, (int timeoutMs, int cursorVisible, std::uint32_t* textAddress), {
     const text = await Module.vartomelWaitInput(timeoutMs, cursorVisible !== 0);
-    if (text === false) return -1;
+    if (text === false) return 2;
     if (text === null || text === undefined || text === "") return 0;
     const size = lengthBytesUTF8(text) + 1;
-    const memory = _malloc(size);
-    stringToUTF8(text, memory, size);
-    return memory;
+    const memory = _malloc(size) >>> 0;
+    if (memory !== 0) stringToUTF8(text, memory, size);
+    HEAPU32[(textAddress >>> 0) / 4] = memory;
+    return 1;
 });
 // clang-format on
 
@@ -52,12 +59,14 @@ void WebConsole::Present(const ScreenImage& image) {
 
 KeyEvent WebConsole::WaitKey(int timeoutMs) {
     if (const auto key = input_.Next()) return {KeyEvent::Kind::kKey, *key};
-    const int text = PageWaitInput(timeoutMs, cursorVisible_ ? 1 : 0);
-    if (text < 0) return {KeyEvent::Kind::kQuit, {}};
-    if (text > 0) {
-        char* bytes = reinterpret_cast<char*>(static_cast<std::uintptr_t>(text));
-        input_.Feed(bytes);
-        std::free(bytes);
+    std::uint32_t textAddress = 0;
+    const int status = PageWaitInput(timeoutMs, cursorVisible_ ? 1 : 0, &textAddress);
+    const PageWait wait = ReadPageWait(status, textAddress);
+    if (wait.kind == KeyEvent::Kind::kQuit) return {KeyEvent::Kind::kQuit, {}};
+    if (wait.kind == KeyEvent::Kind::kKey) {
+        const std::unique_ptr<char, decltype(&std::free)> text(
+            reinterpret_cast<char*>(static_cast<std::uintptr_t>(wait.textAddress)), &std::free);
+        input_.Feed(text.get());
     }
     // Text that held no key of the game's (a character outside code page
     // 852) counts as the wait's end, as a timeout does: the caller asks again.

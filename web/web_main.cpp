@@ -1,8 +1,11 @@
 // vartomel in a web page: plays the world whose files the page put in the
-// directory given as the first argument, on the page's console. With
-// --transcript (the tests) it reports the transcript to the page as it grows
-// and runs on the headless player's fixed clock, so that its transcript can
-// be compared with the headless player's.
+// directory given as the first argument, on the page's console, and tells the
+// page how it ended (the runtime error's message without that directory).
+// With --transcript (the tests) it reports the transcript to the page as it
+// grows, as the headless player writes it and the tests compare it (the
+// lines the page types included, and the run's end), and runs on the
+// headless player's fixed clock, so that its transcript can be compared with
+// the headless player's.
 
 #include <emscripten.h>
 
@@ -12,6 +15,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/default_handlers.hpp"
 #include "game/startup.hpp"
@@ -19,6 +23,7 @@
 #include "packing/shipped_files.hpp"
 #include "platform/clock.hpp"
 #include "platform/runtime_error.hpp"
+#include "platform/scratch_folder.hpp"
 #include "screen/transcript_writer.hpp"
 #include "session/game.hpp"
 #include "web/page_saves.hpp"
@@ -37,21 +42,36 @@ EM_JS(void, PageEnded, (int code, const char* message, int endingReached), {
 });
 // clang-format on
 
-// Hands each entry of the transcript to the page as it is written.
+// Hands each entry of the transcript to the page as it is written: the
+// game's lines, the lines the page says it types, and the run's end.
 class PageTranscriptObserver final : public TranscriptObserver {
   public:
     void MessageLine(std::string_view line) override {
         writer_.MessageLine(line);
-        PageTranscript(writer_.Take().c_str());
+        Hand();
     }
     void Prompt(std::string_view text) override {
         writer_.Prompt(text);
-        PageTranscript(writer_.Take().c_str());
+        Hand();
+    }
+    void Command(const std::string& line) {
+        writer_.Command(line);
+        Hand();
+    }
+    void End(bool endingReached, int code, const std::string& message) {
+        if (endingReached) writer_.Ending();
+        if (code != 0) writer_.Stopped(message);
+        Hand();
     }
 
   private:
+    void Hand() { PageTranscript(writer_.Take().c_str()); }
+
     TranscriptWriter writer_;
 };
+
+// The transcript of the game in play with --transcript.
+PageTranscriptObserver* pageTranscript = nullptr;
 
 // The names of a shipment's files, one a line.
 std::string Names(bool save) {
@@ -80,6 +100,12 @@ EMSCRIPTEN_KEEPALIVE const char* vartomel_save_files() {
     static const std::string names = vartomel::Names(true);
     return names.c_str();
 }
+
+// With --transcript: the page starts to type a line of its key script (UTF-8),
+// which the transcript shows as the headless player's does.
+EMSCRIPTEN_KEEPALIVE void vartomel_transcript_command(const char* line) {
+    if (vartomel::pageTranscript != nullptr) vartomel::pageTranscript->Command(line);
+}
 }
 
 int main(int argc, char** argv) {
@@ -91,6 +117,8 @@ int main(int argc, char** argv) {
     int code = 0;
     std::string message;
     bool endingReached = false;
+    PageTranscriptObserver observer;
+    if (transcript) pageTranscript = &observer;
     try {
         WebConsole console;
         SystemTimeSource systemTime;
@@ -101,7 +129,6 @@ int main(int argc, char** argv) {
         GameHandlers handlers = DefaultGameHandlers();
         handlers.savePosition = SaveOnPage;
         auto game = std::make_unique<Game>(console, clock, handlers, dataDir);
-        PageTranscriptObserver observer;
         if (transcript) game->display.transcript = &observer;
         try {
             code = RunGame(*game);
@@ -121,6 +148,9 @@ int main(int argc, char** argv) {
         code = 1;
         message = error.what();
     }
+    message = WithoutFolderPath(std::move(message), dataDir);
+    if (transcript) observer.End(endingReached, code, message);
+    pageTranscript = nullptr;
     PageEnded(code, message.c_str(), endingReached ? 1 : 0);
     return code;
 }

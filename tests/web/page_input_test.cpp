@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,36 @@ TEST(PageInputTest, EveryKeyTheGameUsesArrivesAsThePcSendsIt) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Keys(c.sent), c.keys);
     }
+}
+
+// The page's answer to a wait: the status apart from the text's address,
+// which is any 32-bit address, those at and above 2 GiB included.
+TEST(PageInputTest, TheWaitsStatusIsReadApartFromTheTextsAddress) {
+    struct Case {
+        const char* name;
+        int status;
+        std::uint32_t address;
+        KeyEvent::Kind kind;
+    };
+    const Case cases[] = {
+        {"TypedLow", kPageTyped, 0x0001'0000u, KeyEvent::Kind::kKey},
+        {"TypedJustBelow2GiB", kPageTyped, 0x7FFF'FFF0u, KeyEvent::Kind::kKey},
+        {"TypedAt2GiB", kPageTyped, 0x8000'0000u, KeyEvent::Kind::kKey},
+        {"TypedNear4GiB", kPageTyped, 0xFFFF'FFF0u, KeyEvent::Kind::kKey},
+        {"Timeout", kPageTimeout, 0, KeyEvent::Kind::kTimeout},
+        {"Left", kPageLeft, 0, KeyEvent::Kind::kQuit},
+        {"AnyOtherStatus", -1, 0x8000'0000u, KeyEvent::Kind::kQuit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageWait wait = ReadPageWait(c.status, c.address);
+        EXPECT_EQ(wait.kind, c.kind);
+        if (c.kind == KeyEvent::Kind::kKey) {
+            EXPECT_EQ(wait.textAddress, c.address);
+        }
+    }
+    // Text the page could not allocate.
+    EXPECT_THROW(ReadPageWait(kPageTyped, 0), std::bad_alloc);
 }
 
 }  // namespace

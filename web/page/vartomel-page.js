@@ -1,15 +1,17 @@
 // The web page of vartomel: the game (vartomel.js, the engine compiled to
 // WebAssembly) drawn into xterm.js by the terminal renderer's own bytes, the
 // page's keys handed to the game's key wait, the world's files fetched from
-// the server or taken from a folder the player drops, and the saved position
-// kept in IndexedDB.
+// the server or taken from a folder the player picks or drops, and the saved
+// position kept in IndexedDB. The game in play is one session object; the
+// worlds chosen are played one after another, the last chosen winning.
 //
 // window.vartomel is what scripts and the tests read the game through:
 //   screenText()  the 50 rows of the screen as lines of text
 //   state         "loading", "playing", "ended", "refused" or "failed"
 //   frames, firstFrameAt, lastKeyToFrame  (performance.now() milliseconds)
 //   saves         how many save sets this page has stored
-//   failure       the message of the runtime error that ended the game
+//   failure       the message of the runtime error that ended the game, or
+//                 of a world that could not be read (state "failed")
 //   waiting       while the game waits for a key: { cursorVisible } (a wait
 //                 with the cursor hidden is one for any key)
 //   endingReached the hero walked out of the world
@@ -29,6 +31,8 @@ const TEXTS = {
   noWorld: "Svět se nepodařilo načíst",
   again: "Enter: hrát znovu",
   dropHere: "Pusť složku se světem na stránku.",
+  noFilesAt: (path) => `na adrese ${path} nejsou soubory světa`,
+  noFilesIn: (name) => `Ve složce „${name}“ nejsou soubory světa.`,
   notSaved: "Pozici se nepodařilo uložit",
 };
 const DATA_DIR = "/world/";
@@ -133,10 +137,8 @@ function fitToWindow() {
 
 // ---- keys ----
 
-let pendingInput = [];
-let waiter = null;
+// When the last key was typed, for the time from a key to its frame.
 let keyAt = 0;
-let quitRequested = false;
 
 terminal.onData((data) => {
   if (page.state === "ended" || page.state === "failed") {
@@ -145,32 +147,8 @@ terminal.onData((data) => {
   }
   if (page.state !== "playing") return;
   if (!keyAt) keyAt = performance.now();
-  pendingInput.push(data);
-  wake();
+  current?.type(data);
 });
-
-function wake() {
-  if (!waiter) return;
-  const { resolve, timer } = waiter;
-  waiter = null;
-  page.waiting = null;
-  clearTimeout(timer);
-  resolve(quitRequested ? false : pendingInput.splice(0).join(""));
-}
-
-function waitInput(timeoutMs, cursorVisible) {
-  if (quitRequested) return Promise.resolve(false);
-  if (pendingInput.length > 0) return Promise.resolve(pendingInput.splice(0).join(""));
-  page.waiting = { cursorVisible };
-  return new Promise((resolve) => {
-    const timer = setTimeout(() => {
-      waiter = null;
-      page.waiting = null;
-      resolve(null);
-    }, Math.max(0, timeoutMs));
-    waiter = { resolve, timer };
-  });
-}
 
 // The game's keys are the game's while the screen has the focus: F1 is not
 // the browser's help, Backspace not "back", the arrows and page keys do not
@@ -331,49 +309,84 @@ function worldFromQuery() {
   return { name, base };
 }
 
+// A world that could not be read: its message is the page's, in Czech.
+class WorldError extends Error {}
+
+// The world's files from the server. A file the server does not have (404)
+// is one the world lacks, as in a folder: the game says what it cannot do
+// without (a world may lack its closing lines). Any other failure is said,
+// and so is an address with none of the world's files, and nothing is played.
 async function fetchWorld(world, names) {
   const files = {};
+  const failed = [];
   await Promise.all(names.map(async (name) => {
-    const response = await fetch(new URL(name, world.base));
-    if (response.ok) files[name] = new Uint8Array(await response.arrayBuffer());
-  }));
-  return files;
-}
-
-// A folder the player picked or dropped: the world's files by their names.
-async function filesOfFolder(fileList, names) {
-  const files = {};
-  for (const file of fileList) {
-    const name = file.name;
-    if (names.includes(name)) files[name] = new Uint8Array(await file.arrayBuffer());
-  }
-  return files;
-}
-
-async function filesOfDrop(items) {
-  const entries = [...items].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
-  const found = [];
-  const walk = async (entry) => {
-    if (entry.isFile) {
-      found.push(await new Promise((resolve, reject) => entry.file(resolve, reject)));
-    } else if (entry.isDirectory) {
-      const reader = entry.createReader();
-      for (;;) {
-        const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
-        if (batch.length === 0) break;
-        for (const child of batch) if (child.isFile) await walk(child);
-      }
+    try {
+      const response = await fetch(new URL(name, world.base));
+      if (response.ok) files[name] = new Uint8Array(await response.arrayBuffer());
+      else if (response.status !== 404) failed.push(`${name} (${response.status} ${response.statusText})`.trim());
+    } catch (error) {
+      failed.push(`${name} (${error?.message ?? error})`);
     }
-  };
-  for (const entry of entries) await walk(entry);
-  return found;
+  }));
+  if (failed.length > 0) throw new WorldError(`${TEXTS.noWorld}: ${failed.sort().join(", ")}`);
+  if (Object.keys(files).length === 0)
+    throw new WorldError(`${TEXTS.noWorld}: ${TEXTS.noFilesAt(world.base.pathname)}`);
+  return files;
+}
+
+// The one reader of a folder the player picked or dropped. The world's
+// files are those at the top of the folder, by name; a folder nested in it
+// is not read, for a picked folder and a dropped one alike: the game reads
+// only the top of its folder, and a copy in a nested folder (a backup, an
+// older build) must not stand in for the world's own file. listing holds
+// the folder's files with their paths inside it ("data.cfg", "old/data.cfg").
+async function worldOfFolder(name, listing, names) {
+  const files = {};
+  for (const { path, file } of listing)
+    if (names.includes(path)) files[path] = new Uint8Array(await file.arrayBuffer());
+  if (Object.keys(files).length === 0) throw new WorldError(TEXTS.noFilesIn(name));
+  return { world: { name, base: null }, files };
+}
+
+// A folder picked with the input (webkitdirectory): every file of it, nested
+// ones too, each with its path from the folder picked.
+function pickedFolder(fileList) {
+  const name = fileList[0]?.webkitRelativePath.split("/")[0] || "svět";
+  const listing = fileList.map((file) => {
+    const parts = file.webkitRelativePath.split("/");
+    return { path: parts.length > 1 ? parts.slice(1).join("/") : file.name, file };
+  });
+  return { name, listing };
+}
+
+// What was dropped: one folder, whose top is read (its nested folders are
+// not walked: none of their files could be the world's), or files, which
+// are then the top of the folder (a folder dropped among them is nested).
+async function droppedFolder(items) {
+  const entries = [...items].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
+  const fileOf = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
+  if (entries.length === 1 && entries[0].isDirectory) {
+    const reader = entries[0].createReader();
+    const listing = [];
+    for (;;) {
+      const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+      if (batch.length === 0) break;
+      for (const child of batch)
+        if (child.isFile) listing.push({ path: child.name, file: await fileOf(child) });
+    }
+    return { name: entries[0].name, listing };
+  }
+  const listing = [];
+  for (const entry of entries)
+    if (entry.isFile) listing.push({ path: entry.name, file: await fileOf(entry) });
+  return { name: "svět", listing };
 }
 
 // ---- the game ----
 
 let saves = null;
-let current = null;  // { world, files } of the world in play
-let gameDone = null;  // resolved when the running game has ended
+// The terminal is open and the saves are ready: a game waits for it.
+let ready = null;
 
 function namesOf(module, list) {
   return module.UTF8ToString(list()).split("\n").filter(Boolean);
@@ -392,73 +405,150 @@ function showFailure(message) {
   terminal.write(`\x1b[91mvartomel: ${message}\x1b[0m\r\n`);
 }
 
-// Plays a world on a module not yet run (a new one when none is given).
-async function play(world, files, unused = null) {
-  current = { world, files };
-  document.getElementById("world-name").textContent = `Vartomel: ${world.name}`;
-  document.title = `Vartomel: ${world.name}`;
-  againButton.hidden = true;
-  page.state = "loading";
-  page.endingReached = false;
-  page.failure = "";
-  pendingInput = [];
-  quitRequested = false;
-  terminal.reset();
+// A world the page could not read: said on the screen and under it.
+function showWorldError(message) {
+  page.state = "failed";
+  page.failure = message;
+  terminal.write(`\x1bc\x1b[?25l\x1b[2;3H\x1b[93m${message}\x1b[0m\r\n\r\n  ${TEXTS.again}`);
+  say(message);
+  againButton.hidden = false;
+}
 
-  const key = await hashOf(files);
-  let finish;
-  gameDone = new Promise((resolve) => (finish = resolve));
-  const locked = await lockWorld(key, gameDone);
-  if (!locked) {
-    page.state = "refused";
-    terminal.write(`\x1b[?25l\x1b[2;3H\x1b[93m${TEXTS.otherTab}\x1b[0m`);
-    say(TEXTS.otherTab);
-    finish();
-    return;
+// One game on the page: its world, its module, the keys typed for it and
+// its end. The page's state, its keys and its screen are the session's in
+// play (current); the page runs one at a time (see chooseWorld).
+class Session {
+  constructor(world, files, module = null) {
+    this.world = world;
+    this.files = files;
+    this.modulePromise = module;
+    this.pendingInput = [];
+    this.waiter = null;
+    // Asked to end: the game leaves as END does, or a game not yet started
+    // does not start.
+    this.stopped = false;
+    this.started = false;
+    this.done = new Promise((resolve) => (this.finish = resolve));
   }
 
-  let saveFiles = [];
-  let module = null;
-  // The game has just written a save set, and says it is saved only once
-  // it is stored (web/page_saves.hpp): "" then, or the failure's name.
-  const keepSave = async () => {
-    const set = {};
-    for (const name of saveFiles) {
-      try {
-        set[name] = module.FS.readFile(DATA_DIR + name);
-      } catch {
-        // not part of this set
-      }
-    }
-    try {
-      await saves.put(key, set);
-    } catch (error) {
-      say(`${TEXTS.notSaved}: ${error?.message ?? error}`);
-      return failureName(error);
-    }
-    ++page.saves;
-    if (note.textContent.startsWith(TEXTS.notSaved)) say("");
-    return "";
-  };
+  type(data) {
+    this.pendingInput.push(data);
+    this.wake();
+  }
 
-  module = unused ?? (await newModule());
-  Object.assign(module, {
-    vartomelPresent: (bytes) => {
-      terminal.write(bytes, () => {
-        const now = performance.now();
-        if (page.frames++ === 0) page.firstFrameAt = now;
-        if (keyAt) {
-          page.lastKeyToFrame = now - keyAt;
-          keyAt = 0;
+  wake() {
+    if (!this.waiter) return;
+    const { resolve, timer } = this.waiter;
+    this.waiter = null;
+    page.waiting = null;
+    clearTimeout(timer);
+    resolve(this.stopped ? false : this.pendingInput.splice(0).join(""));
+  }
+
+  waitInput(timeoutMs, cursorVisible) {
+    if (this.stopped) return Promise.resolve(false);
+    if (this.pendingInput.length > 0) return Promise.resolve(this.pendingInput.splice(0).join(""));
+    page.waiting = { cursorVisible };
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => {
+        this.waiter = null;
+        page.waiting = null;
+        resolve(null);
+      }, Math.max(0, timeoutMs));
+      this.waiter = { resolve, timer };
+    });
+  }
+
+  // Ends the game as END does (it packs its save set); one not yet started
+  // is not started. The promise is kept once it has ended.
+  stop() {
+    this.stopped = true;
+    this.wake();
+    if (!this.started) this.finish();
+    return this.done;
+  }
+
+  // Starts the game; kept once it plays, or once it was stopped or refused.
+  async start() {
+    const { world, files } = this;
+    document.getElementById("world-name").textContent = `Vartomel: ${world.name}`;
+    document.title = `Vartomel: ${world.name}`;
+    againButton.hidden = true;
+    page.state = "loading";
+    page.endingReached = false;
+    page.failure = "";
+    page.waiting = null;
+    // In order after what the game before it drew (a reset() would come
+    // before the bytes still waiting to be written).
+    terminal.write("\x1bc");
+
+    const key = await hashOf(files);
+    if (this.stopped) return;
+    const locked = await lockWorld(key, this.done);
+    if (this.stopped) return;
+    if (!locked) {
+      page.state = "refused";
+      terminal.write(`\x1b[?25l\x1b[2;3H\x1b[93m${TEXTS.otherTab}\x1b[0m`);
+      say(TEXTS.otherTab);
+      this.finish();
+      return;
+    }
+    const module = await (this.modulePromise ?? newModule());
+    const saved = await saves.get(key).catch(() => undefined);
+    if (this.stopped) return;
+
+    const saveFiles = namesOf(module, module._vartomel_save_files);
+    // The game has just written a save set, and says it is saved only once
+    // it is stored (web/page_saves.hpp): "" then, or the failure's name.
+    const keepSave = async () => {
+      const set = {};
+      for (const name of saveFiles) {
+        try {
+          set[name] = module.FS.readFile(DATA_DIR + name);
+        } catch {
+          // not part of this set
         }
-      });
-    },
-    vartomelWaitInput: waitInput,
-    vartomelKeepSave: keepSave,
-    vartomelEnded: (code, message, endingReached) => {
+      }
+      try {
+        await saves.put(key, set);
+      } catch (error) {
+        say(`${TEXTS.notSaved}: ${error?.message ?? error}`);
+        return failureName(error);
+      }
+      ++page.saves;
+      if (note.textContent.startsWith(TEXTS.notSaved)) say("");
+      return "";
+    };
+    Object.assign(module, {
+      vartomelPresent: (bytes) => {
+        terminal.write(bytes, () => {
+          const now = performance.now();
+          if (page.frames++ === 0) page.firstFrameAt = now;
+          if (keyAt) {
+            page.lastKeyToFrame = now - keyAt;
+            keyAt = 0;
+          }
+        });
+      },
+      vartomelWaitInput: (timeoutMs, cursorVisible) => this.waitInput(timeoutMs, cursorVisible),
+      vartomelKeepSave: keepSave,
+      vartomelEnded: (code, message, endingReached) => this.ended(code, message, endingReached),
+    });
+    module.FS.mkdir(DATA_DIR);
+    for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(DATA_DIR + name, bytes);
+    if (saved) for (const [name, bytes] of Object.entries(saved)) module.FS.writeFile(DATA_DIR + name, bytes);
+    this.started = true;
+    page.state = "playing";
+    terminal.focus();
+    module.callMain([DATA_DIR]);
+  }
+
+  ended(code, message, endingReached) {
+    // A game left for another world says nothing: the next one draws.
+    if (!this.stopped) {
       page.endingReached = endingReached;
       if (code !== 0) {
-        page.failure = message.replaceAll(DATA_DIR, "");
+        page.failure = message;
         showFailure(page.failure);
         page.state = "failed";
       } else {
@@ -466,17 +556,9 @@ async function play(world, files, unused = null) {
       }
       terminal.write(`\r\n\x1b[93m${TEXTS.again}\x1b[0m`);
       againButton.hidden = false;
-      finish();
-    },
-  });
-  saveFiles = namesOf(module, module._vartomel_save_files);
-  module.FS.mkdir(DATA_DIR);
-  for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(DATA_DIR + name, bytes);
-  const saved = await saves.get(key).catch(() => undefined);
-  if (saved) for (const [name, bytes] of Object.entries(saved)) module.FS.writeFile(DATA_DIR + name, bytes);
-  page.state = "playing";
-  terminal.focus();
-  module.callMain([DATA_DIR]);
+    }
+    this.finish();
+  }
 }
 
 // One tab per world: a second one is refused, as a second terminal game in
@@ -493,43 +575,85 @@ function lockWorld(key, done) {
   });
 }
 
-// Leaves the game in play as END does (it packs its save set), then plays
-// the given world.
-async function switchTo(world, files) {
-  if (page.state === "playing") {
-    quitRequested = true;
-    wake();
-    await gameDone;
-  }
-  await play(world, files);
+let current = null;  // the session in play, or starting
+let chosen = 0;  // how many worlds were chosen: the last one chosen is played
+let lastChoice = null;  // how the last world chosen was read, to play it again
+let switching = Promise.resolve();  // the switches, one after another
+
+// Plays the world that read() reads ({ world, files }), once the game before
+// it has ended: the switches are chained, so one game runs at a time, and a
+// world chosen while another was being read or was loading supersedes it
+// (that one is not started, or is left as END leaves it). The reading
+// starts at once; a world that cannot be read is said, and the game in play
+// plays on.
+function chooseWorld(read, module = null) {
+  const ticket = ++chosen;
+  const reading = Promise.resolve().then(read);
+  reading.catch(() => {});
+  switching = switching.then(async () => {
+    let choice;
+    try {
+      choice = await reading;
+    } finally {
+      await ready;
+    }
+    if (ticket !== chosen) return;
+    lastChoice = read;
+    await current?.stop();
+    if (ticket !== chosen) return;
+    current = new Session(choice.world, choice.files, module);
+    await current.start();
+  }).catch((error) => {
+    if (ticket !== chosen) return;
+    if (!(error instanceof WorldError)) {
+      page.state = "failed";
+      showFailure(String(error));
+    } else if (page.state === "playing") {
+      // The game in play plays on.
+      say(error.message);
+    } else {
+      lastChoice = read;  // Enter tries again
+      showWorldError(error.message);
+    }
+  });
+  return switching;
 }
 
+// The world last chosen, anew (Enter or "Hrát znovu" after the game ended);
+// the page is loading it from then on, so a second Enter does not start it
+// once more.
 function playAgain() {
-  if (current) switchTo(current.world, current.files);
+  if (!lastChoice || page.state === "loading") return;
+  page.state = "loading";
+  chooseWorld(lastChoice);
 }
 
 async function start() {
   page.state = "loading";
-  // The module and the world load while the screen is made ready.
+  // The module and the world load while the screen is made ready; a world
+  // picked or dropped meanwhile is a choice like any other.
   const world = worldFromQuery();
   const modulePromise = newModule();
+  const namesPromise = modulePromise.then((module) => namesOf(module, module._vartomel_world_files));
   const savesPromise = openSaves();
-  const worldPromise = modulePromise.then((module) =>
-    fetchWorld(world, namesOf(module, module._vartomel_world_files)).catch((error) => {
-      say(`${TEXTS.noWorld}: ${error}`);
-      return {};
-    }));
-  await document.fonts?.load('16px "Vartomel Mono"').catch(() => {});
-  terminal.open(screenElement);
-  useWebgl();
-  // The first measurements come with the first rendered frame of the page.
-  await new Promise((resolve) => requestAnimationFrame(resolve));
-  fitToWindow();
-  new ResizeObserver(() => fitToWindow()).observe(screenElement);
-  const [module, storage, files] = await Promise.all([modulePromise, savesPromise, worldPromise]);
-  saves = storage;
-  if (!saves.lasting) say(TEXTS.noStorage);
-  const names = namesOf(module, module._vartomel_world_files);
+  ready = (async () => {
+    await document.fonts?.load('16px "Vartomel Mono"').catch(() => {});
+    terminal.open(screenElement);
+    useWebgl();
+    // The first measurements come with the first rendered frame of the page.
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    fitToWindow();
+    new ResizeObserver(() => fitToWindow()).observe(screenElement);
+    saves = await savesPromise;
+    if (!saves.lasting) say(TEXTS.noStorage);
+  })();
+  listenForWorlds(namesPromise);
+  // Played again, the world is fetched again, on a new module.
+  await chooseWorld(async () => ({ world, files: await fetchWorld(world, await namesPromise) }),
+                    modulePromise);
+}
+
+function listenForWorlds(namesPromise) {
   againButton.addEventListener("click", playAgain);
   document.getElementById("reader").addEventListener("click", (event) => {
     const on = !terminal.options.screenReaderMode;
@@ -537,31 +661,32 @@ async function start() {
     event.currentTarget.setAttribute("aria-pressed", String(on));
     terminal.focus();
   });
-  document.getElementById("pick-world").addEventListener("change", async (event) => {
+  document.getElementById("pick-world").addEventListener("change", (event) => {
     const picked = [...event.target.files];
     if (picked.length === 0) return;
-    const folder = picked[0].webkitRelativePath.split("/")[0] || "svět";
-    switchTo({ name: folder, base: null }, await filesOfFolder(picked, names));
+    const { name, listing } = pickedFolder(picked);
+    chooseWorld(async () => worldOfFolder(name, listing, await namesPromise));
   });
   document.addEventListener("dragover", (event) => {
     event.preventDefault();
     document.body.classList.add("dragging");
   });
   document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
-  document.addEventListener("drop", async (event) => {
+  document.addEventListener("drop", (event) => {
     event.preventDefault();
     document.body.classList.remove("dragging");
     const items = event.dataTransfer?.items;
-    if (!items) return;
-    const name = [...items].map((i) => i.webkitGetAsEntry?.()).find(Boolean)?.name ?? "svět";
-    const dropped = await filesOfDrop(items);
-    if (dropped.length === 0) {
+    if (!items || items.length === 0) {
       say(TEXTS.dropHere);
       return;
     }
-    switchTo({ name, base: null }, await filesOfFolder(dropped, names));
+    // The entries are read from the items while the drop event lasts.
+    const dropped = droppedFolder(items);
+    chooseWorld(async () => {
+      const { name, listing } = await dropped;
+      return worldOfFolder(name, listing, await namesPromise);
+    });
   });
-  await play(world, files, module);
 }
 
 start().catch((error) => {

@@ -1,20 +1,20 @@
 // The web page in headless Chromium (Debian's chromium, driven by
 // playwright-core): the demo world from the logo to the main screen, typing,
 // composed Czech text, the help, a save kept across a reload, a save the
-// browser did not keep, a second tab refused and a damaged world's runtime
-// error. The screen is read from the
-// emulator's buffer (window.vartomel.screenText()).
+// browser did not keep, a second tab refused, a damaged world's runtime
+// error, worlds picked and dropped (quickly one after another, and with
+// nested folders) and worlds the page could not fetch. The screen is read
+// from the emulator's buffer (window.vartomel.screenText()).
 //   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
 // The browser is the chromium on PATH, or VARTOMEL_CHROMIUM; worlds are built
 // with build/release/bin/vartomel-world, or VARTOMEL_WORLD_TOOL.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
-import { cpSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
-import { readFileSync } from "node:fs";
 import { chromium } from "playwright-core";
-import { parseKeyScript } from "./key-script.mjs";
+import { readKeyScript } from "./key-script.mjs";
 
 const site = path.resolve(process.env.VARTOMEL_SITE ?? "build/web/site");
 const screenshot = path.resolve(site, "..", "main-screen.png");
@@ -46,11 +46,77 @@ before(async () => {
   });
 });
 
+// Built worlds for the tests that pick or drop folders, in a scratch folder
+// beside the site.
+const folders = path.join(path.dirname(site), "test-folders");
+
 after(async () => {
   await browser?.close();
   server?.kill();
   rmSync(damaged, { recursive: true, force: true });
+  rmSync(folders, { recursive: true, force: true });
 });
+
+// Builds a scenario's world into the folder (made anew).
+function buildWorld(scenario, folder) {
+  rmSync(folder, { recursive: true, force: true });
+  execFileSync(worldTool, ["build", `tests/scenarios/${scenario}/world`, "-o", folder]);
+  return folder;
+}
+
+// The held locks of the page's origin: a game holds its world's lock while
+// it runs, so there are as many as games running.
+const heldLocks = (page) => page.evaluate(async () =>
+  (await navigator.locks.query()).held.map((lock) => lock.name));
+
+// A folder on disk as the page's drop handler reads it: plain objects that
+// behave as the browser's entries, made in the page from the folder's bytes.
+function folderTree(folder) {
+  const entries = readdirSync(folder, { withFileTypes: true });
+  return {
+    name: path.basename(folder),
+    files: entries.filter((e) => e.isFile()).map((e) => ({
+      name: e.name, base64: readFileSync(path.join(folder, e.name)).toString("base64") })),
+    folders: entries.filter((e) => e.isDirectory()).map((e) => folderTree(path.join(folder, e.name))),
+  };
+}
+
+function dropFolder(page, folder) {
+  return page.evaluate((tree) => {
+    const fileEntry = (file) => ({ isFile: true, isDirectory: false, name: file.name,
+                                   file: (resolve) => resolve(file) });
+    const folderEntry = (node) => {
+      const children = [
+        ...node.files.map(({ name, base64 }) => fileEntry(
+          new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name))),
+        ...node.folders.map(folderEntry),
+      ];
+      return { isFile: false, isDirectory: true, name: node.name, createReader: () => {
+        let read = false;
+        return { readEntries: (resolve) => { resolve(read ? [] : children); read = true; } };
+      } };
+    };
+    const root = folderEntry(tree);
+    const drop = new Event("drop", { bubbles: true, cancelable: true });
+    Object.defineProperty(drop, "dataTransfer", { value: { items: [{ webkitGetAsEntry: () => root }] } });
+    document.dispatchEvent(drop);
+  }, folderTree(folder));
+}
+
+// The two ways the player chooses a folder.
+const CHOOSE = {
+  picked: (page, folder) => page.setInputFiles("#pick-world", folder),
+  dropped: dropFolder,
+};
+
+// Answers the waits for any key until the screen shows the text.
+async function enterUntil(page, text) {
+  for (let i = 0; i < 5 && !(await screen(page)).includes(text); ++i) {
+    await nextWait(page);
+    await page.keyboard.press("Enter");
+  }
+  await waitForScreen(page, text);
+}
 
 const screen = (page) => page.evaluate(() => window.vartomel.screenText());
 
@@ -100,7 +166,8 @@ async function command(page, text) {
   await page.keyboard.press("Enter");
 }
 
-// The key names of a key script as Playwright names the keys.
+// The key names of a key script (as vartomel-page-keys lists them) as
+// Playwright names the keys, where the two differ.
 const PLAYWRIGHT_KEYS = {
   Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
   PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
@@ -307,7 +374,7 @@ describe("the page", () => {
   test("plays the demo's walkthrough typed into the page to the ending", async () => {
     const context = await browser.newContext();
     const page = await open(context);
-    const script = parseKeyScript(readFileSync("worlds/demo/walkthrough.txt", "utf8"));
+    const script = readKeyScript("worlds/demo/walkthrough.txt");
     // As the headless player answers: Enter where any key will do, unless
     // the next line names keys; at the prompt the next line.
     for (let wait = await nextWait(page); wait; wait = await nextWait(page)) {
@@ -318,8 +385,7 @@ describe("the page", () => {
       const line = script.shift();
       assert.ok(line, "the walkthrough ended before the game did");
       if (line.namesKeys) {
-        for (const name of line.text.trim().split(/\s+/))
-          await page.keyboard.press(PLAYWRIGHT_KEYS[name.slice(1, -1)] ?? name.slice(1, -1));
+        for (const name of line.keys) await page.keyboard.press(PLAYWRIGHT_KEYS[name] ?? name);
       } else {
         await page.keyboard.insertText(line.text);
         await page.keyboard.press("Enter");
@@ -347,22 +413,164 @@ describe("the page", () => {
   });
 
   test("plays a world folder the player picks", async () => {
-    const picked = path.join(path.dirname(site), "test-picked", "sklep");
-    rmSync(path.dirname(picked), { recursive: true, force: true });
-    execFileSync(worldTool, ["build", "tests/scenarios/save-and-load/world", "-o", picked]);
+    const picked = buildWorld("save-and-load", path.join(folders, "picked", "sklep"));
     const context = await browser.newContext();
     const page = await open(context);
     await waitForScreen(page, "textovou hru v terminálu");
     await page.setInputFiles("#pick-world", picked);
     await page.waitForFunction(() => document.title === "Vartomel: sklep", null, { timeout: 15000 });
-    for (let i = 0; i < 5 && !(await screen(page)).includes("Sklep."); ++i) {
-      await nextWait(page);
-      await page.keyboard.press("Enter");
-    }
-    await waitForScreen(page, "Sklep.");
+    await enterUntil(page, "Sklep.");
     await context.close();
-    rmSync(path.dirname(picked), { recursive: true, force: true });
   });
+
+  // What is still loading when the next world is chosen: the page's own
+  // world (its files held back), or a world chosen before it (its module
+  // held back).
+  const FIRST_LOADING = [
+    {
+      name: "the page's own world",
+      hold: "**/worlds/demo/**",
+      open: async (context, hold) => {
+        await hold();
+        return open(context);
+      },
+      chooseFirst: async (page, choose) => choose(),
+    },
+    {
+      name: "a world chosen before",
+      hold: "**/vartomel.wasm",
+      open: async (context, hold) => {
+        const page = await open(context);
+        await waitForScreen(page, "textovou hru v terminálu");
+        await hold();
+        return page;
+      },
+      chooseFirst: async (page, choose) => {
+        await choose();
+        await page.waitForFunction(() => document.title === "Vartomel: les", null, { timeout: 15000 });
+      },
+    },
+  ];
+  for (const how of Object.keys(CHOOSE)) {
+    for (const first of FIRST_LOADING) {
+      test(`plays only the world ${how} last when two are ${how} while ${first.name} loads`, async () => {
+        const les = buildWorld("movement-way-out", path.join(folders, how, "les"));
+        const sklep = buildWorld("save-and-load", path.join(folders, how, "sklep"));
+        const context = await browser.newContext();
+        let release;
+        const held = new Promise((resolve) => (release = resolve));
+        let holding = 0;
+        const hold = () => context.route(first.hold, async (route) => {
+          ++holding;
+          await held;
+          await route.continue();
+        });
+        const page = await first.open(context, hold);
+        await first.chooseFirst(page, () => CHOOSE[how](page, les));
+        await page.waitForFunction(() => window.vartomel.state === "loading");
+        // The page asks for what is held back a moment after it starts loading.
+        for (const until = Date.now() + 15000; holding === 0 && Date.now() < until;)
+          await new Promise((resolve) => setTimeout(resolve, 10));
+        assert.ok(holding > 0, `nothing was held back (${first.hold}) within 15 s`);
+        await CHOOSE[how](page, sklep);
+        release();
+        await page.waitForFunction(() => document.title === "Vartomel: sklep", null, { timeout: 15000 });
+        await enterUntil(page, "Sklep.");
+        assert.equal((await heldLocks(page)).length, 1, "more than one game runs");
+        // The keys are the one game's, and its screen is its own.
+        await command(page, "pro sud");
+        await waitForScreen(page, "Sud je prazdny.");
+        const shown = await screen(page);
+        for (const other of ["Les.", "textovou hru v terminálu"]) assert.ok(!shown.includes(other), other);
+        assert.equal((await heldLocks(page)).length, 1, "more than one game runs");
+        // Played again, it is the world chosen last.
+        await command(page, "end");
+        await waitForScreen(page, "Enter: hrát znovu");
+        assert.deepEqual(await heldLocks(page), []);
+        await page.keyboard.press("Enter");
+        await enterUntil(page, "Sklep.");
+        assert.equal(await page.evaluate(() => document.title), "Vartomel: sklep");
+        await context.close();
+      });
+    }
+  }
+
+  // A folder's world is the files at its top; a nested folder is not read.
+  const NESTED = [
+    {
+      name: "another world in a nested folder is not played",
+      make: (folder) => {
+        buildWorld("save-and-load", folder);
+        buildWorld("movement-way-out", path.join(folder, "stary"));
+        return folder;
+      },
+      shows: "Sklep.",
+    },
+    {
+      name: "a world only in a nested folder is no world",
+      make: (folder) => {
+        rmSync(folder, { recursive: true, force: true });
+        buildWorld("save-and-load", path.join(folder, "sklep"));
+        writeFileSync(path.join(folder, "poznamky.txt"), "nic\n");
+        return folder;
+      },
+      says: "Ve složce „obal“ nejsou soubory světa.",
+    },
+  ];
+  for (const how of Object.keys(CHOOSE)) {
+    for (const nested of NESTED) {
+      test(`reads a folder ${how}: ${nested.name}`, async () => {
+        const folder = nested.make(path.join(folders, `nested-${how}`, "obal"));
+        const context = await browser.newContext();
+        const page = await open(context);
+        await waitForScreen(page, "textovou hru v terminálu");
+        await CHOOSE[how](page, folder);
+        if (nested.shows) {
+          await page.waitForFunction(() => document.title === "Vartomel: obal", null, { timeout: 15000 });
+          await enterUntil(page, nested.shows);
+          assert.ok(!(await screen(page)).includes("Les."));
+        } else {
+          await page.waitForFunction((text) => document.getElementById("note").textContent === text,
+                                     nested.says, { timeout: 15000 });
+          // The game in play plays on.
+          assert.equal(await page.evaluate(() => window.vartomel.state), "playing");
+          await page.keyboard.press("Enter");
+          await waitForScreen(page, "Vítej ve hře VARTOMEL");
+        }
+        await context.close();
+      });
+    }
+  }
+
+  // A world the page could not fetch is said, and nothing is played.
+  const FETCH_FAILURES = [
+    {
+      name: "a file the server fails",
+      query: "",
+      route: (context) => context.route("**/worlds/demo/logo.kpf",
+                                        (route) => route.fulfill({ status: 500, body: "" })),
+      says: /^Svět se nepodařilo načíst: logo\.kpf \(500\b/,
+    },
+    {
+      name: "an address with no world",
+      query: "?world=worlds/nikde",
+      route: async () => {},
+      says: /^Svět se nepodařilo načíst: na adrese \/worlds\/nikde\/ nejsou soubory světa$/,
+    },
+  ];
+  for (const failure of FETCH_FAILURES) {
+    test(`says a world could not be fetched: ${failure.name}`, async () => {
+      const context = await browser.newContext();
+      await failure.route(context);
+      const page = await open(context, failure.query);
+      await page.waitForFunction(() => window.vartomel?.state === "failed", null, { timeout: 15000 });
+      assert.match(await page.textContent("#note"), failure.says);
+      assert.match(await page.evaluate(() => window.vartomel.failure), failure.says);
+      assert.ok((await screen(page)).includes("Svět se nepodařilo načíst"), await screen(page));
+      assert.deepEqual(await heldLocks(page), []);
+      await context.close();
+    });
+  }
 
   test("shows the runtime error of a damaged world", async () => {
     rmSync(damaged, { recursive: true, force: true });

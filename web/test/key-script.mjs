@@ -1,37 +1,21 @@
-// The key script of the headless player (docs/headless-player.md), read for
-// the web build's tests: each line becomes what the page's emulator sends
-// for it, a typed command ending with Enter, or the named keys.
+// A key script (docs/headless-player.md) for the web build's tests, read by
+// the headless player's own parser and turned into what the page's emulator
+// sends by the page's own key table: vartomel-page-keys prints it (see
+// app/page_keys_main.cpp), so no parser or key table is written here.
+//   readKeyScript(file) -> [{line, text, namesKeys, keys, bytes}]
+// It throws with the tool's message for a script the parser refuses.
+import { execFileSync } from "node:child_process";
+import path from "node:path";
 
-// What xterm.js sends for each named key, application cursor keys on.
-export const KEY_BYTES = {
-  Enter: "\r", Esc: "\x1b", Backspace: "\x7f", Tab: "\t",
-  Up: "\x1bOA", Down: "\x1bOB", Right: "\x1bOC", Left: "\x1bOD",
-  Home: "\x1bOH", End: "\x1bOF", PgUp: "\x1b[5~", PgDn: "\x1b[6~",
-  Ins: "\x1b[2~", Del: "\x1b[3~",
-  F1: "\x1bOP", F2: "\x1bOQ", F3: "\x1bOR", F4: "\x1bOS",
-  F5: "\x1b[15~", F6: "\x1b[17~", F7: "\x1b[18~", F8: "\x1b[19~", F9: "\x1b[20~", F10: "\x1b[21~",
-};
+const tool = path.resolve(process.env.VARTOMEL_PAGE_KEYS ?? "build/release/bin/vartomel-page-keys");
 
-// [{text, namesKeys, bytes}] of a script; throws on a key it does not know.
-export function parseKeyScript(script) {
-  const lines = [];
-  script.split("\n").forEach((raw, index) => {
-    const line = raw.replace(/[ \t\r]+$/, "");
-    const first = line.search(/[^ \t]/);
-    if (first < 0 || line[first] === "#") return;
-    const namesKeys = line[first] === "<";
-    let bytes = "";
-    if (namesKeys) {
-      for (const name of line.trim().split(/[ \t]+/)) {
-        const match = /^<(\w+)>$/.exec(name);
-        if (!match || !(match[1] in KEY_BYTES))
-          throw new Error(`line ${index + 1}: unknown key ${name}`);
-        bytes += KEY_BYTES[match[1]];
-      }
-    } else {
-      bytes = line + "\r";
-    }
-    lines.push({ text: line, namesKeys, bytes });
-  });
-  return lines;
+export function readKeyScript(file) {
+  let output;
+  try {
+    output = execFileSync(tool, [file], { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"],
+                                          timeout: 30000 });
+  } catch (error) {
+    throw new Error(error.stderr?.toString().trim() || `${tool} failed on ${file}: ${error.message}`);
+  }
+  return JSON.parse(output);
 }

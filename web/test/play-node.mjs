@@ -1,21 +1,26 @@
 // Plays a built world with the wasm build in node, answering the game's key
 // waits from a key script as the headless player does (`vartomel-world play`),
-// and prints the same transcript: the ending or a runtime error as its last
-// line, in parentheses, as the scenario tests write it.
+// and prints the transcript the game writes (with --transcript the wasm build
+// writes it as the headless player does, the ending or a runtime error as its
+// last line, in parentheses, as the scenario tests compare it). The script is
+// read by the headless player's parser and typed as the page's emulator
+// sends it (vartomel-page-keys, built by scripts/web).
 //   node web/test/play-node.mjs SITE_DIR WORLD_DIR KEYS
+// The key tool is build/release/bin/vartomel-page-keys, or VARTOMEL_PAGE_KEYS.
 import { readFileSync, existsSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
-import { parseKeyScript } from "./key-script.mjs";
+import { readKeyScript } from "./key-script.mjs";
 
 const [siteDir, worldDir, keysFile] = process.argv.slice(2);
 const require = createRequire(import.meta.url);
 const VartomelModule = require(path.resolve(siteDir, "vartomel.js"));
 
-const script = parseKeyScript(readFileSync(keysFile, "utf8"));
+const script = readKeyScript(keysFile);
 let transcript = "";
+let module = null;
 
-const module = await VartomelModule({
+module = await VartomelModule({
   // Node's fetch takes no file paths: the module is handed over as bytes.
   wasmBinary: readFileSync(path.resolve(siteDir, "vartomel.wasm")),
   print: () => {},
@@ -29,13 +34,11 @@ const module = await VartomelModule({
     if (anyKey && (script.length === 0 || !script[0].namesKeys)) return "\r";
     if (script.length === 0) return false;
     const line = script.shift();
-    transcript += "> " + line.text + "\n";
+    module.ccall("vartomel_transcript_command", null, ["string"], [line.text]);
     return line.bytes;
   },
   vartomelTranscript: (text) => { transcript += text; },
-  vartomelEnded: (code, message, endingReached) => {
-    if (endingReached) transcript += "(the ending)\n";
-    if (code !== 0) transcript += "(" + message.replaceAll("/world/", "") + ")\n";
+  vartomelEnded: () => {
     process.stdout.write(transcript);
     process.exitCode = 0;
   },
