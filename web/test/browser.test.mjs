@@ -11,14 +11,17 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
-import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
 import { readKeyScript } from "./key-script.mjs";
 
 const site = path.resolve(process.env.VARTOMEL_SITE ?? "build/web/site");
 const screenshot = path.resolve(site, "..", "main-screen.png");
-const damaged = path.join(site, "worlds", "test-damaged");
+// Served from the site, under a name of this run's own.
+const damagedName = `test-damaged-${process.pid}`;
+const damaged = path.join(site, "worlds", damagedName);
 const worldTool = path.resolve(process.env.VARTOMEL_WORLD_TOOL ?? "build/release/bin/vartomel-world");
 
 function chromiumPath() {
@@ -47,8 +50,8 @@ before(async () => {
 });
 
 // Built worlds for the tests that pick or drop folders, in a scratch folder
-// beside the site.
-const folders = path.join(path.dirname(site), "test-folders");
+// of this run's own, so that runs side by side never share one.
+const folders = mkdtempSync(path.join(os.tmpdir(), "vartomel-page-folders-"));
 
 after(async () => {
   await browser?.close();
@@ -578,7 +581,7 @@ describe("the page", () => {
     // A zero-run table that does not fit its packed file.
     writeFileSync(path.join(damaged, "data.cfg"), Buffer.alloc(45, 0xff));
     const context = await browser.newContext();
-    const page = await open(context, "?world=worlds/test-damaged");
+    const page = await open(context, `?world=worlds/${damagedName}`);
     // The world is unpacked once the logo has been shown.
     await waitForScreen(page, "textovou hru v terminálu");
     await page.keyboard.press("Enter");
