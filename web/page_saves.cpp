@@ -3,10 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +14,8 @@
 #include "packing/data_file_table.hpp"
 #include "packing/shipped_files.hpp"
 #include "platform/cp852.hpp"
+#include "platform/file_system.hpp"
+#include "platform/record_file.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace vartomel {
@@ -80,14 +79,19 @@ std::vector<std::string> SaveSetFileNames() {
 class SaveSetCopy {
   public:
     explicit SaveSetCopy(const std::string& dataDir) : dataDir_(dataDir) {
+        // Through the engine's own record files, not iostreams, which would
+        // more than double the size of the page's module.
         for (const std::string& name : SaveSetFileNames()) {
-            std::ifstream in(dataDir_ + name, std::ios::binary);
-            if (!in) {
+            const std::string path = dataDir_ + name;
+            if (!FileExists(path)) {
                 files_[name] = std::nullopt;
                 continue;
             }
-            std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            if (in.bad()) throw RuntimeError(kDiskReadError, "read", dataDir_ + name);
+            RecordFile file(path);
+            file.Open(1);
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.SizeInBytes()));
+            file.ReadBlock(bytes);
+            file.Close();
             files_[name] = std::move(bytes);
         }
     }
@@ -96,19 +100,19 @@ class SaveSetCopy {
         for (const auto& [name, bytes] : files_) {
             const std::string path = dataDir_ + name;
             if (!bytes) {
-                std::remove(path.c_str());
+                if (FileExists(path)) DeleteFile(path);
                 continue;
             }
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-            out.close();
-            if (!out) throw RuntimeError(kDiskWriteError, "write", path);
+            RecordFile file(path);
+            file.Create(1);
+            file.WriteBlock(*bytes);
+            file.Close();
         }
     }
 
   private:
     std::string dataDir_;
-    std::map<std::string, std::optional<std::string>> files_;
+    std::map<std::string, std::optional<std::vector<std::uint8_t>>> files_;
 };
 
 }  // namespace
