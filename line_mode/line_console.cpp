@@ -100,7 +100,9 @@ KeyEvent LineConsole::StartCommand() {
     if (held ? heldCommandCut_ : lineCut_) WriteLine(kLineCut);
     for (const char byte : Utf8ToCp852(*line)) {
         const auto character = static_cast<std::uint8_t>(byte);
-        if (character >= 32 && character != 127) pending_.push_back(KeyPress{character, 0});
+        // A tab is sent as the Tab key, which the command line takes as a blank.
+        if ((character >= 32 && character != 127) || character == '\t')
+            pending_.push_back(KeyPress{character, 0});
     }
     pending_.push_back(kEnter);
     const KeyPress key = pending_.front();
