@@ -98,7 +98,7 @@ KeyEvent LineConsole::AnswerAnyKey() {
 }
 
 KeyEvent LineConsole::StartCommand() {
-    lastMessage_.clear();
+    ForgetMessage();
     if (world_ != nullptr) WriteLine(SightLine());
     Write(TranscriptWriter::kCommandMark);
     // A command kept from a wait for any key was typed before this prompt,
@@ -203,22 +203,32 @@ std::string LineConsole::SightLine() const {
 void LineConsole::MessageLine(std::string_view line) {
     silentSoFar_ = false;
     const std::string_view text = WithoutTrailingBlanks(line);
-    if (!text.empty() && text != kSeparatorLine) lastMessage_ = text;
+    if (!text.empty() && text != kSeparatorLine) {
+        lastMessage_ = text;
+        ++messageLines_;
+    }
     transcript_.MessageLine(line);
     Write(transcript_.Take());
 }
 
 void LineConsole::Prompt(std::string_view text) {
     silentSoFar_ = false;
-    // A prompt that only says again what the command's message said (the
-    // not-found texts and the way that is not there, with "Zmáčkni
-    // klávesu." after them) is not printed a second time.
+    // A prompt that only says again what the command's message of one line
+    // said (the not-found texts and the way that is not there, with
+    // "Zmáčkni klávesu." after them) is not printed a second time.
+    const std::string_view prompt = WithoutTrailingBlanks(text);
     const bool repeats =
-        !lastMessage_.empty() && WithoutTrailingBlanks(text).starts_with(lastMessage_);
-    lastMessage_.clear();
+        messageLines_ == 1 && prompt.starts_with(lastMessage_) &&
+        (prompt.size() == lastMessage_.size() || prompt[lastMessage_.size()] == ' ');
+    ForgetMessage();
     if (repeats) return;
     transcript_.Prompt(text);
     Write(transcript_.Take());
+}
+
+void LineConsole::ForgetMessage() {
+    lastMessage_.clear();
+    messageLines_ = 0;
 }
 
 void LineConsole::MoreToCome() {

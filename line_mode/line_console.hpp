@@ -6,8 +6,8 @@
 //     CPU panel as the headless player writes them ("[CPU] " before a
 //     prompt), and the help text when the help is shown, but that each
 //     thing is said once: the rule of dashes under a text and the empty line
-//     after it are one empty line, and a prompt that begins with the last
-//     line of text since the command (a not-found text, the way that is not
+//     after it are one empty line, and a prompt that begins with the one
+//     line of text the command showed (a not-found text, the way that is not
 //     there, then "Zmáčkni klávesu.") is left out;
 //   - before each command, a line naming the exits, the things in sight and
 //     the inventory (what the panels show), then the prompt "> ".
@@ -81,6 +81,7 @@ class LineConsole final : public Console, public TranscriptObserver {
     std::optional<std::string> NextLine();
     std::optional<std::string> ReadRawLine();
     std::string SightLine() const;
+    void ForgetMessage();
     void WriteLine(std::string_view utf8);
     void Write(std::string_view utf8);
 
@@ -105,9 +106,11 @@ class LineConsole final : public Console, public TranscriptObserver {
     bool heldCommandCut_ = false;
     std::deque<KeyPress> pending_;
     // The last line of text the message panel showed since the last
-    // command prompt (code page 852, without trailing blanks): a prompt that
-    // begins with it is not printed.
+    // command prompt or CPU prompt (code page 852, without trailing blanks),
+    // and how many lines of text it showed: a prompt that begins with the
+    // only one, up to a blank, is not printed.
     std::string lastMessage_;
+    int messageLines_ = 0;
     // The game has said that the wait for a key coming next is a pause
     // before more text.
     bool moreToCome_ = false;

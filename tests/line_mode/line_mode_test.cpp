@@ -59,12 +59,14 @@ class LineMode : public ::testing::Test {
     }
     // The headless player's transcript as the line mode prints it: a rule
     // under a text and the empty line after it are one empty line, and a
-    // prompt that begins with the last line of text since the last command
-    // (a not-found text, the way that is not there) is not printed again.
+    // prompt that begins with the one line of text since the last command or
+    // prompt (a not-found text, the way that is not there), up to a blank,
+    // is not printed again.
     static std::string AsTheLineModePrintsIt(const std::string& transcript) {
         const std::string rule(80, '-');
         const std::string promptMark = "[CPU] ";
-        std::string printed, lastText;
+        std::string printed;
+        std::vector<std::string> texts;  // since the last command or prompt
         bool afterRule = false;
         for (const std::string& line : LinesOf(transcript)) {
             if (std::exchange(afterRule, false) && line.empty()) continue;
@@ -74,14 +76,15 @@ class LineMode : public ::testing::Test {
                 continue;
             }
             if (line.starts_with("> ")) {
-                lastText.clear();
+                texts.clear();
             } else if (line.starts_with(promptMark)) {
+                const std::string prompt = line.substr(promptMark.size());
                 const bool repeats =
-                    !lastText.empty() && line.substr(promptMark.size()).starts_with(lastText);
-                lastText.clear();
+                    texts.size() == 1 && (prompt == texts[0] || prompt.starts_with(texts[0] + " "));
+                texts.clear();
                 if (repeats) continue;
             } else if (!line.empty()) {
-                lastText = line;
+                texts.push_back(line);
             }
             printed += line + '\n';
         }
