@@ -1,16 +1,18 @@
 #include "game/command_words.hpp"
 
+#include "commands/player_words.hpp"
+
 namespace vartomel {
 
 std::string FirstWord(std::string_view line) {
-    return std::string(line.substr(0, line.find(' ')));
+    std::size_t at = 0;
+    return std::string(NextTypedWord(line, at));
 }
 
 std::string SecondWord(std::string_view line) {
-    const auto blank = line.find(' ');
-    if (blank == std::string_view::npos) return {};
-    const std::string_view rest = line.substr(blank + 1);
-    return std::string(rest.substr(0, rest.find(' ')));
+    std::size_t at = 0;
+    NextTypedWord(line, at);
+    return std::string(NextTypedWord(line, at));
 }
 
 }  // namespace vartomel

@@ -6,10 +6,10 @@
 
 namespace vartomel {
 
-// Up to the first blank; empty when the line is empty or starts with a blank.
+// The first and the second word of a typed line (commands/player_words.hpp:
+// a run of blanks and tabs separates two words, and those the line begins
+// with count for nothing); empty when the line has no such word.
 std::string FirstWord(std::string_view line);
-// After the first blank up to the next blank or the end; exactly one blank
-// separates the words, so two blanks after the first word give an empty one.
 std::string SecondWord(std::string_view line);
 
 }  // namespace vartomel

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commands/command_table.hpp"
+#include "commands/player_words.hpp"
 #include "game/command_words.hpp"
 #include "game/game_texts.hpp"
 #include "game/save_load.hpp"
@@ -121,7 +122,7 @@ void ClearActionFlags(CommandState& command) {
     command.UseFlag = false;
 }
 
-void RunVerbRules(Game& game) {
+void RunRows(Game& game) {
     CommandState& command = game.command;
     // Every rule is tried, whatever matched before it; each reads Verb as it
     // is at that moment, after the handlers before it have run.
@@ -132,10 +133,29 @@ void RunVerbRules(Game& game) {
         if (action.resolvesObject) game.handlers->resolveObject(game);
         if (action.handler != nullptr) action.handler(game, row);
     }
+}
 
-    if (!IsPlainKnownVerb(command.Verb) && !command.TakeFlag && !command.ExamineFlag &&
-        !command.UseFlag && !command.DropFlag)
-        ShowRefusal(game.display);
+// Nothing took the line: no plain verb of the table, no item verb, and no
+// verb of the location (which sets UseFlag when it knows the verb).
+bool NothingTookIt(const CommandState& command) {
+    return !IsPlainKnownVerb(command.Verb) && !command.TakeFlag && !command.ExamineFlag &&
+           !command.UseFlag && !command.DropFlag;
+}
+
+void RunVerbRules(Game& game) {
+    CommandState& command = game.command;
+    RunRows(game);
+    if (!NothingTookIt(command)) return;
+    // A line that would be refused is tried once more in the engine's words
+    // (seber for SEB, jdi na sever for S). It ran no handler but the
+    // location's verbs, which found nothing, so the rows start afresh.
+    if (const std::optional<EngineWords> words = InEngineWords(command.CommandLine)) {
+        command.Verb = words->verb;
+        command.ObjectName = words->objectName;
+        RunRows(game);
+        if (!NothingTookIt(command)) return;
+    }
+    ShowRefusal(game.display);
 }
 
 }  // namespace

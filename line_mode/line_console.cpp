@@ -50,6 +50,13 @@ std::size_t CutPoint(std::string_view text, std::size_t most) {
 }
 constexpr std::string_view kNothing = "-";
 
+// Written where the game waits for any key, when a player types at a terminal.
+constexpr std::string_view kAnyKeyPrompt = "(Enter) ";
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 }  // namespace
 
 LineConsole::LineConsole(int input, int output)
@@ -72,9 +79,17 @@ KeyEvent LineConsole::WaitKey(int) {
 }
 
 KeyEvent LineConsole::AnswerAnyKey() {
+    const bool moreToCome = std::exchange(moreToCome_, false);
     if (silentSoFar_ || heldCommand_) return Key(kEnter);
+    if (inputIsTerminal_) Write(kAnyKeyPrompt);
     std::optional<std::string> line = NextLine();
-    if (!line) return Quit();
+    if (!line) {
+        // Ends the short prompt's line, as StartCommand ends the prompt's.
+        if (inputIsTerminal_) Write("\n");
+        // The rest of what the command brought is still shown; the game
+        // ends at its next wait.
+        return moreToCome ? Key(kEnter) : Quit();
+    }
     if (!line->empty()) {
         heldCommand_ = std::move(line);
         heldCommandCut_ = lineCut_;
@@ -83,6 +98,7 @@ KeyEvent LineConsole::AnswerAnyKey() {
 }
 
 KeyEvent LineConsole::StartCommand() {
+    ForgetMessage();
     if (world_ != nullptr) WriteLine(SightLine());
     Write(TranscriptWriter::kCommandMark);
     // A command kept from a wait for any key was typed before this prompt,
@@ -100,7 +116,9 @@ KeyEvent LineConsole::StartCommand() {
     if (held ? heldCommandCut_ : lineCut_) WriteLine(kLineCut);
     for (const char byte : Utf8ToCp852(*line)) {
         const auto character = static_cast<std::uint8_t>(byte);
-        if (character >= 32 && character != 127) pending_.push_back(KeyPress{character, 0});
+        // A tab is sent as the Tab key, which the command line takes as a blank.
+        if ((character >= 32 && character != 127) || character == '\t')
+            pending_.push_back(KeyPress{character, 0});
     }
     pending_.push_back(kEnter);
     const KeyPress key = pending_.front();
@@ -184,14 +202,37 @@ std::string LineConsole::SightLine() const {
 
 void LineConsole::MessageLine(std::string_view line) {
     silentSoFar_ = false;
+    const std::string_view text = WithoutTrailingBlanks(line);
+    if (!text.empty() && text != kSeparatorLine) {
+        lastMessage_ = text;
+        ++messageLines_;
+    }
     transcript_.MessageLine(line);
     Write(transcript_.Take());
 }
 
 void LineConsole::Prompt(std::string_view text) {
     silentSoFar_ = false;
+    // A prompt that only says again what the command's message of one line
+    // said (the not-found texts and the way that is not there, with
+    // "Zmáčkni klávesu." after them) is not printed a second time.
+    const std::string_view prompt = WithoutTrailingBlanks(text);
+    const bool repeats =
+        messageLines_ == 1 && prompt.starts_with(lastMessage_) &&
+        (prompt.size() == lastMessage_.size() || prompt[lastMessage_.size()] == ' ');
+    ForgetMessage();
+    if (repeats) return;
     transcript_.Prompt(text);
     Write(transcript_.Take());
+}
+
+void LineConsole::ForgetMessage() {
+    lastMessage_.clear();
+    messageLines_ = 0;
+}
+
+void LineConsole::MoreToCome() {
+    moreToCome_ = true;
 }
 
 void LineConsole::HelpLine(std::string_view line) {

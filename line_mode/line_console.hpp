@@ -3,21 +3,29 @@
 // script. Nothing of the 80x50 screen is sent; what the player reads is the
 // run's transcript, one UTF-8 line each:
 //   - every line that scrolls into the message panel and every prompt of the
-//     CPU panel, exactly as the headless player writes them ("[CPU] " before
-//     a prompt), and the help text when the help is shown;
+//     CPU panel as the headless player writes them ("[CPU] " before a
+//     prompt), and the help text when the help is shown, but that each
+//     thing is said once: the rule of dashes under a text and the empty line
+//     after it are one empty line, and a prompt that begins with the one
+//     line of text the command showed (a not-found text, the way that is not
+//     there, then "Zmáčkni klávesu.") is left out;
 //   - before each command, a line naming the exits, the things in sight and
 //     the inventory (what the panels show), then the prompt "> ".
-// A line read is typed as the command and ended with Enter. Where the game
+// A line read is typed as the command and ended with Enter; a tab in it is
+// the Tab key, which the command line takes as a blank. Where the game
 // waits for any key, a line answers it: an empty one (Enter) is used up, a
 // command is kept for the next prompt, so piped commands are never lost to a
-// pause. The logo, a picture, is passed over. A line whose first non-blank
+// pause; when the input is a terminal, the short prompt "(Enter) " is
+// written there first. The logo, a picture, is passed over. A line whose first non-blank
 // character is # is a comment and passed over, so a walkthrough can be piped
 // in; blanks at the end of a line are dropped. When the input is no
 // terminal, the command read is written after the prompt, as a terminal
 // echoes it; a kept command always is. (The game hides the cursor after a
 // save or a load too, so the wait that follows them counts as one for any
 // key, as it does for the headless player.) The end of the input, and SIGINT,
-// SIGTERM or SIGHUP end the game as END does. So does an output that can no
+// SIGTERM or SIGHUP end the game as END does; where the input ends at the
+// pause before more text (MoreToCome), Enter answers it first, so the rest
+// of the text is printed and the game ends at its next wait. So does an output that can no
 // longer be written (a full disk, a reader gone), which the console keeps
 // for its caller to report (OutputError).
 //
@@ -62,6 +70,7 @@ class LineConsole final : public Console, public TranscriptObserver {
     void MessageLine(std::string_view line) override;
     void Prompt(std::string_view text) override;
     void HelpLine(std::string_view line) override;
+    void MoreToCome() override;
 
   private:
     KeyEvent AnswerAnyKey();
@@ -72,6 +81,7 @@ class LineConsole final : public Console, public TranscriptObserver {
     std::optional<std::string> NextLine();
     std::optional<std::string> ReadRawLine();
     std::string SightLine() const;
+    void ForgetMessage();
     void WriteLine(std::string_view utf8);
     void Write(std::string_view utf8);
 
@@ -95,8 +105,19 @@ class LineConsole final : public Console, public TranscriptObserver {
     std::optional<std::string> heldCommand_;
     bool heldCommandCut_ = false;
     std::deque<KeyPress> pending_;
-    // Every line printed goes through it, so it is the headless player's transcript.
-    TranscriptWriter transcript_;
+    // The last line of text the message panel showed since the last
+    // command prompt or CPU prompt (code page 852, without trailing blanks),
+    // and how many lines of text it showed: a prompt that begins with the
+    // only one, up to a blank, is not printed.
+    std::string lastMessage_;
+    int messageLines_ = 0;
+    // The game has said that the wait for a key coming next is a pause
+    // before more text.
+    bool moreToCome_ = false;
+    // Every line printed goes through it, so it is the headless player's
+    // transcript, but for the rules under the texts, which it writes as
+    // empty lines.
+    TranscriptWriter transcript_{TranscriptWriter::Separators::kEmptyLine};
 };
 
 }  // namespace vartomel

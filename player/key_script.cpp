@@ -88,7 +88,9 @@ std::vector<KeyPress> CommandKeys(std::string_view line, std::size_t lineNumber)
         if (!byte)
             throw KeyScriptError(lineNumber,
                                  "a character of the command has no code page 852 byte");
-        if (*byte < 32) throw KeyScriptError(lineNumber, "a command holds no control characters");
+        // A tab is typed as the Tab key, which the command line takes as a blank.
+        if (*byte < 32 && *byte != '\t')
+            throw KeyScriptError(lineNumber, "a command holds no control characters but a tab");
         keys.push_back(KeyPress{*byte, 0});
     }
     keys.push_back(KeyPress{13, 0});

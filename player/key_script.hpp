@@ -7,7 +7,7 @@
 // Blank lines and lines whose first non-blank character is "#" are passed
 // over; blanks at the end of a line are dropped, blanks at its start belong
 // to the command. Commands are UTF-8; every character must have a code page
-// 852 byte.
+// 852 byte, and the only control character is the tab, typed as the Tab key.
 
 #include <cstddef>
 #include <span>

@@ -11,7 +11,7 @@ namespace vartomel {
 namespace {
 
 constexpr int kSlots = 80;
-constexpr std::uint8_t kEnter = 13, kEscape = 27, kBackspace = 8;
+constexpr std::uint8_t kEnter = 13, kEscape = 27, kBackspace = 8, kTab = 9;
 
 class LineEditor {
   public:
@@ -45,8 +45,10 @@ class LineEditor {
                 ++position_;
                 MoveCursor();
             }
-        } else if (character >= 32) {
-            if (length_ < kEditLineMaxLength) Insert(character);
+        } else if (character >= 32 || character == kTab) {
+            // A tab separates words as a blank does, so it is typed as one.
+            if (length_ < kEditLineMaxLength)
+                Insert(character == kTab ? std::uint8_t{' '} : character);
         } else if (character == kBackspace) {
             if (length_ > 0 && position_ > 1) DeleteBefore();
         } else if (character == 0 && extended == scan::kDelete) {

@@ -1,7 +1,7 @@
 #pragma once
 // The single-line command editor of the input line: insertion anywhere,
-// Backspace, Delete, Left, Right, Home and End; Enter returns the line, Escape
-// an empty one. At most 77 characters.
+// Backspace, Delete, Left, Right, Home and End; a tab is typed as a blank;
+// Enter returns the line, Escape an empty one. At most 77 characters.
 
 #include <cstdint>
 #include <string>

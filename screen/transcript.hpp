@@ -8,6 +8,12 @@
 
 namespace vartomel {
 
+// The rule the message panel draws under every text, across its 80 columns;
+// an empty line follows it.
+inline constexpr std::string_view kSeparatorLine =
+    "--------------------------------------------------------------------------------";
+static_assert(kSeparatorLine.size() == 80);
+
 class TranscriptObserver {
   public:
     virtual ~TranscriptObserver() = default;
@@ -20,6 +26,10 @@ class TranscriptObserver {
     // A line of the help text as the help frame shows it, code page 852, for
     // an observer that shows the help itself; the transcript leaves it out.
     virtual void HelpLine(std::string_view) {}
+    // The game is about to wait for a key before it shows the rest of what
+    // a command brought (the pause prompt follows): an observer that answers
+    // the waits itself lets the rest be shown even when it has no more keys.
+    virtual void MoreToCome() {}
 };
 
 }  // namespace vartomel

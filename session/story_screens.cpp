@@ -5,6 +5,7 @@
 #include "screen/keyboard.hpp"
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
+#include "screen/transcript.hpp"
 #include "session/session_texts.hpp"
 #include "view/message_panel.hpp"
 #include "world/record_access.hpp"
@@ -63,6 +64,7 @@ void ShowDeath(Game& game, ItemNumber item) {
 }
 
 void PauseMore(Game& game) {
+    if (game.display.transcript != nullptr) game.display.transcript->MoreToCome();
     ShowPrompt(game.display, texts::kPausePrompt);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WaitForAnyKey(game);

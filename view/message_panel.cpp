@@ -5,6 +5,7 @@
 
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
+#include "screen/transcript.hpp"
 
 namespace vartomel {
 
@@ -89,9 +90,9 @@ void FillMessageLines(MessagePanel& panel, std::span<const std::uint8_t> text, C
 void ShowMessageLines(MessagePanel& panel, Display& display) {
     for (std::size_t k = 1; k < panel.NextMessageLine; ++k)
         ScrollIn(panel, display, panel.MessageLines[k]);
-    static const std::string kSeparator(MessagePanel::kLineWidth, '-');
+    static_assert(kSeparatorLine.size() == MessagePanel::kLineWidth);
     static const std::string kEmptyLine(MessagePanel::kLineWidth, ' ');
-    ScrollIn(panel, display, kSeparator);
+    ScrollIn(panel, display, kSeparatorLine);
     ScrollIn(panel, display, kEmptyLine);
     DrawPromptPanel(display.screen);
 }

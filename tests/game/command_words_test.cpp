@@ -7,16 +7,19 @@
 namespace vartomel {
 namespace {
 
-TEST(CommandWords, SplitsTheLineAtSingleBlanks) {
+TEST(CommandWords, SplitsTheLineAtRunsOfBlanksAndTabs) {
     struct Case {
         std::string line, first, second;
     } cases[] = {
         {"SEB LANO", "SEB", "LANO"},
         {"S", "S", ""},
         {"", "", ""},
-        {" LANO", "", "LANO"},
+        {" LANO", "LANO", ""},
         {"SEB ", "SEB", ""},
-        {"SEB  LANO", "SEB", ""},
+        {"SEB  LANO", "SEB", "LANO"},
+        {"SEB\tLANO", "SEB", "LANO"},
+        {" \t SEB \t\t LANO  ", "SEB", "LANO"},
+        {" \t ", "", ""},
         {"POU KLIC DVERE NAVIC", "POU", "KLIC"},
         {"PRO \xAC"
          "ERV",

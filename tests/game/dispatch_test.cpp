@@ -7,6 +7,7 @@
 #include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
 #include "platform/console.hpp"
+#include "platform/cp852.hpp"
 #include "screen/main_screen.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/recording_handlers.hpp"
@@ -99,11 +100,13 @@ TEST_F(DispatchFixture, EndAndExitStopTheLoopWithoutARefusal) {
 }
 
 TEST_F(DispatchFixture, UnknownLinesAreRefusedUnlessTheLocationKnowsTheVerb) {
-    // A blank put in front of the line leaves the verb empty.
-    h.console.Type("seb lano").Extended(scan::kHome).Type(" \r");
+    // Blanks and tabs in front of the line and between its words count for
+    // one blank: a tab is typed as a blank.
+    h.console.Type("seb  lano").Extended(scan::kHome).Type(" ").Key('\t').Type("\r");
     EXPECT_TRUE(RunMainLoopTurn(*h.game));
-    EXPECT_TRUE(Refused());
-    EXPECT_EQ(h.game->command.Verb, "");
+    EXPECT_FALSE(Refused());
+    EXPECT_EQ(h.game->command.Verb, "SEB");
+    EXPECT_EQ(h.game->command.ObjectName, "LANO");
 
     h.console.Key('q').Key(27);  // Escape empties the line
     RunMainLoopTurn(*h.game);
@@ -113,6 +116,56 @@ TEST_F(DispatchFixture, UnknownLinesAreRefusedUnlessTheLocationKnowsTheVerb) {
     record.locationKnowsVerb = true;
     Command("tanc");
     EXPECT_FALSE(Refused());
+}
+
+// A line that would be refused is run once more in the engine's words:
+// after the location's verbs have had it as typed, and only then.
+TEST_F(DispatchFixture, ARefusedLineRunsAgainInTheEnginesWords) {
+    struct Case {
+        std::string line;
+        bool locationKnowsVerb;
+        std::string verb, objectName;
+        Calls calls;
+    } cases[] = {
+        {"seber lano",
+         false,
+         "SEB",
+         "LANO",
+         {"TryLocationVerb", "ResolveObject take", "TakeItem(7) take", "TryLocationVerb take"}},
+        {"podívej se na lano",
+         false,
+         "PRO",
+         "LANO",
+         {"TryLocationVerb", "ResolveObject examine", "ExamineObject(7) examine",
+          "TryLocationVerb examine"}},
+        {"jdi na sever", false, "S", "", {"TryLocationVerb", "MoveHero(1)"}},
+        {"jih", false, "J", "", {"TryLocationVerb", "MoveHero(2)"}},
+        {"ulož",
+         false,
+         "SAVE",
+         "",
+         {"TryLocationVerb", "TryLocationVerb", "FlushLocationAndHero", "SavePosition"}},
+        // The location's own verb comes first.
+        {"seber lano", true, "SEBER", "LANO", {"TryLocationVerb"}},
+    };
+    for (const Case& c : cases) {
+        record.calls.clear();
+        record.locationKnowsVerb = c.locationKnowsVerb;
+        DrawPromptPanel(h.Screen());
+        EXPECT_TRUE(Command(Utf8ToCp852(c.line))) << c.line;
+        EXPECT_EQ(h.game->command.Verb, c.verb) << c.line;
+        EXPECT_EQ(h.game->command.ObjectName, c.objectName) << c.line;
+        EXPECT_EQ(record.calls, c.calls) << c.line;
+        EXPECT_FALSE(Refused()) << c.line;
+    }
+    // A line of neither words stays refused, its words as typed.
+    record.locationKnowsVerb = false;
+    DrawPromptPanel(h.Screen());
+    Command("seznam lana");
+    EXPECT_TRUE(Refused());
+    EXPECT_EQ(h.game->command.Verb, "SEZNAM");
+    // "konec" ends the game as END does.
+    EXPECT_FALSE(Command("konec"));
 }
 
 TEST_F(DispatchFixture, TheNextKeyErasesTheRefusal) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/demo_world.hpp"
@@ -56,6 +57,39 @@ class LineMode : public ::testing::Test {
         EXPECT_EQ(result.exitCode, 0) << result.errors;
         return result.output;
     }
+    // The headless player's transcript as the line mode prints it: a rule
+    // under a text and the empty line after it are one empty line, and a
+    // prompt that begins with the one line of text since the last command or
+    // prompt (a not-found text, the way that is not there), up to a blank,
+    // is not printed again.
+    static std::string AsTheLineModePrintsIt(const std::string& transcript) {
+        const std::string rule(80, '-');
+        const std::string promptMark = "[CPU] ";
+        std::string printed;
+        std::vector<std::string> texts;  // since the last command or prompt
+        bool afterRule = false;
+        for (const std::string& line : LinesOf(transcript)) {
+            if (std::exchange(afterRule, false) && line.empty()) continue;
+            if (line == rule) {
+                printed += '\n';
+                afterRule = true;
+                continue;
+            }
+            if (line.starts_with("> ")) {
+                texts.clear();
+            } else if (line.starts_with(promptMark)) {
+                const std::string prompt = line.substr(promptMark.size());
+                const bool repeats =
+                    texts.size() == 1 && (prompt == texts[0] || prompt.starts_with(texts[0] + " "));
+                texts.clear();
+                if (repeats) continue;
+            } else if (!line.empty()) {
+                texts.push_back(line);
+            }
+            printed += line + '\n';
+        }
+        return printed;
+    }
     // What line mode prints and the headless player does not: the line
     // before each prompt and the closing lines after the game.
     static std::string SharedLines(const std::string& output) {
@@ -88,7 +122,9 @@ TEST_F(LineMode, TheWalkthroughReachesTheEndingWithTheHeadlessPlayersLines) {
     // Plain text only: no control sequence, no control byte but the newline.
     for (const char byte : result.output)
         ASSERT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= 32) << int(byte);
-    EXPECT_EQ(SharedLines(result.output), Headless(Walkthrough()));
+    EXPECT_EQ(SharedLines(result.output), AsTheLineModePrintsIt(Headless(Walkthrough())));
+    // No rule of dashes is left for a screen reader to read.
+    EXPECT_EQ(result.output.find("-----"), std::string::npos);
     EXPECT_TRUE(PlainFilesLeft().empty());
 }
 
@@ -98,6 +134,8 @@ TEST_F(LineMode, ASessionGivesTheHeadlessPlayersLines) {
     const std::string keys =
         "xyz\n"  // a refusal, then a wait for a key that the next command answers
         "pro krab\n"
+        "pro smrk\n"  // nothing of that name here
+        "j\n"         // no way there
         "z\n"
         "save\n"
         "seb mušle\n"
@@ -107,7 +145,7 @@ TEST_F(LineMode, ASessionGivesTheHeadlessPlayersLines) {
         "end\n";
     const ProgramResult result = Play(keys);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_EQ(SharedLines(result.output), Headless(keys));
+    EXPECT_EQ(SharedLines(result.output), AsTheLineModePrintsIt(Headless(keys)));
 }
 
 TEST_F(LineMode, ShowsWhatThePanelsShowBeforeEachPrompt) {
@@ -123,6 +161,67 @@ TEST_F(LineMode, ShowsWhatThePanelsShowBeforeEachPrompt) {
     // Each prompt with the command after it, as a terminal echoes it.
     EXPECT_NE(result.output.find("\n> z\n"), std::string::npos);
     EXPECT_NE(result.output.find("\n> seb mušle\n"), std::string::npos);
+}
+
+// A not-found text and the way that is not there are printed once: the CPU
+// panel's prompt, which says the same again, is left out. The refusal,
+// which only the prompt says, is printed.
+TEST_F(LineMode, WhatTheMessageSaysThePromptDoesNotSayAgain) {
+    const ProgramResult result = Play("pro smrk\nj\nxyz\nend\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    const std::vector<std::string> lines = LinesOf(result.output);
+    const auto count = [&lines](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(), [&part](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count("Nic takového tu není."), 1) << result.output;
+    EXPECT_EQ(count("Tak tam to teda nejde."), 1) << result.output;
+    EXPECT_EQ(count("[CPU] Sorry, ale tohle nechápu. Zmáčkni klávesu."), 1) << result.output;
+}
+
+// The words as Czech players type them, and a tab between them, reach the
+// game as they do on the terminal.
+TEST_F(LineMode, CzechVerbsAndTabsAreTyped) {
+    const ProgramResult result = Play("jdi na západ\nseber\tmušle\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(
+        result.output.find("Můžež jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"),
+        std::string::npos)
+        << result.output;
+}
+
+// Where the input ends at the pause before more text, the rest of the text
+// is printed before the game ends.
+TEST_F(LineMode, TheTextAfterAPauseIsPrintedWhenTheInputEndsThere) {
+    std::ofstream(scratch_.File("world.yaml"), std::ios::binary)
+        << "intro: Start.\n"
+           "ending: Konec.\n"
+           "locations:\n"
+           "  here: {description: Tady., items: [hammock]}\n"
+           "items:\n"
+           "  hammock:\n"
+           "    name: Sit\n"
+           "    takeable: false\n"
+           "    staged_use: [\"Lehl sis.\"]\n"
+           "    kills: [use]\n"
+           "    death: {use: Uz ses neprobudil.}\n";
+    TempDir built;
+    const ProgramResult build = RunProgram({.program = VARTOMEL_WORLD_BINARY,
+                                            .arguments = {"build", scratch_.Path().string(), "-o",
+                                                          built.Path().string(), "--unchecked"}});
+    ASSERT_EQ(build.exitCode, 0) << build.errors;
+    for (const std::string input : {"pou sit", "pou sit\n"}) {
+        const ProgramResult result = RunProgram({.program = VARTOMEL_BINARY,
+                                                 .arguments = {"--plain", built.Path().string()},
+                                                 .input = input});
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        EXPECT_NE(result.output.find("> pou sit\nLehl sis.\n\n[CPU] To ještě není všechno. "
+                                     "Zmáčkni něco.\nUz ses neprobudil.\n"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_EQ(LinesOf(result.output).back(), kClosingLast);
+    }
 }
 
 // The end of the input ends the game as END does: the save set is packed,

@@ -66,7 +66,8 @@ TEST_F(EditorFixture, EditingKeys) {
          "\xAC"
          "a",
          5},
-        {"other keys ignored", "A", {F1, Tab, {0, scan::kInsert}, {0, scan::kUp}}, "A", 4},
+        {"other keys ignored", "A", {F1, {0, scan::kInsert}, {0, scan::kUp}}, "A", 4},
+        {"a tab typed as a blank", "A", {Tab, {'B'}}, "A B", 6},
         {"delete in the middle", "ABC", {Home, Right, Del}, "AC", 4},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "session/new_game.hpp"
 #include "session/session_texts.hpp"
 #include "tests/support/recording_handlers.hpp"
+#include "tests/support/recording_transcript.hpp"
 #include "tests/support/world_game.hpp"
 
 namespace vartomel {
@@ -103,6 +104,17 @@ TEST(StoryScreens, ADeathAsksForThreeKeysBeforeTheNextCommand) {
     ShowDeath(game, 3);  // the death prompt, then the intro of the new game
     EXPECT_EQ(w.h.console.StepsLeft(), 0u);
     EXPECT_EQ(Row(w, 40), "Jsi v lese.");
+}
+
+TEST(StoryScreens, ThePauseTellsTheTranscriptBeforeItsPrompt) {
+    WorldGame w(StoryWorld());
+    Game& game = w.Prepare();
+    testing::RecordingTranscript transcript;
+    game.display.transcript = &transcript;
+    w.h.console.Key('1');
+    PauseMore(game);
+    EXPECT_EQ(transcript.entries,
+              (std::vector<std::string>{"more to come", "prompt: " + texts::kPausePrompt.str()}));
 }
 
 TEST(StoryScreens, AnItemWithoutADeathRecordEndsTheRun) {

@@ -1,6 +1,7 @@
 #pragma once
 // A transcript observer that keeps what it is told, one entry a line:
-// "message: <line>" or "prompt: <text>", both in code page 852.
+// "message: <line>" or "prompt: <text>", both in code page 852, and "more to
+// come" where the game says that its next wait is a pause before more text.
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ struct RecordingTranscript final : TranscriptObserver {
     void Prompt(std::string_view text) override {
         entries.push_back("prompt: " + std::string(text));
     }
+    void MoreToCome() override { entries.push_back("more to come"); }
 
     std::vector<std::string> entries;
 };
