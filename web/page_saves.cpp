@@ -1,7 +1,10 @@
 #include "web/page_saves.hpp"
 
 #include <emscripten.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -14,8 +17,6 @@
 #include "packing/data_file_table.hpp"
 #include "packing/shipped_files.hpp"
 #include "platform/cp852.hpp"
-#include "platform/file_system.hpp"
-#include "platform/record_file.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace vartomel {
@@ -78,20 +79,30 @@ std::vector<std::string> SaveSetFileNames() {
 // which only the game and the page write.
 class SaveSetCopy {
   public:
+    // Plain POSIX calls on the page's memory file system, which only the
+    // game and the page write (no other name can lead anywhere else), and
+    // not iostreams, which would more than double the size of the module.
     explicit SaveSetCopy(const std::string& dataDir) : dataDir_(dataDir) {
-        // Through the engine's own record files, not iostreams, which would
-        // more than double the size of the page's module.
         for (const std::string& name : SaveSetFileNames()) {
             const std::string path = dataDir_ + name;
-            if (!FileExists(path)) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno != ENOENT) throw RuntimeError(kDiskReadError, "read", path);
                 files_[name] = std::nullopt;
                 continue;
             }
-            RecordFile file(path);
-            file.Open(1);
-            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.SizeInBytes()));
-            file.ReadBlock(bytes);
-            file.Close();
+            std::vector<std::uint8_t> bytes;
+            std::uint8_t block[4096];
+            for (;;) {
+                const ssize_t got = ::read(fd, block, sizeof block);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) {
+                    ::close(fd);
+                    if (got < 0) throw RuntimeError(kDiskReadError, "read", path);
+                    break;
+                }
+                bytes.insert(bytes.end(), block, block + got);
+            }
             files_[name] = std::move(bytes);
         }
     }
@@ -100,13 +111,23 @@ class SaveSetCopy {
         for (const auto& [name, bytes] : files_) {
             const std::string path = dataDir_ + name;
             if (!bytes) {
-                if (FileExists(path)) DeleteFile(path);
+                if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+                    throw RuntimeError(kDiskWriteError, "delete", path);
                 continue;
             }
-            RecordFile file(path);
-            file.Create(1);
-            file.WriteBlock(*bytes);
-            file.Close();
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0) throw RuntimeError(kDiskWriteError, "create", path);
+            std::size_t done = 0;
+            while (done < bytes->size()) {
+                const ssize_t put = ::write(fd, bytes->data() + done, bytes->size() - done);
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) {
+                    ::close(fd);
+                    throw RuntimeError(kDiskWriteError, "write", path);
+                }
+                done += static_cast<std::size_t>(put);
+            }
+            if (::close(fd) != 0) throw RuntimeError(kDiskWriteError, "write", path);
         }
     }
 
