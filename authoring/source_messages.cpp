@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "authoring/format_sections.hpp"
+
 namespace vartomel {
 
 std::string FormatMessage(const SourceMessage& message) {
@@ -21,15 +23,33 @@ std::string FormatMessage(const SourceMessage& message) {
     }
     out += message.severity == Severity::kError ? ": error: " : ": warning: ";
     out += message.text;
+    const std::string_view section =
+        message.section.empty() ? SectionOfFileName(message.file) : message.section;
+    if (!section.empty()) {
+        out += " (see ";
+        out += format_section::kDocument;
+        out += '#';
+        out += section;
+        out += ')';
+    }
     return out;
 }
 
-void MessageLog::Error(const std::string& file, SourcePlace at, std::string text) {
-    Add({Severity::kError, file, at, {}, std::move(text)});
+std::string_view SectionOfFileName(std::string_view file) {
+    const std::string_view name = file.substr(file.find_last_of('/') + 1);
+    if (name == "world.yaml") return format_section::kAtAGlance;
+    if (name == "help.txt" || name == "logo.txt") return format_section::kScreenFiles;
+    return {};
 }
 
-void MessageLog::Warning(const std::string& file, SourcePlace at, std::string text) {
-    Add({Severity::kWarning, file, at, {}, std::move(text)});
+void MessageLog::Error(const std::string& file, SourcePlace at, std::string text,
+                       std::string_view section) {
+    Add({Severity::kError, file, at, {}, std::move(text), section});
+}
+
+void MessageLog::Warning(const std::string& file, SourcePlace at, std::string text,
+                         std::string_view section) {
+    Add({Severity::kWarning, file, at, {}, std::move(text), section});
 }
 
 void MessageLog::Add(SourceMessage message) {
@@ -58,6 +78,7 @@ std::string MessageLog::Report() const {
     for (const SourceMessage& message : messages_) sorted.push_back(&message);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](const SourceMessage* a, const SourceMessage* b) {
+                         if (a->cause != b->cause) return a->cause;
                          const std::size_t fa = fileOrder.at(a->file), fb = fileOrder.at(b->file);
                          if (fa != fb) return fa < fb;
                          if (a->at.line != b->at.line) return a->at.line < b->at.line;

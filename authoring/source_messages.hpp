@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vartomel {
@@ -28,11 +29,23 @@ struct SourceMessage {
     // (record 2), exits.north"); empty for a source.
     std::string where;
     std::string text;
+    // The section of docs/world-format.md that says what to write
+    // (format_sections.hpp), or nothing; a message of a source file without
+    // one gets the section of its file (SectionOfFileName).
+    std::string_view section = {};
+    // A mistake that makes others (a key or an id written twice, whose
+    // entries are then not read): reported before them.
+    bool cause = false;
 };
 
-// "myworld/world.yaml:12:7: error: unknown item \"lamp\"", or
-// "world/lokace.dta: location 3 (record 2), exits.north: error: ...".
+// "myworld/world.yaml:12:7: error: unknown item \"lamp\" (see
+// docs/world-format.md#ids-and-numbers)", or "world/lokace.dta: location 3
+// (record 2), exits.north: error: ...".
 std::string FormatMessage(const SourceMessage& message);
+
+// The section of the format a source file's messages point to when they name
+// none of their own: world.yaml's overview, help.txt's and logo.txt's.
+std::string_view SectionOfFileName(std::string_view file);
 
 // Collects the messages of one run of a tool, in the order they were found.
 class MessageLog {
@@ -43,16 +56,19 @@ class MessageLog {
     static constexpr std::size_t kMaxErrors = 50;
     static constexpr std::size_t kMaxWarnings = 200;
 
-    void Error(const std::string& file, SourcePlace at, std::string text);
-    void Warning(const std::string& file, SourcePlace at, std::string text);
+    void Error(const std::string& file, SourcePlace at, std::string text,
+               std::string_view section = {});
+    void Warning(const std::string& file, SourcePlace at, std::string text,
+                 std::string_view section = {});
     void Add(SourceMessage message);
 
     std::size_t ErrorCount() const { return errors_; }
     std::size_t WarningCount() const { return warnings_; }
     bool HasErrors() const { return errors_ > 0; }
     const std::vector<SourceMessage>& Messages() const { return messages_; }
-    // Every kept message, formatted, one a line, and a last line counting
-    // what was left out.
+    // Every kept message, formatted, one a line: the causes first, then the
+    // rest, each in the order of the files and the places in them; and a
+    // last line counting what was left out.
     std::string Report() const;
 
   private:

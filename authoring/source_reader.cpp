@@ -84,41 +84,76 @@ class Reader : public YamlValueReader {
     }
 };
 
+// The list of unread ids for a key of the world that holds a map of them.
+std::vector<SourceRef>* UnreadIds(std::string_view key, SourceWorld& world) {
+    if (key == "locations") return &world.unreadLocations;
+    if (key == "items") return &world.unreadItems;
+    if (key == "creatures") return &world.unreadCreatures;
+    return nullptr;
+}
+
 void Reader::ReadWorld(const YamlNode& root, SourceWorld& world) {
-    Fields(root, Table(kWorldSchema), "world.yaml",
-           [&](const SchemaKey<SourceWorld>& row, const YamlNode& value) {
-               if (Plain(row, value, world, {})) return;
-               const std::string_view key = row.key;
-               if (key == "closing")
-                   world.closing = Text(value, TextKind::kText, std::string(row.noun));
-               if (key == "hero") ReadHero(value, world);
-               if (key == "locations")
-                   IdMap(value, "locations",
-                         [&](const std::string& id, SourcePlace at, const YamlNode& v) {
-                             ReadLocation(id, at, v, world);
-                         });
-               if (key == "items")
-                   IdMap(value, "items",
-                         [&](const std::string& id, SourcePlace at, const YamlNode& v) {
-                             ReadItem(id, at, v, world);
-                         });
-               if (key == "creatures")
-                   IdMap(value, "creatures",
-                         [&](const std::string& id, SourcePlace at, const YamlNode& v) {
-                             ReadCreature(id, at, v, world);
-                         });
-               if (key == "exact_line_ends")
-                   List(value, "exact_line_ends", [&](const YamlNode& file) {
-                       if (file.IsScalar() && file.scalar == "help") {
-                           world.help.exactLineEnds = true;
-                       } else if (file.IsScalar() && file.scalar == "logo") {
-                           world.logo.exactLineEnds = true;
-                       } else {
-                           Error(file.at, "exact_line_ends lists help or logo");
-                       }
-                   });
-               if (key == "raw") ReadRaw(value, world);
-           });
+    const auto unread = [&](const SchemaKey<SourceWorld>& row, const YamlNode& value,
+                            SourcePlace keyAt) {
+        std::vector<SourceRef>* ids = UnreadIds(row.key, world);
+        if (ids == nullptr || !value.IsMap()) return;
+        for (std::size_t k = 0; k < value.MapSize(); ++k) {
+            StopIfSignalled();
+            const YamlNode& id = value.Key(k);
+            if (!id.IsScalar()) continue;
+            Count(id.at, HeapBytesOf(id.scalar));
+            Grow(*ids, id.at);
+            ids->push_back({id.scalar, keyAt});
+        }
+    };
+    Fields(
+        root, Table(kWorldSchema), "world.yaml",
+        [&](const SchemaKey<SourceWorld>& row, const YamlNode& value) {
+            if (Plain(row, value, world, {})) return;
+            const std::string_view key = row.key;
+            if (key == "closing") {
+                const InSection in(*this, format_section::kClosingLines);
+                world.closing = Text(value, TextKind::kText, std::string(row.noun));
+            }
+            if (key == "hero") {
+                const InSection in(*this, format_section::kHero);
+                ReadHero(value, world);
+            }
+            if (key == "locations") {
+                const InSection in(*this, format_section::kLocations);
+                IdMap(value, "locations",
+                      [&](const std::string& id, SourcePlace at, const YamlNode& v) {
+                          ReadLocation(id, at, v, world);
+                      });
+            }
+            if (key == "items") {
+                const InSection in(*this, format_section::kItems);
+                IdMap(value, "items",
+                      [&](const std::string& id, SourcePlace at, const YamlNode& v) {
+                          ReadItem(id, at, v, world);
+                      });
+            }
+            if (key == "creatures") {
+                const InSection in(*this, format_section::kCreatures);
+                IdMap(value, "creatures",
+                      [&](const std::string& id, SourcePlace at, const YamlNode& v) {
+                          ReadCreature(id, at, v, world);
+                      });
+            }
+            const InSection in(*this, format_section::kRaw);
+            if (key == "exact_line_ends")
+                List(value, "exact_line_ends", [&](const YamlNode& file) {
+                    if (file.IsScalar() && file.scalar == "help") {
+                        world.help.exactLineEnds = true;
+                    } else if (file.IsScalar() && file.scalar == "logo") {
+                        world.logo.exactLineEnds = true;
+                    } else {
+                        Error(file.at, "exact_line_ends lists help or logo");
+                    }
+                });
+            if (key == "raw") ReadRaw(value, world);
+        },
+        unread);
 }
 
 void Reader::ReadHero(const YamlNode& node, SourceWorld& world) {
@@ -218,7 +253,8 @@ void Reader::ReadLocation(const std::string& id, SourcePlace at, const YamlNode&
                }
            });
     if (location.id == "out")
-        Error(at, "\"out\" is the way out of the world and cannot be a location's id");
+        Error(at, "\"out\" is the way out of the world and cannot be a location's id",
+              format_section::kIds);
     Grow(world.locations, at);
     world.locations.push_back(std::move(location));
 }
@@ -380,7 +416,7 @@ SourceWorld ReadWorldYaml(const SourceFile& file, MessageLog& log) {
     world.worldFile = file.Name();
     if (const std::size_t bad = FirstMalformedUtf8(file.Bytes()); bad != std::string_view::npos) {
         log.Error(file.Name(), file.PlaceAt(bad),
-                  "this byte is not UTF-8; world.yaml is written in UTF-8");
+                  "this byte is not UTF-8; world.yaml is written in UTF-8", format_section::kTexts);
         throw SourceStop{};
     }
     // YAML allows no control characters in the file itself (an escape in a
@@ -395,7 +431,8 @@ SourceWorld ReadWorldYaml(const SourceFile& file, MessageLog& log) {
             log.Error(
                 file.Name(), file.PlaceAt(i),
                 std::string("a control character (byte ") + hex +
-                    ") stands here; write it as an escape in a double-quoted text (\"\\x01\")");
+                    ") stands here; write it as an escape in a double-quoted text (\"\\x01\")",
+                format_section::kTexts);
             throw SourceStop{};
         }
     }

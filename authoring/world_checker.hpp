@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "authoring/format_sections.hpp"
 #include "authoring/world_check.hpp"
 #include "authoring/world_schema.hpp"
 #include "platform/cp852.hpp"
@@ -126,6 +127,7 @@ class Checker {
                 const std::string& text) {
         SourceMessage message;
         message.severity = severity;
+        message.section = format_section::OfFile(file);
         if (Source()) {
             message.file = world_.worldFile;
             message.at = world_.source->locator.Find(file, record, field);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "authoring/format_sections.hpp"
 #include "authoring/nearest_word.hpp"
 #include "authoring/stop_signals.hpp"
 #include "authoring/world_schema.hpp"
@@ -49,8 +50,8 @@ class Compiler {
     CompiledWorld Run();
 
   private:
-    void Error(SourcePlace at, std::string text) {
-        log_.Error(source_.worldFile, at, std::move(text));
+    void Error(SourcePlace at, std::string text, std::string_view section) {
+        log_.Error(source_.worldFile, at, std::move(text), section);
     }
     void Note(DataFile file, std::size_t record, std::string field, SourcePlace at) {
         if (notePlaces_) out_.locator.Note(file, record, std::move(field), at);
@@ -63,7 +64,7 @@ class Compiler {
     // Checks a list against its capacity: the first entry over it is the error.
     template <typename Entry>
     bool Fits(const std::vector<Entry>& list, std::size_t capacity, const std::string& what,
-              SourcePlace listAt);
+              SourcePlace listAt, std::string_view section = format_section::kLocations);
     void CompileLocation(const SourceLocation& location, TextNumbering& deaths,
                          TextNumbering& refusals);
     void CompileItems();
@@ -103,11 +104,13 @@ SourcePlace PlaceOfEntry(const Entry& entry) {
 
 template <typename Entry>
 bool Compiler::Fits(const std::vector<Entry>& list, std::size_t capacity, const std::string& what,
-                    SourcePlace listAt) {
+                    SourcePlace listAt, std::string_view section) {
     if (list.size() <= capacity) return true;
     const SourcePlace at = PlaceOfEntry(list[capacity]);
-    Error(at.Known() ? at : listAt, what + " holds " + std::to_string(list.size()) +
-                                        " entries; it has room for " + std::to_string(capacity));
+    Error(at.Known() ? at : listAt,
+          what + " holds " + std::to_string(list.size()) + " entries; it has room for " +
+              std::to_string(capacity),
+          section);
     return false;
 }
 
@@ -119,8 +122,10 @@ void Compiler::NumberLocations() {
         if (!location.number) continue;
         if (!numbers.Reserve(*location.number)) {
             const SourceLocation* first = pinnedBy[*location.number];
-            Error(location.numberAt, "location number " + std::to_string(*location.number) +
-                                         " is taken already by location " + first->id);
+            Error(location.numberAt,
+                  "location number " + std::to_string(*location.number) +
+                      " is taken already by location " + first->id,
+                  format_section::kIds);
         }
         pinnedBy.emplace(*location.number, &location);
     }
@@ -128,7 +133,8 @@ void Compiler::NumberLocations() {
         StopIfSignalled();
         const int n = numbers.Next(location.number);
         if (n == 0)
-            Error(location.at, "there is no location number left for location " + location.id);
+            Error(location.at, "there is no location number left for location " + location.id,
+                  format_section::kIds);
         numberOfLocation_.push_back(n);
         if (!location.id.empty()) locationNumbers_.emplace(location.id, n);
     }
@@ -141,8 +147,10 @@ void Compiler::NumberItems() {
         StopIfSignalled();
         if (!item.number) continue;
         if (!numbers.Reserve(*item.number)) {
-            Error(item.numberAt, "item number " + std::to_string(*item.number) +
-                                     " is taken already by item " + pinnedBy[*item.number]->id);
+            Error(item.numberAt,
+                  "item number " + std::to_string(*item.number) + " is taken already by item " +
+                      pinnedBy[*item.number]->id,
+                  format_section::kIds);
         }
         pinnedBy.emplace(*item.number, &item);
     }
@@ -150,8 +158,10 @@ void Compiler::NumberItems() {
         StopIfSignalled();
         const int n = numbers.Next(item.number);
         if (n == 0)
-            Error(item.at, "item " + item.id + " finds no free item number: a world has at most " +
-                               std::to_string(kHighestItem) + " items");
+            Error(item.at,
+                  "item " + item.id + " finds no free item number: a world has at most " +
+                      std::to_string(kHighestItem) + " items",
+                  format_section::kIds);
         numberOfItem_.push_back(n);
         itemNumbers_.emplace(item.id, n);
     }
@@ -168,17 +178,34 @@ std::string Nearest(const std::string& id, const Numbers& numbers, const Message
     return DidYouMean(id, more);
 }
 
+// ": it stands under the second items key (11:1), which is not read" for
+// an unknown id that the reader passed over with the key it stands under.
+std::string Unread(const std::string& id, const std::vector<SourceRef>& unread, const char* key,
+                   const MessageLog& log) {
+    if (log.ErrorCount() >= MessageLog::kMaxErrors) return {};
+    for (const SourceRef& passed : unread)
+        if (passed.id == id)
+            return std::string(": it stands under the second ") + key + " key (" +
+                   std::to_string(passed.at.line) + ":" + std::to_string(passed.at.column) +
+                   "), which is not read";
+    return {};
+}
+
 int Compiler::LocationOf(const SourceRef& ref, bool exit) {
     const auto it = locationNumbers_.find(ref.id);
     if (it == locationNumbers_.end()) {
-        if (!ref.id.empty())
-            Error(ref.at,
-                  "unknown location " + Quoted(ref.id) +
-                      Nearest(ref.id, locationNumbers_, log_,
-                              exit ? std::vector<std::string>{"out"} : std::vector<std::string>{}) +
-                      (exit ? " (an exit leads to a location of locations, or out of "
-                              "the world with out)"
-                            : ""));
+        if (ref.id.empty()) return 0;
+        const std::string unread = Unread(ref.id, source_.unreadLocations, "locations", log_);
+        Error(ref.at,
+              "unknown location " + Quoted(ref.id) +
+                  (!unread.empty() ? unread
+                                   : Nearest(ref.id, locationNumbers_, log_,
+                                             exit ? std::vector<std::string>{"out"}
+                                                  : std::vector<std::string>{}) +
+                                         (exit ? " (an exit leads to a location of locations, "
+                                                 "or out of the world with out)"
+                                               : "")),
+              format_section::kIds);
         return 0;
     }
     return it->second;
@@ -187,8 +214,12 @@ int Compiler::LocationOf(const SourceRef& ref, bool exit) {
 ItemNumber Compiler::ItemOf(const SourceRef& ref) {
     const auto it = itemNumbers_.find(ref.id);
     if (it == itemNumbers_.end()) {
-        if (!ref.id.empty())
-            Error(ref.at, "unknown item " + Quoted(ref.id) + Nearest(ref.id, itemNumbers_, log_));
+        if (ref.id.empty()) return 0;
+        const std::string unread = Unread(ref.id, source_.unreadItems, "items", log_);
+        Error(ref.at,
+              "unknown item " + Quoted(ref.id) +
+                  (!unread.empty() ? unread : Nearest(ref.id, itemNumbers_, log_)),
+              format_section::kIds);
         return 0;
     }
     return static_cast<ItemNumber>(it->second);
@@ -270,7 +301,8 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
                 text = *danger.record;
                 if (!deaths.Place(text, danger.death.bytes))
                     Error(danger.recordAt,
-                          "death text " + std::to_string(text) + " holds another text already");
+                          "death text " + std::to_string(text) + " holds another text already",
+                          format_section::kLocations);
             } else {
                 text = deaths.Assign(danger.death.bytes);
             }
@@ -286,7 +318,8 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
                 text = *barrier.record;
                 if (!refusals.Place(text, barrier.refusal.bytes))
                     Error(barrier.recordAt,
-                          "refusal text " + std::to_string(text) + " holds another text already");
+                          "refusal text " + std::to_string(text) + " holds another text already",
+                          format_section::kLocations);
             } else {
                 text = refusals.Assign(barrier.refusal.bytes);
             }
@@ -300,8 +333,12 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
         for (const SourceRef& ref : *source.creatures) {
             const auto it = creatureIndex_.find(ref.id);
             if (it == creatureIndex_.end()) {
+                const std::string unread =
+                    Unread(ref.id, source_.unreadCreatures, "creatures", log_);
                 Error(ref.at,
-                      "unknown creature " + Quoted(ref.id) + Nearest(ref.id, creatureIndex_, log_));
+                      "unknown creature " + Quoted(ref.id) +
+                          (!unread.empty() ? unread : Nearest(ref.id, creatureIndex_, log_)),
+                      format_section::kIds);
                 continue;
             }
             named.emplace_back(it->second, ref.at);
@@ -313,7 +350,8 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
     if (named.size() > kMaxCreatureNames) {
         Error(source.creatures ? named[kMaxCreatureNames].second : source.at,
               of + " names " + std::to_string(named.size()) + " creatures; it has room for " +
-                  std::to_string(kMaxCreatureNames));
+                  std::to_string(kMaxCreatureNames),
+              format_section::kLocations);
         return;
     }
     for (std::size_t k = 0; k < named.size(); ++k) {
@@ -365,10 +403,11 @@ void Compiler::CompileItems() {
                                 const char* what) {
             if (texts.size() > group) {
                 const SourcePlace extra = texts[group].at;
-                Error(extra.Known() ? extra : at, std::string(what) + " of item " + item.id +
-                                                      " holds " + std::to_string(texts.size()) +
-                                                      " texts; it has room for " +
-                                                      std::to_string(group));
+                Error(extra.Known() ? extra : at,
+                      std::string(what) + " of item " + item.id + " holds " +
+                          std::to_string(texts.size()) + " texts; it has room for " +
+                          std::to_string(group),
+                      format_section::kItems);
                 return;
             }
             for (std::size_t k = 0; k < texts.size(); ++k)
@@ -423,7 +462,9 @@ void Compiler::CompileHero() {
     } else if (!numberOfLocation_.empty()) {
         hero.location = static_cast<std::int16_t>(numberOfLocation_.front());
     }
-    if (!Fits(source_.carried, kMaxCarried, "the hero's carried items", source_.carriedAt)) return;
+    if (!Fits(source_.carried, kMaxCarried, "the hero's carried items", source_.carriedAt,
+              format_section::kHero))
+        return;
     for (std::size_t k = 0; k < source_.carried.size(); ++k) {
         hero.carried[k] = ItemOf(source_.carried[k]);
         Note(DataFile::kBaseHero, 0, "carried[" + std::to_string(k + 1) + "]",
@@ -435,13 +476,16 @@ void Compiler::ApplyRaw() {
     WorldFiles& w = out_.files;
     for (const RawRecordCount& count : source_.rawCounts)
         if (!ResizeWorldFile(w, count.file, count.records))
-            Error(count.at, std::string(NameOf(count.file)) + " holds exactly one record");
+            Error(count.at, std::string(NameOf(count.file)) + " holds exactly one record",
+                  format_section::kRaw);
     for (const RawBytes& raw : source_.rawBytes) {
         const std::span<std::uint8_t> bytes = MutableWorldFileBytes(w, raw.file);
         const std::size_t at = raw.record * RecordSizeOf(raw.file) + raw.offset;
         if (at > bytes.size() || bytes.size() - at < raw.bytes.size()) {
-            Error(raw.at, "these raw bytes reach past the end of " + std::string(NameOf(raw.file)) +
-                              " (" + std::to_string(RecordCountOf(w, raw.file)) + " records)");
+            Error(raw.at,
+                  "these raw bytes reach past the end of " + std::string(NameOf(raw.file)) + " (" +
+                      std::to_string(RecordCountOf(w, raw.file)) + " records)",
+                  format_section::kRaw);
             continue;
         }
         // A run whose hex was refused holds no bytes, and an empty file has no data.
@@ -459,7 +503,8 @@ CompiledWorld Compiler::Run() {
     NumberLocations();
     NumberItems();
     if (source_.locations.empty())
-        Error({1, 1}, "the world has no location; write at least one under locations");
+        Error({1, 1}, "the world has no location; write at least one under locations",
+              format_section::kLocations);
 
     int highest = 0;
     for (const int n : numberOfLocation_) highest = std::max(highest, n);

@@ -164,6 +164,10 @@ struct SourceWorld {
     std::vector<RawRecordCount> rawCounts;
     std::vector<RawBytes> rawBytes;
     SourceScreenText help, logo;
+    // The ids under locations, items or creatures written a second time,
+    // which are not read, each with the place of that second key: an
+    // unknown id among them is told why.
+    std::vector<SourceRef> unreadLocations, unreadItems, unreadCreatures;
 };
 
 }  // namespace vartomel

@@ -11,7 +11,9 @@
 #include <optional>
 #include <streambuf>
 
+#include "authoring/format_sections.hpp"
 #include "authoring/stop_signals.hpp"
+#include "authoring/yaml_syntax_fault.hpp"
 
 namespace vartomel {
 
@@ -57,7 +59,8 @@ class TreeBuilder final : public YAML::EventHandler {
         Add(Make(YamlNode::Kind::kNull, mark));
     }
     void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
-        log_.Error(file_.Name(), PlaceOf(mark), "aliases (*name) are not used in a world source");
+        log_.Error(file_.Name(), PlaceOf(mark), "aliases (*name) are not used in a world source",
+                   format_section::kAtAGlance);
         throw SourceStop{};
     }
     void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t,
@@ -104,7 +107,7 @@ class TreeBuilder final : public YAML::EventHandler {
     // the tree holds at any moment.
     void Count(SourcePlace at, std::size_t bytes) {
         if (budget_.Take(bytes)) return;
-        log_.Error(file_.Name(), at, budget_.Refusal());
+        log_.Error(file_.Name(), at, budget_.Refusal(), format_section::kFiles);
         throw SourceStop{};
     }
     static std::size_t ListBytes(std::size_t capacity) { return capacity * sizeof(YamlNode); }
@@ -226,10 +229,16 @@ YamlNode ParseYaml(const SourceFile& file, ReadingBudget& budget, MessageLog& lo
         if (const auto tab = IndentingTab(file, at)) {
             log.Error(file.Name(), *tab,
                       "a tab stands in the indentation here; YAML indents with spaces only: "
-                      "write spaces instead");
+                      "write spaces instead",
+                      format_section::kAtAGlance);
             throw SourceStop{};
         }
-        log.Error(file.Name(), at, "YAML syntax: " + error.msg);
+        // Where the author must look, which may lie above where yaml-cpp noticed it.
+        const std::size_t offset = error.mark.is_null() || error.mark.pos < 0
+                                       ? file.Bytes().size()
+                                       : static_cast<std::size_t>(error.mark.pos);
+        YamlSyntaxFault fault = FindYamlSyntaxFault(file, offset, error.msg);
+        log.Error(file.Name(), fault.at, std::move(fault.text), fault.section);
         throw SourceStop{};
     }
     return builder.Take();

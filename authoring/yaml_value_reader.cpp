@@ -55,6 +55,16 @@ const char* YamlValueReader::Placeholder(ValueKind kind) {
 
 void YamlValueReader::UnknownKey(const YamlNode& key, const std::string& known,
                                  const std::string& what) {
+    // A line of a block text indented as the keys are is read as a key
+    // without a value: the words tell it from a misspelt key.
+    if (key.plain && key.scalar.find(' ') != std::string::npos) {
+        Error(key.at,
+              "the line " + Quoted(key.scalar) + " stands among the keys of " + what +
+                  ", but a key is one word: if it belongs to a text, indent it as the text's "
+                  "other lines, deeper than the text's key",
+              format_section::kTexts);
+        return;
+    }
     std::vector<std::string> keys;
     for (std::size_t start = 0; start < known.size();) {
         const std::size_t end = std::min(known.find(", ", start), known.size());
@@ -67,9 +77,11 @@ void YamlValueReader::UnknownKey(const YamlNode& key, const std::string& known,
 
 bool YamlValueReader::IdSyntax(const YamlNode& node, const std::string& what) {
     if (!node.IsScalar() || !node.plain || !IsValidId(node.scalar)) {
-        Error(node.at, "an id in " + what +
-                           " is a word of ASCII letters, digits, '_' and '-' that starts "
-                           "with a letter or '_' (at most 64 characters)");
+        Error(node.at,
+              "an id in " + what +
+                  " is a word of ASCII letters, digits, '_' and '-' that starts "
+                  "with a letter or '_' (at most 64 characters)",
+              format_section::kIds);
         return false;
     }
     return true;
@@ -166,7 +178,7 @@ SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std:
         const std::size_t start = i;
         const Utf8CodePoint point = DecodeUtf8At(utf8, i, Utf8Check::kStrict);
         if (!point.valid) {
-            Error(node.at, what + " is not valid UTF-8");
+            Error(node.at, what + " is not valid UTF-8", format_section::kTexts);
             return text;
         }
         const char32_t code = point.code;
@@ -185,7 +197,8 @@ SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std:
                             "characters"
                       : what +
                             " holds a control character (a zero byte or a carriage return); "
-                            "write line ends as line breaks");
+                            "write line ends as line breaks",
+                  format_section::kTexts);
             return text;
         }
         const auto byte = UnicodeToCp852(code);
@@ -195,14 +208,16 @@ SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std:
                     Warning(CharacterPlace(node, character),
                             what + " holds " + Quoted(character) + " (" + CodeText(code) +
                                 "), which code page 852 has no byte for; it is written as " +
-                                StandIn(closest) + ", here and further on");
+                                StandIn(closest) + ", here and further on",
+                            format_section::kTexts);
                 stoodIn = true;
                 text.bytes += closest;
                 continue;
             }
-            Error(CharacterPlace(node, character), what + " holds " + Quoted(character) + " (" +
-                                                       CodeText(code) +
-                                                       "), which code page 852 has no byte for");
+            Error(CharacterPlace(node, character),
+                  what + " holds " + Quoted(character) + " (" + CodeText(code) +
+                      "), which code page 852 has no byte for",
+                  format_section::kTexts);
             return text;
         }
         text.bytes += static_cast<char>(*byte);
@@ -215,10 +230,10 @@ SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std:
         Error(node.at,
               what + " is " + std::to_string(text.bytes.size()) +
                   (kind == TextKind::kName
-                       ? " characters long; a name holds at most " + std::to_string(limit) +
-                             ": shorten it by " + over
-                       : " bytes in code page 852; a text holds at most " + std::to_string(limit) +
-                             ": shorten it by " + over + " characters"));
+                       ? " characters long; a name holds at most " + std::to_string(limit)
+                       : " bytes in code page 852; a text holds at most " + std::to_string(limit)) +
+                  ": shorten it by " + over,
+              format_section::kTexts);
         text.bytes.resize(limit);
     }
     return text;

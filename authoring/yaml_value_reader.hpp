@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/format_sections.hpp"
 #include "authoring/reading_budget.hpp"
 #include "authoring/source_file.hpp"
 #include "authoring/stop_signals.hpp"
@@ -40,15 +41,36 @@ class YamlValueReader {
     YamlValueReader(const SourceFile& file, ReadingBudget& budget, MessageLog& log)
         : file_(file), budget_(budget), log_(log) {}
 
-    void Error(SourcePlace at, std::string text) { log_.Error(file_.Name(), at, std::move(text)); }
-    void Warning(SourcePlace at, std::string text) {
-        log_.Warning(file_.Name(), at, std::move(text));
+    // An error or warning points to the section of the format that
+    // describes the part being read (InSection), or to the one given.
+    void Error(SourcePlace at, std::string text) { Error(at, std::move(text), section_); }
+    void Error(SourcePlace at, std::string text, std::string_view section) {
+        log_.Error(file_.Name(), at, std::move(text), section);
     }
+    void Warning(SourcePlace at, std::string text, std::string_view section) {
+        log_.Warning(file_.Name(), at, std::move(text), section);
+    }
+    // The section of docs/world-format.md that describes what is read while
+    // it lives (format_sections.hpp).
+    class InSection {
+      public:
+        InSection(YamlValueReader& reader, std::string_view section)
+            : reader_(reader), before_(reader.section_) {
+            reader.section_ = section;
+        }
+        ~InSection() { reader_.section_ = before_; }
+        InSection(const InSection&) = delete;
+        InSection& operator=(const InSection&) = delete;
+
+      private:
+        YamlValueReader& reader_;
+        std::string_view before_;
+    };
     // Counts a record made for the value at `at`; past the budget, an error
     // there and SourceStop.
     void Count(SourcePlace at, std::size_t bytes) {
         if (budget_.Take(bytes)) return;
-        Error(at, budget_.Refusal());
+        Error(at, budget_.Refusal(), format_section::kFiles);
         throw SourceStop{};
     }
     // Makes room in a list of records for one more, counted as the list
@@ -69,6 +91,14 @@ class YamlValueReader {
     template <typename Record, typename Field>
     bool Fields(const YamlNode& node, std::span<const SchemaKey<Record>> table,
                 const std::string& what, Field&& field) {
+        return Fields(node, table, what, field,
+                      [](const SchemaKey<Record>&, const YamlNode&, SourcePlace) {});
+    }
+    // The same, calling repeated(row, value, place of the key) for a key
+    // written again, whose value is not read.
+    template <typename Record, typename Field, typename Repeated>
+    bool Fields(const YamlNode& node, std::span<const SchemaKey<Record>> table,
+                const std::string& what, Field&& field, Repeated&& repeated) {
         if (node.IsNull()) return MissingKeys(node, table, {}, what);
         if (!node.IsMap()) {
             Error(node.at, what + " must be a map of keys and values, not " + node.KindName());
@@ -90,8 +120,13 @@ class YamlValueReader {
                 continue;
             }
             if (const auto it = seen.find(key.scalar); it != seen.end()) {
-                Error(key.at, "key " + Quoted(key.scalar) + " is written twice in " + what +
-                                  " (first at " + PlaceText(it->second) + ")");
+                Cause(key.at, "key " + Quoted(key.scalar) + " is written twice in " + what +
+                                  " (first at " + PlaceText(it->second) + "): " +
+                                  (node.Value(k).IsMap() || node.Value(k).IsSequence()
+                                       ? "what stands under it here is not read; write it all "
+                                         "under the first one"
+                                       : "this value is not read; keep one of the two"));
+                repeated(*row, node.Value(k), key.at);
                 continue;
             }
             seen.emplace(key.scalar, key.at);
@@ -145,8 +180,11 @@ class YamlValueReader {
             const YamlNode& key = node.Key(k);
             if (!IdSyntax(key, what)) continue;
             if (const auto it = seen.find(key.scalar); it != seen.end()) {
-                Error(key.at, "duplicate id " + Quoted(key.scalar) + " in " + what + " (first at " +
-                                  PlaceText(it->second) + ")");
+                Cause(key.at,
+                      "duplicate id " + Quoted(key.scalar) + " in " + what + " (first at " +
+                          PlaceText(it->second) +
+                          "): this entry is not read; give it an id of its own",
+                      format_section::kIds);
                 continue;
             }
             seen.emplace(key.scalar, key.at);
@@ -179,6 +217,14 @@ class YamlValueReader {
     static std::string PlaceText(SourcePlace at);
 
   private:
+    // An error that makes others, reported before them.
+    void Cause(SourcePlace at, std::string text, std::string_view section = {}) {
+        SourceMessage message{Severity::kError, file_.Name(), at, {}, std::move(text)};
+        message.section = section.empty() ? section_ : section;
+        message.cause = true;
+        log_.Add(std::move(message));
+    }
+
     // What an entry of a std::map of ids and places takes, beside its id's text.
     static constexpr std::size_t kMapEntryBytes =
         4 * sizeof(void*) + sizeof(std::string) + sizeof(SourcePlace);
@@ -211,6 +257,7 @@ class YamlValueReader {
     const SourceFile& file_;
     ReadingBudget& budget_;
     MessageLog& log_;
+    std::string_view section_ = format_section::kAtAGlance;
 };
 
 }  // namespace vartomel

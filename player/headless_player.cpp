@@ -123,12 +123,16 @@ std::string AsDirectory(std::string dir) {
 }  // namespace
 
 HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script,
-                              std::size_t mostWaits, const volatile std::sig_atomic_t* stop) {
+                              std::size_t mostWaits, const volatile std::sig_atomic_t* stop,
+                              const StartPoint& start) {
     TranscriptWriter transcript;
     HeadlessConsole console(script, transcript, mostWaits, stop);
     FakeTimeSource time(TimeOfDay{12, 0, 0, 0});
     GameClock clock(time);
-    auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), AsDirectory(dataDir));
+    const StartingHandlers starting(start);
+    auto game = std::make_unique<Game>(console, clock,
+                                       start.Given() ? starting.Table() : DefaultGameHandlers(),
+                                       AsDirectory(dataDir));
     game->display.transcript = &transcript;
     HeadlessResult result;
     try {
@@ -144,11 +148,11 @@ HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<Scri
 }
 
 HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script,
-                            const volatile std::sig_atomic_t* stop) {
+                            const volatile std::sig_atomic_t* stop, const StartPoint& start) {
     const std::vector<ScriptLine> lines = ParseKeyScript(script);
     const ScratchFolder scratch("play", "the game");
     CopyWorld(AsDirectory(worldDir), scratch.Dir());
-    HeadlessResult result = PlayHeadlessIn(scratch.Dir(), lines, kMostHeadlessWaits, stop);
+    HeadlessResult result = PlayHeadlessIn(scratch.Dir(), lines, kMostHeadlessWaits, stop, start);
     result.error = scratch.WithoutFolder(result.error);
     return result;
 }

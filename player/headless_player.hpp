@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "player/key_script.hpp"
+#include "player/start_point.hpp"
 
 namespace vartomel {
 
@@ -46,8 +47,12 @@ struct HeadlessResult {
 // read throws KeyScriptError before anything runs. When stop is given and
 // becomes non-zero (a signal handler sets it), the game is ended at its next
 // key wait as END ends it.
+//
+// A start given (player/start_point.hpp) begins the game there; one it
+// cannot begin at throws StartPointError.
 HeadlessResult PlayHeadless(const std::string& worldDir, std::string_view script,
-                            const volatile std::sig_atomic_t* stop = nullptr);
+                            const volatile std::sig_atomic_t* stop = nullptr,
+                            const StartPoint& start = {});
 
 // More waits for a key than any script needs: a world that keeps asking for
 // keys without end is ended as END ends it after this many.
@@ -58,6 +63,7 @@ inline constexpr std::size_t kMostHeadlessWaits = 1'000'000;
 // must end each world quickly, passes a smaller bound on the waits.
 HeadlessResult PlayHeadlessIn(const std::string& dataDir, const std::vector<ScriptLine>& script,
                               std::size_t mostWaits = kMostHeadlessWaits,
-                              const volatile std::sig_atomic_t* stop = nullptr);
+                              const volatile std::sig_atomic_t* stop = nullptr,
+                              const StartPoint& start = {});
 
 }  // namespace vartomel

@@ -1,5 +1,6 @@
 #include "player/key_script.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "authoring/source_file.hpp"
@@ -121,6 +122,59 @@ std::vector<ScriptLine> ParseKeyScript(std::string_view script) {
                          namesKeys ? KeysNamed(line, lineNumber) : CommandKeys(line, lineNumber)});
     }
     return lines;
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+ScriptStart ParseScriptStart(std::string_view script) {
+    ScriptStart start;
+    const std::string_view line = script.substr(0, script.find('\n'));
+    if (!line.starts_with("#!")) return start;
+    const auto wrong = [] {
+        return KeyScriptError(1,
+                              "a first line \"#!\" names where the game begins, as "
+                              "\"#! from: LOCATION with: ITEM,ITEM\"");
+    };
+    // The words "from:" and "with:" begin the two values, in either order.
+    std::string_view rest = Trimmed(line.substr(2));
+    if (rest.empty()) throw wrong();
+    bool seenFrom = false;
+    while (!rest.empty()) {
+        const bool from = rest.starts_with("from:");
+        if (!from && !rest.starts_with("with:")) throw wrong();
+        if (from ? seenFrom : start.with.has_value()) throw wrong();
+        rest.remove_prefix(5);
+        std::size_t end = rest.size();
+        for (const std::string_view key : {" from:", " with:", "\tfrom:", "\twith:"})
+            end = std::min(end, rest.find(key));
+        const std::string_view value = Trimmed(rest.substr(0, end));
+        rest = Trimmed(rest.substr(end));
+        if (from) {
+            if (value.empty() || value.find_first_of(" \t,") != std::string_view::npos)
+                throw wrong();
+            start.from = std::string(value);
+            seenFrom = true;
+            continue;
+        }
+        std::vector<std::string> items;
+        for (std::size_t at = 0; at <= value.size();) {
+            const std::size_t comma = std::min(value.find(',', at), value.size());
+            const std::string_view item = Trimmed(value.substr(at, comma - at));
+            if (item.find_first_of(" \t") != std::string_view::npos) throw wrong();
+            if (!item.empty()) items.emplace_back(item);
+            at = comma + 1;
+        }
+        start.with = std::move(items);
+    }
+    return start;
 }
 
 }  // namespace vartomel

@@ -6,10 +6,13 @@
 //   <PgUp> <PgDn> <Ins> <Del> <F1> ... <F10>
 // Blank lines and lines whose first non-blank character is "#" are passed
 // over; blanks at the end of a line are dropped, blanks at its start belong
-// to the command. Commands are UTF-8; every character must have a code page
-// 852 byte, and the only control character is the tab, typed as the Tab key.
+// to the command. A first line "#! from: LOCATION with: ITEM,..." names
+// where the game begins (ParseScriptStart). Commands are UTF-8; every
+// character must have a code page 852 byte, and the only control character
+// is the tab, typed as the Tab key.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -50,5 +53,20 @@ std::span<const NamedKey> NamedKeys();
 
 // Throws KeyScriptError for an unknown key name or a character code page 852 lacks.
 std::vector<ScriptLine> ParseKeyScript(std::string_view script);
+
+// Where a script begins its game, as its first line may say:
+//   #! from: barn with: lamp,knife
+// a location and the items the hero carries, by their ids in the source or
+// their numbers; either may be left out. To ParseKeyScript the line is a
+// comment like any other.
+struct ScriptStart {
+    std::string from;                              // empty: the world's start
+    std::optional<std::vector<std::string>> with;  // none: what the world's hero carries
+    bool Given() const { return !from.empty() || with.has_value(); }
+};
+
+// The start the script's first line names; nothing given when it is no
+// "#!" line. Throws KeyScriptError for a "#!" line that says anything else.
+ScriptStart ParseScriptStart(std::string_view script);
 
 }  // namespace vartomel

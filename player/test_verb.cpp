@@ -140,6 +140,12 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
         out << "FAIL " << what << "\n";
         ++failed;
     };
+    // Each script begins where its first line says ("#! from: ... with: ..."),
+    // named by the source's ids.
+    const WorldIds ids = SourceIds(arguments.operand);
+    const auto play = [&](const std::string& keys) {
+        return PlayHeadless(world, keys, signals.Flag(), ResolveStart(ParseScriptStart(keys), ids));
+    };
     // A file that is there but cannot be read fails its test, and the others run.
     const auto refused = [&](const InputRefused& error) {
         fail(std::string(error.what()) + " (it cannot be read)");
@@ -147,7 +153,7 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
     try {
         try {
             if (const auto walkthrough = ReadIfThere(source + kWalkthrough, kMostKeyScriptBytes)) {
-                const HeadlessResult result = PlayHeadless(world, *walkthrough, signals.Flag());
+                const HeadlessResult result = play(*walkthrough);
                 if (result.errorNumber != 0)
                     fail(std::string(kWalkthrough) + ": " + result.error);
                 else if (!result.endingReached)
@@ -161,6 +167,8 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
             }
         } catch (const InputRefused& error) {
             refused(error);
+        } catch (const StartPointError& error) {
+            fail(std::string(kWalkthrough) + ": the game cannot begin there: " + error.what());
         }
         for (const std::string& name : TestNames(source)) {
             if (signals.Caught() != 0) break;
@@ -168,8 +176,7 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
             try {
                 const std::string keys =
                     ReadInputFile(source + test + kKeysSuffix, kMostKeyScriptBytes);
-                const std::string played =
-                    ComparedTranscript(PlayHeadless(world, keys, signals.Flag()));
+                const std::string played = ComparedTranscript(play(keys));
                 const std::string expectedPath = source + test + kExpectedSuffix;
                 if (bless) {
                     WriteBytesFile(expectedPath, played);
@@ -191,6 +198,8 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
                 }
             } catch (const InputRefused& error) {
                 refused(error);
+            } catch (const StartPointError& error) {
+                fail(test + ": the game cannot begin there: " + error.what());
             }
         }
     } catch (const KeyScriptError& error) {
@@ -226,7 +235,9 @@ const std::string& TestHelp() {
         "SOURCE/tests/NAME.keys must give the transcript SOURCE/tests/NAME.expected\n"
         "holds (its last line \"(the ending)\" when the ending is reached, or the\n"
         "runtime error in parentheses). The first line where a transcript differs\n"
-        "is shown. Then the solver searches the world within\n" +
+        "is shown. A script whose first line is \"#! from: LOCATION with: ITEM,ITEM\"\n"
+        "begins there, as play --from and --with do. Then the solver searches the\n"
+        "world from its start within\n" +
         BudgetText(kBriefStates, kBriefSeconds) +
         " (as check --solve): a dead end it finds fails,\n"
         "unless SOURCE/tests/dead-ends.txt lists it as meant (\"LOCATION COMMAND\" a\n"

@@ -48,7 +48,7 @@ TEST(HostileInput, SourcesThatPushTheReaderEndInAnErrorAtAPlace) {
         {"bytes that are no UTF-8", "locations:\n  \xC3\x28: {}\n",
          "world.yaml:2:3: error: this byte is not UTF-8"},
         {"an unended quote", "locations:\n  a: {description: \"Les}\n",
-         "world.yaml:3:1: error: YAML syntax"},
+         "world.yaml:2:20: error: this quoted text is not closed"},
         {"a map where a text belongs", "intro: {a: b}\nlocations: {a: {}}\n",
          "world.yaml:1:8: error: the intro must be a text"},
         {"a list where a map belongs", "locations: [a, b]\n",

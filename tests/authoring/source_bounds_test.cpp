@@ -137,7 +137,7 @@ TEST(SourceBounds, ASourceOfMoreValuesThanItsBudgetIsRefusedAtAPlaceOfTheFile) {
                                std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
             ":1:[0-9]+: error: the file holds too many values for its size: reading it stops "
             "here, past [0-9]+ MiB of memory \\(a world source is read in at most 32 times its "
-            "size, or 64 MiB for a smaller file\\)\n");
+            "size, or 64 MiB for a smaller file\\) \\(see docs/world-format.md#errors\\)\n");
         EXPECT_TRUE(std::regex_search(result.out, refusal)) << result.out.substr(0, 500);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/format_sections.hpp"
 #include "packing/data_file_table.hpp"
 #include "tests/authoring/source_folder.hpp"
 
@@ -30,7 +31,7 @@ const std::string kOneLocation = "locations:\n  here: {}\n";
 std::vector<SourceErrorCase> Cases() {
     return {
         {"yaml syntax", "locations:\n  a: {exits: [north\n",
-         "world.yaml:3:1: error: YAML syntax: end of sequence flow not found"},
+         "world.yaml:2:14: error: this \"[\" is not closed: end the list with \"]\""},
         {"unknown location", "locations:\n  a:\n    exits: {north: b}\n",
          "world.yaml:3:20: error: unknown location \"b\""},
         {"unknown item", kOneLocation + "hero: {carries: [lamp]}\n",
@@ -108,6 +109,7 @@ TEST(SourceErrors, EachNamesItsPlaceExitsWithTwoAndLeavesTheOutputAsItWas) {
         EXPECT_EQ(result.code, 2);
         const std::string expected = (folder.Source() / c.expected).string();
         EXPECT_NE(result.err.find(expected), std::string::npos) << result.err;
+        EXPECT_EQ(testing::MessageFaults(result.err), "");
         EXPECT_EQ(testing::FolderFiles(folder.Out()), before);
         // Nothing is left beside it either: the source, the world and nothing else.
         EXPECT_EQ(testing::FolderFiles(folder.dir.Path()).size(), 2u);
@@ -134,15 +136,89 @@ TEST(SourceErrors, ANewAuthorsCommonestMistakesSayWhatToWriteInstead) {
         {"a misspelt key", "locations:\n  a: {descripton: Les.}\n",
          "world.yaml:2:7: error: unknown key \"descripton\" in location a; did you mean "
          "\"description\"?"},
+        // A block text's lines must stand deeper than its key. yaml-cpp notices
+        // only at the next key, two lines down; the author must look here.
+        {"a block text indented no more than its key",
+         "locations:\n  a:\n    description: |-\n    Sklep je tmavý.\n    A studený.\n"
+         "    exits: {north: out}\n",
+         "world.yaml:4:5: error: this line is to be the first of the text begun with \"|-\" at "
+         "3:18, but the lines of a block text are indented more than its key, which stands 4 "
+         "spaces in: indent every line of the text by 6 spaces (see "
+         "docs/world-format.md#texts)"},
+        {"a line of a block text indented less than the ones above it",
+         "locations:\n  a:\n    description: |\n      Sklep je tmavý.\n    A studený.\n"
+         "    exits: {north: out}\n",
+         "world.yaml:5:5: error: this line is indented 4 spaces, less than the 6 of the lines of "
+         "the text begun with \"|\" at 3:18 above it, so the text ends before it: indent it by 6 "
+         "spaces as they are"},
+        // The same as the last line of its map: YAML reads it as a key.
+        {"the last line of a block text indented as the keys",
+         "locations:\n  a:\n    exits: {north: out}\n    description: |\n      Sklep je "
+         "tmavý.\n    A studený.\n",
+         "world.yaml:6:5: error: the line \"A studený.\" stands among the keys of location a, but "
+         "a key is one word: if it belongs to a text, indent it as the text's other lines, "
+         "deeper than the text's key (see docs/world-format.md#texts)"},
+        {"a quoted text not closed", "locations:\n  a: {description: \"Les}\n  b: {}\n",
+         "world.yaml:2:20: error: this quoted text is not closed: end it with \""},
+        {"a text that holds \": \"", "locations:\n  a:\n    description: Na stole: kniha.\n",
+         "error: YAML syntax: illegal map value: a text that holds \": \" is quoted"},
+        {"a list not closed", "locations:\n  a:\n    items: [sud, lampa\n    exits: {}\n",
+         "world.yaml:3:12: error: this \"[\" is not closed: end the list with \"]\""},
     };
     for (const SourceErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         const SourceFolder folder(c.worldYaml);
         const testing::ToolResult result = folder.Build();
         EXPECT_EQ(result.code, 2);
-        EXPECT_NE(result.err.find((folder.Source() / c.expected).string()), std::string::npos)
-            << result.err;
+        const std::string expected = c.expected.starts_with("world.yaml")
+                                         ? (folder.Source() / c.expected).string()
+                                         : c.expected;
+        EXPECT_NE(result.err.find(expected), std::string::npos) << result.err;
+        EXPECT_EQ(testing::MessageFaults(result.err), "");
     }
+}
+
+// A mistake that makes others is told first: the key written twice, whose
+// items are then not read, before the unknown items it leaves behind, and
+// those say why they are unknown.
+TEST(SourceErrors, ACauseIsToldBeforeTheErrorsItCauses) {
+    const SourceFolder folder(
+        "locations:\n"
+        "  cellar: {items: [sud], exits: {north: yard}}\n"
+        "  yard: {items: [sud, lamp]}\n"
+        "items:\n"
+        "  lamp: {name: Lampa}\n"
+        "items:\n"
+        "  sud: {name: Sud}\n");
+    const testing::ToolResult result = folder.Build();
+    EXPECT_EQ(result.code, 2);
+    const std::size_t cause = result.err.find(
+        ":6:1: error: key \"items\" is written twice in world.yaml (first at 4:1): what stands "
+        "under it here is not read; write it all under the first one");
+    const std::string unknown =
+        ": error: unknown item \"sud\": it stands under the second items key (6:1), which is "
+        "not read";
+    const std::size_t first = result.err.find(":2:20" + unknown);
+    const std::size_t second = result.err.find(":3:18" + unknown);
+    EXPECT_NE(cause, std::string::npos) << result.err;
+    EXPECT_LT(cause, first) << result.err;
+    EXPECT_LT(first, second) << result.err;
+    EXPECT_NE(second, std::string::npos) << result.err;
+    EXPECT_EQ(testing::MessageFaults(result.err), "");
+}
+
+// Every section a message can name is a heading of the format document.
+TEST(SourceErrors, EverySectionAMessageNamesIsAHeadingOfTheFormat) {
+    const std::set<std::string> anchors = testing::FormatAnchors();
+    for (const std::string_view section : format_section::kAll)
+        EXPECT_TRUE(anchors.contains(std::string(section))) << section;
+    // And the check of the messages finds what it looks for.
+    EXPECT_NE(testing::MessageFaults("w.yaml:1:1: error: shorten it by 4 characters characters "
+                                     "(see docs/world-format.md#texts)"),
+              "");
+    EXPECT_NE(testing::MessageFaults("w.yaml:1:1: error: no section"), "");
+    EXPECT_NE(testing::MessageFaults("w.yaml:1:1: error: x (see docs/world-format.md#nowhere)"),
+              "");
 }
 
 TEST(SourceErrors, OneRunReportsEveryErrorInTheOrderOfTheFile) {

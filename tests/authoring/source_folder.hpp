@@ -3,9 +3,11 @@
 // from a few strings, vartomel-world run in-process, a folder's files read
 // into memory, and the example of docs/world-format.md.
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,12 +79,67 @@ struct SourceFolder {
     TempDir dir;
 };
 
+inline std::filesystem::path FormatDocument() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" /
+           "world-format.md";
+}
+
+// The anchors of the format document's headings, as a Markdown viewer makes
+// them: "### Ids and numbers" is "ids-and-numbers", "## help.txt and
+// logo.txt" is "helptxt-and-logotxt". Lines in fenced blocks are no headings.
+inline std::set<std::string> FormatAnchors() {
+    std::set<std::string> anchors;
+    std::istringstream lines(ReadText(FormatDocument()));
+    bool fenced = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("```")) fenced = !fenced;
+        if (fenced || !line.starts_with("#")) continue;
+        const std::size_t text = line.find_first_not_of('#');
+        if (text == std::string::npos || line[text] != ' ') continue;
+        std::string anchor;
+        for (const char c : line.substr(text + 1)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == ' ')
+                anchor += '-';
+            else if (std::isalnum(byte) || c == '-' || c == '_' || byte >= 0x80)
+                anchor += static_cast<char>(std::tolower(byte));
+        }
+        anchors.insert(anchor);
+    }
+    return anchors;
+}
+
+// What is wrong with the tool's messages in `output` as an author reads
+// them: a word written twice in a row ("characters characters"), or a
+// message that names no section of the format document, or one it lacks.
+// Empty when every message reads well.
+inline std::string MessageFaults(const std::string& output) {
+    static const std::set<std::string> anchors = FormatAnchors();
+    const std::string see = "(see docs/world-format.md#";
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(": error: ") == std::string::npos &&
+            line.find(": warning: ") == std::string::npos)
+            continue;
+        std::istringstream words(line);
+        std::string word, last;
+        while (words >> word) {
+            if (word == last && std::isalpha(static_cast<unsigned char>(word[0])))
+                return "\"" + word + "\" twice in: " + line;
+            last = word;
+        }
+        const std::size_t at = line.rfind(see);
+        if (at == std::string::npos) return "no section named in: " + line;
+        const std::size_t start = at + see.size();
+        const std::string anchor = line.substr(start, line.find(')', start) - start);
+        if (!anchors.contains(anchor)) return "no heading makes #" + anchor + " in: " + line;
+    }
+    return {};
+}
+
 // The text of the fenced block after the heading "### `name`" in the format document.
 inline std::string DocumentedFile(const std::string& name) {
-    const std::filesystem::path doc =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" /
-        "world-format.md";
-    const std::string text = ReadText(doc);
+    const std::string text = ReadText(FormatDocument());
     const std::size_t heading = text.find("### `" + name + "`");
     if (heading == std::string::npos) return {};
     const std::size_t fence = text.find("```", heading);

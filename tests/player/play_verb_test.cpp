@@ -79,8 +79,10 @@ TEST_F(PlayVerbFixture, ABadScriptOrUsageExitsWithTwo) {
     EXPECT_EQ(RunVartomelWorld({"play", world.Dir()}, out, err), 2);
     EXPECT_NE(err.str().find("vartomel-world: play needs --keys SCRIPT\n"), std::string::npos)
         << err.str();
-    EXPECT_NE(err.str().find("vartomel-world play DIR --keys SCRIPT [--expect-ending] [--screen]"),
-              std::string::npos);
+    EXPECT_NE(err.str().find("vartomel-world play DIR --keys SCRIPT [--from LOCATION] [--with "
+                             "ITEM,...] [--expect-ending] [--screen]"),
+              std::string::npos)
+        << err.str();
     EXPECT_EQ(RunVartomelWorld({"play", "--help"}, out, err), 0);
     EXPECT_NE(out.str().find("--expect-ending"), std::string::npos);
 

@@ -46,8 +46,13 @@ struct Played {
     std::string screen;
 };
 
+// A script whose first line names a start ("#! from: cellar with: lamp")
+// begins there, as vartomel-world test and play begin it.
 Played Play(const fs::path& scenario, const std::string& worldDir) {
-    const HeadlessResult result = PlayHeadless(worldDir, ReadText(scenario / "keys.txt"));
+    const std::string keys = ReadText(scenario / "keys.txt");
+    const StartPoint start =
+        ResolveStart(ParseScriptStart(keys), SourceIds((scenario / "world").string()));
+    const HeadlessResult result = PlayHeadless(worldDir, keys, nullptr, start);
     return {ComparedTranscript(result), result.screen};
 }
 
