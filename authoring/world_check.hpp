@@ -21,8 +21,11 @@
 // ASCII that typing in small letters cannot match, an item a danger, use
 // trigger or barrier names that the hero cannot bring there.
 
+#include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "authoring/source_messages.hpp"
 #include "authoring/world_compiler.hpp"
@@ -42,6 +45,11 @@ struct CheckedWorld {
     const CompiledWorld* source = nullptr;
     std::string worldFile{}, helpFile{}, logoFile{};
     SourcePlace closingAt{};  // where world.yaml gives the closing lines
+    // The deaths a source marks sudden: true, meant to come at the first
+    // try: the items by number, the dangers by location number and entry
+    // (from 0).
+    std::set<int> suddenItems{};
+    std::set<std::pair<int, std::size_t>> suddenDangers{};
 };
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log);

@@ -47,7 +47,7 @@ locations:
     description: Jeskyně.
     exits: {west: corridor, south: out}
     dangers:
-      - {needs: candle, death: Ve tmě jsi spadl do propasti.}
+      - {needs: candle, death: Ve tmě jsi spadl do propasti., sudden: true}
 items:
   candle:
     name: Svíčka
@@ -71,7 +71,7 @@ locations:
     description: Jeskyně.
     exits: {west: bridge, south: out}
     dangers:
-      - {needs: candle, death: Ve tmě jsi spadl do propasti.}
+      - {needs: candle, death: Ve tmě jsi spadl do propasti., sudden: true}
 items:
   candle:
     name: Svíčka
