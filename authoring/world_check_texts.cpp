@@ -196,7 +196,9 @@ void Checker::CheckTextsShown() {
                     "the staged_use texts are never shown: they show when the item is used where "
                     "it is not usable, and it is used only where it is usable (" +
                         (p.usable.empty() ? std::string("nowhere") : first(p.usable)) + ")");
-        if (!stagedUse && unusableUse != 0 && (usableUse != 0 || special || useKills))
+        // A death that never comes for want of staged texts is told below.
+        if (!stagedUse && unusableUse != 0 && (usableUse != 0 || special || useKills) &&
+            !(useKills && useStage == 0))
             Warning(file, i, "staged_use",
                     "using it where it is not usable (in " + LocationName(unusableUse) +
                         ") shows an empty message: it has no staged_use text");
@@ -239,8 +241,11 @@ void Checker::CheckTextsShown() {
                     "or when an examine reveal of it reveals, and none of these is so");
         else if (stagedExamine > shows && shows > 0)
             Warning(file, i, "staged_examine",
-                    "staged_examine texts " + std::to_string(shows + 1) + " to " +
-                        std::to_string(stagedExamine) + " are never shown: only " +
+                    (stagedExamine == shows + 1
+                         ? "staged_examine text " + std::to_string(shows + 1) + " is"
+                         : "staged_examine texts " + std::to_string(shows + 1) + " to " +
+                               std::to_string(stagedExamine) + " are") +
+                        " never shown: only " +
                         Plural(shows, "examine reveal shows", "examine reveals show") +
                         " the item's staged texts, one text each");
         if (emptyExamineStage && shows > 0) {

@@ -521,5 +521,27 @@ TEST(SolveVerb, TheHelpTextsGiveTheBudgetsTheSolverUses) {
     }
 }
 
+// The lists name only the world's own locations and items: numbers pinned
+// with gaps before them (a, then b at 5, the key at 9) leave records no
+// location or item has, which no list names, by the ids or by the records.
+TEST(Solver, ListsNoNumberTheWorldDoesNotHave) {
+    const CompiledWorld compiled = Compiled(R"(intro: Start.
+locations:
+  a: {description: Les., exits: {south: out}, items: [cup]}
+  b: {number: 5, description: Nikam.}
+items:
+  cup: {name: Hrnek}
+  key: {number: 9, name: Klíč}
+)");
+    const SolveResult named = Solve(
+        compiled.files,
+        {compiled.locationIds, compiled.itemIds, compiled.creatureIds, compiled.templates}, {});
+    EXPECT_EQ(named.unreachable.locations, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(named.unreachable.items, (std::vector<std::string>{"key"}));
+    const SolveResult numbered = Solve(compiled.files, {}, {});
+    EXPECT_EQ(numbered.unreachable.locations, (std::vector<std::string>{"location 5"}));
+    EXPECT_EQ(numbered.unreachable.items, (std::vector<std::string>{"item 9"}));
+}
+
 }  // namespace
 }  // namespace vartomel
