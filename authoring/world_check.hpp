@@ -19,7 +19,11 @@
 // lying in two places (or lying and carried), a creature its location's
 // description never names, a verb or name with a capital letter beyond
 // ASCII that typing in small letters cannot match, an item a danger, use
-// trigger or barrier names that the hero cannot bring there.
+// trigger or barrier names that the hero cannot bring there; a text no play
+// can show, a command that shows an empty message, a death at the first try
+// a source does not mark sudden, a template's creature that stays behind, a
+// creature its place does not list, a line wider than the message panel,
+// an empty line of the logo the logo screen passes over.
 
 #include <cstddef>
 #include <optional>
