@@ -183,6 +183,7 @@ void Writer::Location(const SourceLocation& l) {
                 Line(6, "- needs: " + danger.needs.id);
                 Text(8, "death", danger.death);
                 if (danger.record) Line(8, "death_record: " + std::to_string(*danger.record));
+                Flag(8, "sudden", danger.sudden, false);
             }
         }
         if (key == "barriers" && !l.barriers.empty()) {

@@ -1,7 +1,6 @@
 #include "authoring/world_check.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <set>
 
@@ -9,6 +8,7 @@
 #include "authoring/source_reader.hpp"
 #include "authoring/stop_signals.hpp"
 #include "authoring/world_checker.hpp"
+#include "authoring/world_members.hpp"
 #include "authoring/world_schema.hpp"
 #include "packing/screen_text_limits.hpp"
 #include "platform/cp852.hpp"
@@ -30,13 +30,11 @@ std::string Checker::Cp852Shown(std::string_view name) {
 }
 
 bool Checker::IsPlace(int n) const {
-    if (!IsLocation(n)) return false;
-    const auto r = static_cast<std::size_t>(n) - 1;
-    if (Source()) return !world_.source->locationIds[r].empty();
-    // A packed world's empty records are gaps in its numbering, not places.
-    LocationRecord gap{};
-    gap.number = static_cast<std::int16_t>(n);
-    return std::memcmp(&gap, &w_.locations[r], sizeof gap) != 0;
+    return IsWorldLocation(w_, Source() ? world_.source->locationIds : kNoIds, n);
+}
+
+bool Checker::IsWorldItemNumber(int n) const {
+    return IsWorldItem(w_, Source() ? world_.source->itemIds : kNoIds, n);
 }
 
 void Checker::FindTemplates() {
@@ -328,10 +326,7 @@ void Checker::CheckReach() {
         for (std::size_t k = 0; k < ListLength(l.localVerbs); ++k) play(l.localVerbItems[k].Get());
     }
     for (std::size_t i = 0; i < kItemCount; ++i) {
-        const bool defined =
-            Source() ? i < world_.source->itemIds.size() && !world_.source->itemIds[i].empty()
-                     : !w_.items.names[i].Empty();
-        if (!defined) continue;
+        if (!IsWorldItemNumber(static_cast<int>(i) + 1)) continue;
         if (!inPlay[i + 1])
             Warning(DataFile::kBaseItems, i, "",
                     "never comes into play: no location holds it, the hero does not carry it and "
@@ -387,7 +382,8 @@ void Checker::Run() {
           &Checker::CheckHelpAndLogo, &Checker::CheckClosingLines, &Checker::CheckReach,
           &Checker::CheckUseEffects, &Checker::CheckItemsInTwoPlaces,
           &Checker::CheckCreaturesMentioned, &Checker::CheckCapitalLetters,
-          &Checker::CheckNeededItems}) {
+          &Checker::CheckNeededItems, &Checker::CheckTextsShown, &Checker::CheckCreaturePlaces,
+          &Checker::CheckLineWidths, &Checker::CheckLogoLines}) {
         StopIfSignalled();
         (this->*phase)();
     }
@@ -411,6 +407,21 @@ void CheckSourceWorld(const SourceWorld& source, const CompiledWorld& compiled, 
     }
     if (compiled.hasHelp) checked.help = compiled.help;
     if (compiled.hasLogo) checked.logo = compiled.logo;
+    // The marks are the source's alone: the files hold no trace of them.
+    std::map<std::string, int> itemNumbers, locationNumbers;
+    for (std::size_t i = 0; i < compiled.itemIds.size(); ++i)
+        if (!compiled.itemIds[i].empty())
+            itemNumbers[compiled.itemIds[i]] = static_cast<int>(i) + 1;
+    for (std::size_t r = 0; r < compiled.locationIds.size(); ++r)
+        if (!compiled.locationIds[r].empty())
+            locationNumbers[compiled.locationIds[r]] = static_cast<int>(r) + 1;
+    for (const SourceItem& item : source.items)
+        if (item.sudden && itemNumbers.count(item.id))
+            checked.suddenItems.insert(itemNumbers[item.id]);
+    for (const SourceLocation& location : source.locations)
+        for (std::size_t k = 0; k < location.dangers.size(); ++k)
+            if (location.dangers[k].sudden && locationNumbers.count(location.id))
+                checked.suddenDangers.emplace(locationNumbers[location.id], k);
     CheckWorld(checked, log);
 }
 

@@ -19,10 +19,17 @@
 // lying in two places (or lying and carried), a creature its location's
 // description never names, a verb or name with a capital letter beyond
 // ASCII that typing in small letters cannot match, an item a danger, use
-// trigger or barrier names that the hero cannot bring there.
+// trigger or barrier names that the hero cannot bring there; a text no play
+// can show, a command that shows an empty message, a death at the first try
+// a source does not mark sudden, a template's creature that stays behind, a
+// creature its place does not list, a line wider than the message panel,
+// an empty line of the logo the logo screen passes over.
 
+#include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "authoring/source_messages.hpp"
 #include "authoring/world_compiler.hpp"
@@ -42,6 +49,11 @@ struct CheckedWorld {
     const CompiledWorld* source = nullptr;
     std::string worldFile{}, helpFile{}, logoFile{};
     SourcePlace closingAt{};  // where world.yaml gives the closing lines
+    // The deaths a source marks sudden: true, meant to come at the first
+    // try: the items by number, the dangers by location number and entry
+    // (from 0).
+    std::set<int> suddenItems{};
+    std::set<std::pair<int, std::size_t>> suddenDangers{};
 };
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log);

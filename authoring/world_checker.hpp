@@ -30,6 +30,10 @@ std::size_t ListLength(const Entry (&list)[N]) {
     return n;
 }
 
+// The message panel's width, MessagePanel::kLineWidth of the view (a test
+// holds the two together): the columns a text's line is shown in.
+inline constexpr std::size_t kMessagePanelWidth = 80;
+
 inline std::string Entry(const char* field, std::size_t k) {
     return std::string(field) + "[" + std::to_string(k + 1) + "]";
 }
@@ -200,8 +204,22 @@ class Checker {
     void CheckCreaturesMentioned();
     void CheckCapitalLetters();
     void CheckNeededItems();
-    // Whether location n is a place of the world (not a gap of a packed world's numbering).
+    // What the texts show (world_check_texts.cpp).
+    void CheckTextsShown();
+    void CheckCreaturePlaces();
+    std::set<int> PlacesActing(int n) const;
+    bool FiresExamineTrigger(int m, int n) const;
+    // Lines the screen does not show as written (world_check_lines.cpp).
+    void CheckLineWidths();
+    void CheckLogoLines();
+    void LineWidths(DataFile file, std::size_t record, const std::string& field,
+                    const std::uint8_t* text, std::size_t size, const std::string& what,
+                    bool wrapped);
+    // Whether location n is a place of the world, item n an item of it (not
+    // a gap of the numbering; authoring/world_members.hpp).
     bool IsPlace(int n) const;
+    bool IsWorldItemNumber(int n) const;
+    inline static const std::vector<std::string> kNoIds{};
 
     const CheckedWorld& world_;
     const WorldFiles& w_;

@@ -308,6 +308,7 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
             }
             l.dangers[k] = {ItemOf(danger.needs), static_cast<std::int16_t>(text)};
             Note(file, record, "dangers[" + std::to_string(k + 1) + "]", danger.needs.at);
+            Note(file, record, "dangers[" + std::to_string(k + 1) + "].death", danger.death.at);
         }
 
     if (Fits(source.barriers, kMaxBarriers, "the barriers of " + of, source.at))
@@ -325,6 +326,8 @@ void Compiler::CompileLocation(const SourceLocation& source, TextNumbering& deat
             }
             l.barriers[k] = {ItemOf(barrier.item), static_cast<std::int16_t>(text)};
             Note(file, record, "barriers[" + std::to_string(k + 1) + "]", barrier.item.at);
+            Note(file, record, "barriers[" + std::to_string(k + 1) + "].refusal",
+                 barrier.refusal.at);
         }
 
     // The creature names: those the location lists, or those lying here.
@@ -396,6 +399,14 @@ void Compiler::CompileItems() {
         w.itemDeathTexts[i].take = MakeTextBlock(item.death[0].bytes);
         w.itemDeathTexts[i].use = MakeTextBlock(item.death[1].bytes);
         w.itemDeathTexts[i].examine = MakeTextBlock(item.death[2].bytes);
+        // Where each text is written, for the checker's messages about it.
+        for (auto [field, text] :
+             {std::pair{"take", &item.take}, std::pair{"examine", &item.examine},
+              std::pair{"special_use", &item.specialUse}, std::pair{"death.take", &item.death[0]},
+              std::pair{"death.use", &item.death[1]}, std::pair{"death.examine", &item.death[2]}})
+            Note(DataFile::kBaseItems, i, field, text->at);
+        Note(DataFile::kBaseItems, i, "staged_examine", item.stagedExamineAt);
+        Note(DataFile::kBaseItems, i, "staged_use", item.stagedUseAt);
         // The player sees the staged texts from the group's last used record
         // down to its first, which then stays.
         const auto staged = [&](const std::vector<SourceText>& texts, std::size_t group,
@@ -448,6 +459,7 @@ void Compiler::CompileCreatures() {
         out_.files.creatures.push_back(creature);
         out_.creatureIds.push_back(source.id);
         Note(DataFile::kBaseCreatures, record, "", source.at);
+        Note(DataFile::kBaseCreatures, record, "text", source.text.at);
         if (source.location)
             Note(DataFile::kBaseCreatures, record, "location", source.location->at);
     }

@@ -347,6 +347,10 @@ inline constexpr SchemaKey<SourceItem> kItemSchema[] = {
      .noun = "the death texts",
      .member = "death",
      .entry = EntryTable::kDeathTexts},
+    {.key = "sudden",
+     .kind = ValueKind::kFlag,
+     .summary = "its deaths are meant to come at the first try, with no warning before them",
+     .flag = &SourceItem::sudden},
 };
 
 inline constexpr SchemaKey<SourceCreature> kCreatureSchema[] = {
@@ -406,6 +410,10 @@ inline constexpr SchemaKey<SourceDanger> kDangerSchema[] = {
      .summary = "pins the death text's number",
      .lowest = 1,
      .highest = kHighestNumber},
+    {.key = "sudden",
+     .kind = ValueKind::kFlag,
+     .summary = "the death is meant to come at the first entry, with no warning before it",
+     .flag = &SourceDanger::sudden},
 };
 
 inline constexpr SchemaKey<SourceBarrier> kBarrierSchema[] = {

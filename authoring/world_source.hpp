@@ -53,6 +53,9 @@ struct SourceDanger {
     SourceText death;
     std::optional<int> record;  // the death text's number, when pinned
     SourcePlace recordAt;
+    // The author means the death to come at the first entry without the
+    // item (check tells of such a death otherwise). Only the source holds it.
+    bool sudden = false;
 };
 
 // Entering while carrying item is refused with refusal.
@@ -114,6 +117,9 @@ struct SourceItem {
     // death texts, in the order of kDeathWords (world_schema.hpp).
     std::array<bool, 3> kills{};
     std::array<SourceText, 3> death;
+    // The author means its deaths to come at the first try (check tells of
+    // such a death otherwise). Only the source holds it.
+    bool sudden = false;
 };
 
 struct SourceCreature {

@@ -4,6 +4,8 @@
 #include <string>
 #include <tuple>
 
+#include "authoring/world_members.hpp"
+
 namespace vartomel {
 
 namespace {
@@ -107,11 +109,12 @@ UnreachableContent UnreachableFrom(const WorldFiles& world, const WorldNames& na
     UnreachableContent missing;
     for (std::size_t l = 0; l < world.locations.size(); ++l) {
         const int number = static_cast<int>(l + 1);
-        if (!names.IsTemplate(number) && !locations.contains(number))
+        if (IsWorldLocation(world, names.locations, number) && !names.IsTemplate(number) &&
+            !locations.contains(number))
             missing.locations.push_back(names.Location(number));
     }
     for (int item = 1; item <= kItemCount; ++item)
-        if (!world.items.names[item - 1].Empty() && !items.contains(item))
+        if (IsWorldItem(world, names.items, item) && !items.contains(item))
             missing.items.push_back(names.Item(item));
     for (std::size_t c = 0; c < world.creatures.size(); ++c)
         if (world.creatures[c].nameLength != 0 && !creatures.contains(c))

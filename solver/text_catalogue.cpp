@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "authoring/world_members.hpp"
 #include "view/message_panel.hpp"
 #include "world/text_block.hpp"
 
@@ -20,10 +21,6 @@ std::string Joined(std::span<const std::string> lines) {
         joined += '\r';
     }
     return joined;
-}
-
-bool ItemExists(const WorldFiles& world, std::size_t index) {
-    return !world.items.names[index].Empty();
 }
 
 // The record offset of a staged text as the player counts them: a stage of s
@@ -60,7 +57,7 @@ TextCatalogue::TextCatalogue(const WorldFiles& world, const WorldNames& names)
         return "item " + names.Item(static_cast<int>(index + 1)) + ": ";
     };
     for (std::size_t i = 0; i < static_cast<std::size_t>(kItemCount); ++i) {
-        if (!ItemExists(world, i)) continue;
+        if (!IsWorldItem(world, names.items, static_cast<int>(i) + 1)) continue;
         if (i < world.takeTexts.size()) Add(world.takeTexts[i], false, item(i) + "take text");
         if (i < world.examineTexts.size())
             Add(world.examineTexts[i], false, item(i) + "examine text");

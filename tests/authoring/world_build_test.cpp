@@ -51,7 +51,7 @@ TEST(WorldBuild, TheDocumentedExampleBuildsIntoAPackedWorld) {
     EXPECT_EQ(files.size(), kWorldSet.size() + 3);
     const std::string helpStart = Utf8ToCp852("VARTOMEL - nápověda\r\n\r\nS, J");
     EXPECT_EQ(files.at("help.txt").substr(0, helpStart.size()), helpStart);
-    EXPECT_EQ(files.at("logo.kpf").substr(0, 4), "\r\n\r\n");
+    EXPECT_EQ(files.at("logo.kpf").substr(0, 6), " \r\n \r\n");
 
     const WorldFiles w = ReadBuiltWorld(folder.Out());
     // clearing, path, ravine, hut, hut_open in the order of the source.

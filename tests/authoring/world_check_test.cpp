@@ -22,10 +22,10 @@ const char* const kCleanWorld =
     "locations:\n"
     "  a: {description: Les., exits: {north: b, south: out}, items: [rope]}\n"
     "  b:\n"
-    "    description: Jeskyně. Ze stropu visí sova.\n"
+    "    description: Jeskyně.\n"
     "    exits: {south: a}\n"
     "    take_triggers: [{item: rope, target: b, template: t}]\n"
-    "    dangers: [{needs: lamp, death: Tma.}]\n"
+    "    dangers: [{needs: lamp, death: Tma., sudden: true}]\n"
     "    barriers: [{item: rope, refusal: Ne.}]\n"
     "  t: {template: true, description: Jeskyně bez lana a se sovou., exits: {south: a}, "
     "creatures: [owl]}\n"
@@ -33,7 +33,7 @@ const char* const kCleanWorld =
     "  rope: {name: Lano}\n"
     "  lamp: {name: Lampa}\n"
     "creatures:\n"
-    "  owl: {name: Sova, location: b}\n";
+    "  owl: {name: Sova, location: t}\n";
 
 WorldFiles CleanWorld() {
     MessageLog log;
@@ -64,13 +64,17 @@ std::vector<BrokenWorld> BrokenWorlds() {
          "most 99"},
         {"usable items over capacity",
          [&](WorldFiles& w) { fill(w.locations[0].usableItems, 100, Int16LE(1)); },
-         "lokace.dta: location 1 (record 0), usableItems: error: lists 100 usable items"},
+         "lokace.dta: location 1 (record 0), usableItems: error: lists 100 usable items",
+         // The rope is usable now, with no text for the use anywhere.
+         1, 2},
         {"examine reveals over capacity",
          [&](WorldFiles& w) {
              fill(w.locations[0].examineReveals, 20, ExamineReveal{1, 2, 1});
          },
          "lokace.dta: location 1 (record 0), examineReveals: error: lists 20 examine reveals; a "
-         "location holds at most 19"},
+         "location holds at most 19",
+         // The rope's examinations now show its texts, which it has none of.
+         1, 2},
         {"use reveals over capacity",
          [&](WorldFiles& w) {
              fill(w.locations[0].useReveals, 20, UseReveal{1, 2});
@@ -124,22 +128,23 @@ std::vector<BrokenWorld> BrokenWorlds() {
          "the world does not hold (it has 3)"},
         {"trigger target", [](WorldFiles& w) { w.locations[1].takeTriggers[0].target = 9; },
          "lokace.dta: location 2 (record 1), take_triggers[1].target: error: the target of take "
-         "trigger 1 is location 9",
-         2},
+         "trigger 1 is location 9"},
         // A fuzz finding: the exits a template gives the places it is copied
         // to were added to the list being read when it was copied onto itself.
         {"a template copied onto itself",
          [](WorldFiles& w) {
              w.locations[1].takeTriggers[0].target = 3;
              w.locations[2].exits[0] = 1;
+             w.creatures[0].location = 2;
          },
          "lokace.dta: location 3 (record 2), creatureNames[1]: error: names the creature \"Sova\", "
-         "but no creature of that name lies in a location this template is copied to"},
+         "but no creature of that name lies in a location this template is copied to",
+         1, 1},
         {"trigger template",
          [](WorldFiles& w) { w.locations[1].takeTriggers[0].templateLocation = std::int16_t{-2}; },
          "lokace.dta: location 2 (record 1), take_triggers[1].template: error: the template of "
          "take trigger 1 is location -2",
-         2, 1},
+         1, 1},
         {"item number out of range", [](WorldFiles& w) { w.locations[0].items[1] = 600; },
          "lokace.dta: location 1 (record 0), items[2]: error: item 2 lying here is item 600, "
          "outside 1..500"},
@@ -162,18 +167,20 @@ std::vector<BrokenWorld> BrokenWorlds() {
          [](WorldFiles& w) { w.creatures[0].location = 1; },
          "lokace.dta: location 3 (record 2), creatureNames[1]: error: names the creature \"Sova\", "
          "but no creature of that name lies in a location this template is copied to",
-         2},
+         1, 1},
         {"creatures of a location apart",
          [](WorldFiles& w) {
              w.AddCreature(Utf8ToCp852("Netopýr"), 1, "");
-             w.AddCreature("Pavouk", 2, "");
+             w.AddCreature("Pavouk", 3, "");
          },
-         "hlemzy.dta: creature record 2, location: error: lies in location 2, but not next to the "
-         "location's other creatures (record 0)"},
+         "hlemzy.dta: creature record 2, location: error: lies in location 3, but not next to the "
+         "location's other creatures (record 0)",
+         // Neither is listed where it lies.
+         1, 2},
         {"a creature in no location", [](WorldFiles& w) { w.creatures[0].location = 9; },
          "hlemzy.dta: creature record 0, location: error: its location is location 9, which the "
          "world does not hold",
-         3},
+         2},
         {"the hero nowhere", [](WorldFiles& w) { w.hero.location = 0; },
          "geroj.dta: record 0, location: error: the start is location 0, which the world does not "
          "hold",
@@ -395,7 +402,7 @@ TEST(WorldCheck, WhatAPlayerWouldMeetIsAWarningAtItsPlace) {
          "location c, from where no exit leads back here: the hero cannot bring it"},
         {"a danger's item with a way back",
          "locations:\n  a: {exits: {north: b, east: c, south: out}}\n"
-         "  b: {exits: {south: a}, dangers: [{needs: lamp}]}\n"
+         "  b: {exits: {south: a}, dangers: [{needs: lamp, death: Tma., sudden: true}]}\n"
          "  c: {exits: {west: a}, items: [lamp]}\n" +
              lamp,
          ""},

@@ -47,7 +47,7 @@ locations:
     description: Jeskyně.
     exits: {west: corridor, south: out}
     dangers:
-      - {needs: candle, death: Ve tmě jsi spadl do propasti.}
+      - {needs: candle, death: Ve tmě jsi spadl do propasti., sudden: true}
 items:
   candle:
     name: Svíčka
@@ -71,7 +71,7 @@ locations:
     description: Jeskyně.
     exits: {west: bridge, south: out}
     dangers:
-      - {needs: candle, death: Ve tmě jsi spadl do propasti.}
+      - {needs: candle, death: Ve tmě jsi spadl do propasti., sudden: true}
 items:
   candle:
     name: Svíčka
@@ -519,6 +519,28 @@ TEST(SolveVerb, TheHelpTextsGiveTheBudgetsTheSolverUses) {
             EXPECT_NE(joined.find(text), std::string::npos) << c.verb << ": " << text;
         }
     }
+}
+
+// The lists name only the world's own locations and items: numbers pinned
+// with gaps before them (a, then b at 5, the key at 9) leave records no
+// location or item has, which no list names, by the ids or by the records.
+TEST(Solver, ListsNoNumberTheWorldDoesNotHave) {
+    const CompiledWorld compiled = Compiled(R"(intro: Start.
+locations:
+  a: {description: Les., exits: {south: out}, items: [cup]}
+  b: {number: 5, description: Nikam.}
+items:
+  cup: {name: Hrnek}
+  key: {number: 9, name: Klíč}
+)");
+    const SolveResult named = Solve(
+        compiled.files,
+        {compiled.locationIds, compiled.itemIds, compiled.creatureIds, compiled.templates}, {});
+    EXPECT_EQ(named.unreachable.locations, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(named.unreachable.items, (std::vector<std::string>{"key"}));
+    const SolveResult numbered = Solve(compiled.files, {}, {});
+    EXPECT_EQ(numbered.unreachable.locations, (std::vector<std::string>{"location 5"}));
+    EXPECT_EQ(numbered.unreachable.items, (std::vector<std::string>{"item 9"}));
 }
 
 }  // namespace
