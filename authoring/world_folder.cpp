@@ -19,7 +19,7 @@ namespace {
 
 class QuietReport final : public FileSetReport {
   public:
-    void Heading(std::string_view) override {}
+    void Heading(EngineText) override {}
     void FileName(std::string_view) override {}
 };
 

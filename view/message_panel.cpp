@@ -93,7 +93,7 @@ void ShowMessageLines(MessagePanel& panel, Display& display) {
     static const std::string kEmptyLine(MessagePanel::kLineWidth, ' ');
     ScrollIn(panel, display, kSeparator);
     ScrollIn(panel, display, kEmptyLine);
-    DrawPromptPanel(display.screen);
+    DrawPromptPanel(display.screen, display.texts);
 }
 
 void ShowSingleLine(MessagePanel& panel, Display& display, std::string_view line) {

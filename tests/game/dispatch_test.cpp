@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
+#include "packing/engine_texts.hpp"
 #include "platform/console.hpp"
 #include "screen/main_screen.hpp"
 #include "tests/support/game_harness.hpp"
@@ -21,7 +21,7 @@ struct DispatchFixture : ::testing::Test {
     DispatchFixture() {
         h.game->handlers = &record.handlers;
         record.resolvedItem = 7;
-        DrawMainScreen(h.Screen());
+        DrawMainScreen(h.Screen(), h.game->display.texts);
     }
 
     // Types a command and runs the main loop turn it starts.
@@ -30,9 +30,11 @@ struct DispatchFixture : ::testing::Test {
         return RunMainLoopTurn(*h.game);
     }
     bool Refused() {
-        return h.Text(19, 2, texts::kRefusal.size()) == texts::kRefusal.view() &&
+        return h.Text(19, 2, TodaysText(EngineText::kRefusal).size()) ==
+                   TodaysText(EngineText::kRefusal) &&
                h.Screen().Cell(19, 2).attribute == 0xF4 &&
-               h.Text(52, 1, texts::kRefusalRemark.size()) == texts::kRefusalRemark.view() &&
+               h.Text(52, 1, TodaysText(EngineText::kRefusalRemark).size()) ==
+                   TodaysText(EngineText::kRefusalRemark) &&
                h.Screen().Cell(52, 1).attribute == 0x78;
     }
 
@@ -70,7 +72,7 @@ TEST_F(DispatchFixture, EveryVerbRunsItsHandlersInTableOrder) {
     };
     for (const Case& c : cases) {
         record.calls.clear();
-        DrawPromptPanel(h.Screen());
+        DrawPromptPanel(h.Screen(), h.game->display.texts);
         EXPECT_TRUE(Command(c.line)) << c.line;
         EXPECT_EQ(record.calls, c.calls) << c.line;
         EXPECT_EQ(Refused(), c.refused) << c.line;
@@ -92,7 +94,7 @@ TEST_F(DispatchFixture, LineIsUpperCasedAndCutIntoTwoWords) {
 
 TEST_F(DispatchFixture, EndAndExitStopTheLoopWithoutARefusal) {
     for (const char* line : {"end", "EXIT", "eNd"}) {
-        DrawPromptPanel(h.Screen());
+        DrawPromptPanel(h.Screen(), h.game->display.texts);
         EXPECT_FALSE(Command(line)) << line;
         EXPECT_FALSE(Refused()) << line;
     }
@@ -184,7 +186,7 @@ TEST_F(DispatchFixture, RepeatRunsAChangedLineLeftWithEnter) {
         EXPECT_EQ(record.calls, c.calls) << c.name;
         EXPECT_EQ(Refused(), c.verb.empty()) << c.name;
         EXPECT_FALSE(h.game->command.RepeatRequested) << c.name;
-        DrawPromptPanel(h.Screen());
+        DrawPromptPanel(h.Screen(), h.game->display.texts);
     }
 }
 
@@ -199,7 +201,8 @@ TEST_F(DispatchFixture, TheRefusalIsAPromptOfTheTranscript) {
     h.game->display.transcript = &transcript;
     Command("xyz");
     Command("o");
-    EXPECT_EQ(transcript.entries, (Calls{"prompt: " + texts::kRefusal.str()}));
+    EXPECT_EQ(transcript.entries,
+              (Calls{"prompt: " + std::string(TodaysText(EngineText::kRefusal))}));
 }
 
 }  // namespace

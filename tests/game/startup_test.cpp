@@ -13,7 +13,7 @@
 #include "authoring/packed_world.hpp"
 #include "commands/look.hpp"
 #include "game/file_set_screen.hpp"
-#include "game/game_texts.hpp"
+#include "packing/engine_texts.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
 #include "platform/console.hpp"
@@ -21,7 +21,6 @@
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/system_calls.hpp"
-#include "screen/screen_texts.hpp"
 #include "tests/support/file_stems.hpp"
 #include "tests/support/presented_text.hpp"
 #include "tests/support/recording_transcript.hpp"
@@ -33,12 +32,12 @@ namespace {
 
 std::vector<std::string> ExpectedClosingLines() {
     return {"",
-            texts::kCreditProgram.str(),
-            texts::kCreditTexts.str(),
-            texts::kDisclaimerStart.str(),
-            texts::kDisclaimerEnd.str(),
-            texts::kVersion.str(),
-            texts::kDemo.str()};
+            std::string(TodaysText(EngineText::kCreditProgram)),
+            std::string(TodaysText(EngineText::kCreditTexts)),
+            std::string(TodaysText(EngineText::kDisclaimer)),
+            std::string(TodaysText(EngineText::kDisclaimerEnd)),
+            std::string(TodaysText(EngineText::kVersion)),
+            std::string(TodaysText(EngineText::kDemo))};
 }
 
 TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
@@ -52,7 +51,8 @@ TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
         EXPECT_EQ(h.console.ClosingLines(), ExpectedClosingLines());
         EXPECT_EQ(h.console.StepsLeft(), 0u);
         // The closing lines on a cleared screen, white on black, from the top-left corner.
-        EXPECT_EQ(h.Text(1, 5, texts::kDisclaimerEnd.size()), texts::kDisclaimerEnd.view());
+        EXPECT_EQ(h.Text(1, 5, TodaysText(EngineText::kDisclaimerEnd).size()),
+                  TodaysText(EngineText::kDisclaimerEnd));
         EXPECT_EQ(h.Screen().Cell(1, 5).attribute, 0x0F);
         EXPECT_EQ(h.Text(1, 10, 5), "     ");
         EXPECT_FALSE(h.game->DataDir.empty());
@@ -104,7 +104,8 @@ TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
     auto text = [&](int column, int row, std::size_t n) {
         return testing::PresentedText(h.console, column, row, n);
     };
-    EXPECT_EQ(text(36, 1, texts::kCpuTitle.size()), texts::kCpuTitle.view());
+    EXPECT_EQ(text(36, 1, TodaysText(EngineText::kCpuTitle).size()),
+              TodaysText(EngineText::kCpuTitle));
     EXPECT_EQ(text(71, 2, 8), "00:00:00");
     EXPECT_EQ(text(1, 43, 5), ">>end");
 }
@@ -468,9 +469,10 @@ TEST(SetAsideSaveSet, ASetThatCannotBeLoadedIsMovedAsideWholeAndTheGameStartsFre
         EXPECT_TRUE(SaveSetIn(dir).empty());
         // The player was told, the game started fresh, with the intro, and
         // LOAD finds no position.
-        EXPECT_TRUE(Said(said, "prompt: " + texts::kSaveSetAside.str() + folders[0]));
+        EXPECT_TRUE(Said(
+            said, "prompt: " + std::string(TodaysText(EngineText::kSaveSetAside)) + folders[0]));
         EXPECT_TRUE(Said(said, "message: Vitej."));
-        EXPECT_TRUE(Said(said, "prompt: " + texts::kNoPositionFound.str()));
+        EXPECT_TRUE(Said(said, "prompt: " + std::string(TodaysText(EngineText::kNoPosition))));
         // A later run finds no save and sets nothing more aside.
         Play(dir.Dir(), "");
         EXPECT_EQ(SetAsideFolders(dir).size(), 1u);
@@ -491,7 +493,7 @@ TEST(SetAsideSaveSet, ASaveOfThisWorldLoadsWithOrWithoutItsFingerprint) {
         if (!fingerprint) std::filesystem::remove(dir.File("datasave.wld"));
         const auto said = Play(dir.Dir(), "load\r");
         EXPECT_TRUE(SetAsideFolders(dir).empty());
-        EXPECT_FALSE(Said(said, "prompt: " + texts::kNoPositionFound.str()));
+        EXPECT_FALSE(Said(said, "prompt: " + std::string(TodaysText(EngineText::kNoPosition))));
         EXPECT_TRUE(Said(said, "message: Jsi jinde."));  // where the fresh game is not
         // The exit packs it again, now with the fingerprint.
         EXPECT_TRUE(std::filesystem::exists(dir.File("datasave.wld")));
