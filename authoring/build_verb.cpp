@@ -11,6 +11,7 @@
 #include "authoring/verb_support.hpp"
 #include "authoring/world_check.hpp"
 #include "authoring/world_compiler.hpp"
+#include "authoring/world_texts.hpp"
 #include "packing/file_replacement.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
@@ -89,6 +90,8 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
     if (source.closing)
         WriteBytesFile(PathIn(replacement.Dir(), DataFile::kClosing),
                        ClosingFileBytes(source.closing->bytes));
+    if (const std::optional<EngineTextValues> texts = EngineTextValuesOf(source))
+        WriteBytesFile(PathIn(replacement.Dir(), DataFile::kTexts), EngineTextsFileBytes(*texts));
     for (const std::string& name : SavedPositionFiles(target)) {
         const std::string from = WithSeparator(target) + name;
         std::error_code error;

@@ -10,15 +10,16 @@
 // 1..500, death and refusal texts naming records of their files, creatures
 // named in a location lying there and lying next to the other creatures of
 // their location, the help text within 38 lines of 76 characters, the logo
-// within 20000 bytes. Warnings: closing lines beyond the 25 lines of 80
-// characters the game shows, locations nothing can reach, items that never
-// come into play, no way out of the world, items whose text records are
-// missing, templates no trigger uses; and what a player would meet: an item
-// lying in two places (or lying and carried), a creature its location's
-// description never names, a verb or name with a capital letter beyond
-// ASCII that typing in small letters cannot match, an item a danger, use
-// trigger or barrier names that the hero cannot bring there.
+// within 20000 bytes, each engine text within the room the screen has for
+// it (and a world's texts.txt of the form the game reads). Warnings: closing lines beyond the 25
+// lines of 80 characters the game shows, locations nothing can reach, items that never come into
+// play, no way out of the world, items whose text records are missing, templates no trigger uses;
+// and what a player would meet: an item lying in two places (or lying and carried), a creature its
+// location's description never names, a verb or name with a capital letter beyond ASCII that typing
+// in small letters cannot match, an item a danger, use trigger or barrier names that the hero
+// cannot bring there.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,9 @@ struct CheckedWorld {
     const CompiledWorld* source = nullptr;
     std::string worldFile{}, helpFile{}, logoFile{};
     SourcePlace closingAt{};  // where world.yaml gives the closing lines
+    // The engine texts: a world's texts.txt as it is, or a source's texts.
+    std::optional<std::string> texts{};
+    const std::array<std::optional<SourceText>, kEngineTextCount>* sourceTexts = nullptr;
 };
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log);
