@@ -1,6 +1,5 @@
 #include "packing/engine_texts_file.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +13,11 @@ namespace {
 
 std::string Numbered(std::size_t value, const char* one, const char* many) {
     return std::to_string(value) + " " + (value == 1 ? one : many);
+}
+
+EngineTextsFault TooLarge(std::uint64_t size) {
+    return {0, "the file is " + std::to_string(size) + " bytes, more than a texts file holds (" +
+                   std::to_string(kMostEngineTextsFileBytes) + ")"};
 }
 
 // The fault of one line, or none.
@@ -48,10 +52,7 @@ std::optional<EngineTextsFault> ParseEngineTextsFile(std::string_view bytes,
                                                      EngineTextLines& lines) {
     values = {};
     lines = {};
-    if (bytes.size() > kMostEngineTextsFileBytes)
-        return EngineTextsFault{0, "the file is " + Numbered(bytes.size(), "byte", "bytes") +
-                                       ", more than a texts file holds (" +
-                                       std::to_string(kMostEngineTextsFileBytes) + ")"};
+    if (bytes.size() > kMostEngineTextsFileBytes) return TooLarge(bytes.size());
     std::size_t number = 0;
     while (!bytes.empty()) {
         ++number;
@@ -104,28 +105,27 @@ void LoadEngineTexts(const std::string& path, EngineTexts& texts) {
     RecordFile file(path);
     file.Open(1);
     const std::uint64_t size = file.SizeInBytes();
-    // Read no more than the largest file and one byte: a larger one is refused.
-    std::vector<std::uint8_t> bytes(
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, kMostEngineTextsFileBytes + 1)));
-    file.ReadBlock(bytes);
-    file.Close();
+    std::optional<EngineTextsFault> fault;
     EngineTextValues values;
     EngineTextLines lines;
-    const std::string_view read(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::optional<EngineTextsFault> fault = ParseEngineTextsFile(read, values, lines);
-    if (!fault) {
-        for (const EngineTextEntry& entry : kEngineTexts) {
-            const std::optional<std::string>& value = values[IndexOf(entry.text)];
-            if (!value) continue;
-            if (const std::size_t over = CharactersOverRoom(entry.text, *value); over > 0) {
-                fault =
-                    EngineTextsFault{lines[IndexOf(entry.text)],
+    if (size > kMostEngineTextsFileBytes) {
+        fault = TooLarge(size);
+    } else {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        file.ReadBlock(bytes);
+        const std::string_view read(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        fault = ParseEngineTextsFile(read, values, lines);
+    }
+    file.Close();
+    for (const EngineTextEntry& entry : kEngineTexts) {
+        if (fault) break;
+        const std::optional<std::string>& value = values[IndexOf(entry.text)];
+        if (!value) continue;
+        if (const std::size_t over = CharactersOverRoom(entry.text, *value); over > 0)
+            fault = EngineTextsFault{lines[IndexOf(entry.text)],
                                      "the text of " + std::string(entry.key) + " is " +
                                          Numbered(over, "character", "characters") +
                                          " longer than its room of " + std::to_string(entry.room)};
-                break;
-            }
-        }
     }
     if (fault)
         throw RuntimeError(

@@ -93,6 +93,54 @@ TEST(RunGame, EndsWithTheWorldsOwnClosingLinesWhenItHasThem) {
     }
 }
 
+// A world with texts of its own shows them from the logo's prompt to the
+// closing lines; those it does not set are today's.
+TEST(RunGame, ShowsTheWorldsOwnTextsFromTheLogoToTheClosingLines) {
+    const std::string texts = Utf8ToCp852(
+        "logo_prompt=Stiskni něco.\r\ncpu_title=Hlas\r\nrefusal=Cože?\r\n"
+        "refusal_remark=:hm\r\ncredit_program=Hra\r\ndemo=\r\n");
+    {
+        testing::WorldGame w;
+        WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
+        std::ofstream(PathIn(w.dir.Dir(), DataFile::kTexts), std::ios::binary) << texts;
+        // The script ends at the logo: the last screen shown is the logo's.
+        EXPECT_EQ(RunGame(*w.h.game), 0);
+        EXPECT_EQ(testing::PresentedText(w.h.console, 1, 50, 14), Utf8ToCp852("Stiskni něco. "));
+    }
+    testing::WorldGame w;
+    WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
+    std::ofstream(PathIn(w.dir.Dir(), DataFile::kTexts), std::ios::binary) << texts;
+    w.h.console.Key(' ').Key('\r').Type("xyz\r");
+    EXPECT_EQ(RunGame(*w.h.game), 0);
+    // The refusal, padded over the CPU panel's line, under the world's title and remark.
+    const auto text = [&](int column, int row, std::size_t n) {
+        return testing::PresentedText(w.h.console, column, row, n);
+    };
+    EXPECT_EQ(text(40, 1, 6), " Hlas ");
+    EXPECT_EQ(text(52, 1, 4), ":hm" + std::string(1, '\xCD'));
+    EXPECT_EQ(text(19, 2, 49), Utf8ToCp852("Cože?") + std::string(44, ' '));
+    std::vector<std::string> closing = ExpectedClosingLines();
+    closing[1] = "Hra";
+    closing[6] = "";
+    EXPECT_EQ(w.h.console.ClosingLines(), closing);
+}
+
+// A texts file the game cannot show is refused at the start, before the
+// logo waits for its key and before a file is unpacked, naming its line.
+TEST(RunGame, RefusesAWorldWhoseTextsFileIsDamaged) {
+    testing::WorldGame w;
+    WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
+    std::ofstream(PathIn(w.dir.Dir(), DataFile::kTexts), std::ios::binary)
+        << "refusal=Ne.\r\nexits_title=" << std::string(13, 'e') << "\r\n";
+    w.h.console.Key(' ').Key('\r').Type("end\r");
+    const std::size_t keys = w.h.console.StepsLeft();
+    testing::ExpectRuntimeError(
+        kRangeCheckError, "texts.txt", [&] { RunGame(*w.h.game); },
+        "line 2: the text of exits_title is 1 character longer than its room of 12");
+    EXPECT_EQ(w.h.console.StepsLeft(), keys);
+    EXPECT_FALSE(FileExists(PathIn(w.dir.Dir(), DataFile::kBaseLocations)));
+}
+
 TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
     testing::WorldGame w;
     WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
