@@ -105,13 +105,18 @@ struct EngineTextEntry {
 
 namespace engine_text_detail {
 
+// Cp852 into the table's one capacity. (Cp852 itself is not called here:
+// clang rejects a call to a consteval function from a consteval template.)
 template <std::size_t N>
 consteval Cp852Text<kEngineTextCapacity> Today(const char (&utf8)[N]) {
     static_assert(N - 1 <= kEngineTextCapacity, "an engine text takes at most 96 bytes");
-    const auto text = Cp852(utf8);
+    if (utf8[N - 1] != '\0') throw "a text must end in its terminating zero";
     Cp852Text<kEngineTextCapacity> out;
-    for (std::size_t i = 0; i < text.size(); ++i) out.bytes[i] = text.bytes[i];
-    out.length = text.size();
+    for (std::size_t i = 0; i < N - 1;) {
+        const auto byte = UnicodeToCp852(cp852_detail::DecodeAt(utf8, N - 1, i));
+        if (!byte) throw "a character of this text has no code page 852 byte";
+        out.bytes[out.length++] = static_cast<char>(*byte);
+    }
     return out;
 }
 
