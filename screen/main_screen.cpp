@@ -80,8 +80,20 @@ void DrawMainScreen(TextScreen& screen, const EngineTexts& texts) {
 }
 
 void ShowPrompt(Display& display, std::string_view text) {
-    WriteAt(display.screen, text, layout::kPromptColumn, layout::kPromptRow, kBlinkingRed,
-            kLightGrey);
+    // A prompt covers at least the waiting text it stands over: a world's
+    // waiting text fills the line, and a prompt the game puts together (a
+    // failed save's reason, the folder a save was moved to) may be shorter.
+    // Today's waiting text is shorter than every prompt of today's.
+    const std::size_t waiting = display.texts[EngineText::kWaiting].size();
+    if (text.size() < waiting) {
+        std::string covering(text);
+        covering.resize(waiting, ' ');
+        WriteAt(display.screen, covering, layout::kPromptColumn, layout::kPromptRow, kBlinkingRed,
+                kLightGrey);
+    } else {
+        WriteAt(display.screen, text, layout::kPromptColumn, layout::kPromptRow, kBlinkingRed,
+                kLightGrey);
+    }
     if (display.transcript != nullptr) display.transcript->Prompt(text);
 }
 

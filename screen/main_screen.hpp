@@ -22,8 +22,9 @@ constexpr int kClockColumn = 71, kClockRow = 2;
 
 void DrawMainScreen(TextScreen& screen, const EngineTexts& texts);
 // A one-line prompt or refusal at column 19 of row 2, in the CPU panel, in
-// blinking red on light grey, over the start of its waiting text; reported to
-// the transcript observer.
+// blinking red on light grey, over the start of its waiting text (and blanks
+// to the waiting text's end, when the prompt is shorter); reported to the
+// transcript observer.
 void ShowPrompt(Display& display, std::string_view text);
 // The refusal's remark on the CPU panel's top border, right of its title.
 void ShowRefusalRemark(Display& display);

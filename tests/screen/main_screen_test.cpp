@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "packing/engine_texts.hpp"
+#include "platform/scripted_console.hpp"
 #include "screen/toolkit.hpp"
 
 namespace vartomel {
@@ -87,6 +88,33 @@ TEST(MainScreen, ItemFramesRedrawEmpty) {
     EXPECT_EQ(screen.Text(3, 45, 4), "    ");
     EXPECT_EQ(screen.Text(50, 46, 6), "      ");
     EXPECT_EQ(screen.ScrollCount(), 0);
+}
+
+// A world's texts on the main screen: its titles in their frames, its
+// waiting text over the whole CPU line, and a prompt shorter than it
+// covering it to its end, where today's prompts are written as they are.
+TEST(MainScreen, AWorldsTextsStandInThePlacesOfTodays) {
+    FakeTimeSource time{TimeOfDay{9, 15, 0, 0}};
+    GameClock clock{time};
+    ScriptedConsole console{time};
+    Display display{console, clock};
+    display.texts.Set(EngineText::kExitsTitle, "Cesty");
+    display.texts.Set(EngineText::kWaiting, "Co ted?");
+    DrawMainScreen(display.screen, display.texts);
+    EXPECT_EQ(display.screen.Text(6, 1, 7), " Cesty ");
+    EXPECT_EQ(display.screen.Text(19, 2, 49), "Co ted?" + std::string(42, ' '));
+    ShowPrompt(display, "Ne: disk");
+    EXPECT_EQ(display.screen.Text(19, 2, 49), "Ne: disk" + std::string(41, ' '));
+    EXPECT_EQ(display.screen.Cell(60, 2).attribute, display.screen.Cell(19, 2).attribute);
+
+    // Today's prompt leaves the rest of the line in the waiting text's colours.
+    display.texts.Clear();
+    DrawMainScreen(display.screen, display.texts);
+    const std::string_view saved = TodaysText(EngineText::kPositionSaved);
+    ShowPrompt(display, saved);
+    const int after = 19 + static_cast<int>(saved.size());
+    EXPECT_EQ(display.screen.Text(19, 2, static_cast<int>(saved.size())), saved);
+    EXPECT_NE(display.screen.Cell(after, 2).attribute, display.screen.Cell(19, 2).attribute);
 }
 
 }  // namespace
