@@ -11,6 +11,7 @@
 #include "authoring/verb_support.hpp"
 #include "authoring/world_check.hpp"
 #include "authoring/world_compiler.hpp"
+#include "authoring/world_texts.hpp"
 #include "packing/file_replacement.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
@@ -89,6 +90,8 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
     if (source.closing)
         WriteBytesFile(PathIn(replacement.Dir(), DataFile::kClosing),
                        ClosingFileBytes(source.closing->bytes));
+    if (const std::optional<EngineTextValues> texts = EngineTextValuesOf(source))
+        WriteBytesFile(PathIn(replacement.Dir(), DataFile::kTexts), EngineTextsFileBytes(*texts));
     for (const std::string& name : SavedPositionFiles(target)) {
         const std::string from = WithSeparator(target) + name;
         std::error_code error;
@@ -117,7 +120,8 @@ extern const ToolVerb kBuildVerb = {
     "\n"
     "Compiles the world source folder SOURCE (world.yaml, help.txt, logo.txt)\n"
     "into DIR as the game plays it: the 13 packed world files (*.kpf), data.cfg,\n"
-    "help.txt and logo.kpf. Every number and record is assigned here.\n"
+    "help.txt and logo.kpf, and closing.txt and texts.txt when world.yaml gives\n"
+    "closing: and texts:. Every number and record is assigned here.\n"
     "\n"
     "An error in the source, or anything check calls an error, is reported as\n"
     "file:line:column, exit code 2, and nothing is written; --unchecked writes\n"

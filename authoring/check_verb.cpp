@@ -42,7 +42,8 @@ int Check(const VerbArguments& arguments, std::ostream& out) {
                         .logo = world.logo,
                         .closing = world.closing,
                         .dir = WithSeparator(folder),
-                        .packed = world.packed},
+                        .packed = world.packed,
+                        .texts = world.texts},
                        log);
     }
     out << log.Report();

@@ -17,6 +17,7 @@
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_decompiler.hpp"
 #include "authoring/world_folder.hpp"
+#include "authoring/world_texts.hpp"
 #include "platform/runtime_error.hpp"
 
 namespace vartomel {
@@ -82,6 +83,18 @@ std::string FirstFileNotBuiltBack(const WrittenSource& written, const std::strin
     if (back.closing) builtClosing = ClosingFileBytes(back.closing->bytes);
     if (world.closing) wantedClosing = ClosingFileBytes(ClosingTextOf(*world.closing));
     if (builtClosing != wantedClosing) return std::string(NameOf(DataFile::kClosing));
+    // texts.txt comes back as build writes it: the same texts in the table's order.
+    std::optional<std::string> builtTexts, wantedTexts;
+    if (const std::optional<EngineTextValues> values = EngineTextValuesOf(back))
+        builtTexts = EngineTextsFileBytes(*values);
+    if (world.texts) {
+        EngineTextValues values;
+        EngineTextLines lines;
+        if (!ParseEngineTextsFile(*world.texts, values, lines) &&
+            std::any_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); }))
+            wantedTexts = EngineTextsFileBytes(values);
+    }
+    if (builtTexts != wantedTexts) return std::string(NameOf(DataFile::kTexts));
     return {};
 }
 
@@ -116,7 +129,8 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
                "folder, or give --force to replace it (the old files are kept as .bak)\n";
         return kToolErrors;
     }
-    const SourceWorld source = DecompileWorld(world.files, world.help, world.logo, world.closing);
+    const SourceWorld source =
+        DecompileWorld(world.files, world.help, world.logo, world.closing, world.texts);
     WrittenSource written = WriteWorldSource(source);
     written.worldYaml = MarkedAsDecompiled(written.worldYaml, written.help, written.logo);
     // The promise of decompile, kept: what it writes builds back byte for byte.

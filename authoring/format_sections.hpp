@@ -15,6 +15,7 @@ inline constexpr std::string_view kDocument = "docs/world-format.md";
 
 inline constexpr std::string_view kAtAGlance = "worldyaml-at-a-glance";
 inline constexpr std::string_view kClosingLines = "closing-lines";
+inline constexpr std::string_view kEngineTexts = "engine-texts";
 inline constexpr std::string_view kIds = "ids-and-numbers";
 inline constexpr std::string_view kTexts = "texts";
 inline constexpr std::string_view kHero = "the-hero";
@@ -26,8 +27,8 @@ inline constexpr std::string_view kRaw = "what-the-decompiler-adds";
 inline constexpr std::string_view kFiles = "errors";
 
 inline constexpr std::string_view kAll[] = {
-    kAtAGlance, kClosingLines, kIds,         kTexts, kHero,  kLocations,
-    kItems,     kCreatures,    kScreenFiles, kRaw,   kFiles,
+    kAtAGlance, kClosingLines, kEngineTexts, kIds,         kTexts, kHero,
+    kLocations, kItems,        kCreatures,   kScreenFiles, kRaw,   kFiles,
 };
 
 // The section that describes what a world file holds.

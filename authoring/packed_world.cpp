@@ -10,7 +10,7 @@ namespace {
 
 class SilentReport final : public FileSetReport {
   public:
-    void Heading(std::string_view) override {}
+    void Heading(EngineText) override {}
     void FileName(std::string_view) override {}
 };
 

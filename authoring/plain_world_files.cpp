@@ -23,7 +23,7 @@ std::string WithSeparator(std::string dir) {
 class PrintedReport final : public FileSetReport {
   public:
     PrintedReport(std::ostream& out, const char* verb) : out_(out), verb_(verb) {}
-    void Heading(std::string_view) override {}
+    void Heading(EngineText) override {}
     void FileName(std::string_view name) override {
         out_ << verb_ << ' ' << Cp852ToUtf8(name) << '\n';
     }

@@ -37,6 +37,7 @@ class Reader : public YamlValueReader {
 
   private:
     void ReadHero(const YamlNode& node, SourceWorld& world);
+    void ReadEngineTexts(const YamlNode& node, SourceWorld& world);
     void ReadLocation(const std::string& id, SourcePlace at, const YamlNode& node,
                       SourceWorld& world);
     void ReadExits(const YamlNode& node, SourceLocation& location, const std::string& of);
@@ -115,6 +116,10 @@ void Reader::ReadWorld(const YamlNode& root, SourceWorld& world) {
                 const InSection in(*this, format_section::kClosingLines);
                 world.closing = Text(value, TextKind::kText, std::string(row.noun));
             }
+            if (key == "texts") {
+                const InSection in(*this, format_section::kEngineTexts);
+                ReadEngineTexts(value, world);
+            }
             if (key == "hero") {
                 const InSection in(*this, format_section::kHero);
                 ReadHero(value, world);
@@ -166,6 +171,17 @@ void Reader::ReadHero(const YamlNode& node, SourceWorld& world) {
                // start
                SourceRef ref = Ref(value, Noun(row, {}));
                if (!ref.id.empty()) world.start = std::move(ref);
+           });
+}
+
+// Each text is held to its room by the checker, which says by how much it
+// is too long.
+void Reader::ReadEngineTexts(const YamlNode& node, SourceWorld& world) {
+    Fields(node, std::span<const SchemaKey<SourceWorld>>(kEngineTextSchema), "texts",
+           [&](const SchemaKey<SourceWorld>& row, const YamlNode& value) {
+               const EngineTextEntry* entry = FindEngineText(row.key);
+               world.texts[IndexOf(entry->text)] =
+                   Text(value, TextKind::kLine, "the text " + std::string(row.key));
            });
 }
 

@@ -143,6 +143,7 @@ class Writer {
         return list + "]";
     }
 
+    void EngineTexts(const SourceWorld& source);
     void Location(const SourceLocation& l);
     void Item(const SourceItem& item);
     void Creature(const SourceCreature& creature);
@@ -151,6 +152,17 @@ class Writer {
   private:
     std::string out_;
 };
+
+// The texts the world sets, in the order of the table; an empty one too.
+void Writer::EngineTexts(const SourceWorld& source) {
+    bool any = false;
+    for (const std::optional<SourceText>& text : source.texts) any = any || text.has_value();
+    if (!any) return;
+    Line(0, "texts:");
+    for (const EngineTextEntry& entry : kEngineTexts)
+        if (const std::optional<SourceText>& text = source.texts[IndexOf(entry.text)])
+            Text(2, entry.key, *text, true);
+}
 
 void Writer::Location(const SourceLocation& l) {
     Line(2, l.id + ":");
@@ -333,12 +345,13 @@ std::string YamlTextValue(std::string_view cp852, std::size_t indent) {
 WrittenSource WriteWorldSource(const SourceWorld& source) {
     Writer w;
     w.Line(0, "# A world for vartomel (docs/world-format.md).");
-    // The intro, the ending and the closing lines; the rest of the world's
-    // keys follow by hand.
+    // The intro, the ending, the closing lines and the engine texts; the
+    // rest of the world's keys follow by hand.
     for (const SchemaKey<SourceWorld>& row : kWorldSchema) {
         if (row.text) w.Plain(0, row, source);
         // Written even when empty: an empty closing.txt shows no lines at all.
         if (row.key == "closing" && source.closing) w.Text(0, row.key, *source.closing, true);
+        if (row.key == "texts") w.EngineTexts(source);
     }
     if (source.start || !source.carried.empty()) {
         w.Line(0, "hero:");

@@ -10,6 +10,7 @@
 #include "authoring/world_checker.hpp"
 #include "authoring/world_members.hpp"
 #include "authoring/world_schema.hpp"
+#include "packing/engine_texts_file.hpp"
 #include "packing/screen_text_limits.hpp"
 #include "platform/cp852.hpp"
 #include "world/packed_list.hpp"
@@ -227,6 +228,38 @@ void Checker::CheckClosingLines() {
                          " lines; the game shows the first " + std::to_string(kClosingLinesShown));
 }
 
+// Each engine text within the room the screen has for it: longer, it would
+// run over a frame or off the panel, and the game refuses it. In a source
+// the error stands at the text, in a world at its line of texts.txt (whose
+// form ReadWorldFolder has checked).
+void Checker::CheckEngineTexts() {
+    EngineTextValues values;
+    EngineTextLines lines{};
+    std::string file = world_.worldFile;
+    if (world_.sourceTexts != nullptr) {
+        for (std::size_t k = 0; k < kEngineTextCount; ++k)
+            if (const auto& text = (*world_.sourceTexts)[k]) values[k] = text->bytes;
+    } else if (world_.texts) {
+        file = world_.dir + std::string(NameOf(DataFile::kTexts));
+        if (ParseEngineTextsFile(*world_.texts, values, lines)) return;
+    }
+    for (const EngineTextEntry& entry : kEngineTexts) {
+        const std::size_t k = IndexOf(entry.text);
+        if (!values[k]) continue;
+        const std::size_t over = CharactersOverRoom(entry.text, *values[k]);
+        if (over == 0) continue;
+        const SourcePlace at = world_.sourceTexts != nullptr
+                                   ? (*world_.sourceTexts)[k]->at
+                                   : SourcePlace{static_cast<int>(lines[k]), 1};
+        log_.Error(file, at,
+                   "the text " + std::string(entry.key) + " is " +
+                       std::to_string(values[k]->size()) + " characters long, and " +
+                       std::string(entry.where) + " has room for " + std::to_string(entry.room) +
+                       ": shorten it by " + std::to_string(over) +
+                       (over == 1 ? " character" : " characters"));
+    }
+}
+
 void Checker::CheckHelpAndLogo() {
     if (world_.help) {
         const std::string& help = *world_.help;
@@ -379,8 +412,8 @@ void Checker::Run() {
     }
     for (const auto phase :
          {&Checker::CheckItems, &Checker::CheckTextFiles, &Checker::CheckCreatures,
-          &Checker::CheckHelpAndLogo, &Checker::CheckClosingLines, &Checker::CheckReach,
-          &Checker::CheckUseEffects, &Checker::CheckItemsInTwoPlaces,
+          &Checker::CheckHelpAndLogo, &Checker::CheckClosingLines, &Checker::CheckEngineTexts,
+          &Checker::CheckReach, &Checker::CheckUseEffects, &Checker::CheckItemsInTwoPlaces,
           &Checker::CheckCreaturesMentioned, &Checker::CheckCapitalLetters,
           &Checker::CheckNeededItems, &Checker::CheckTextsShown, &Checker::CheckCreaturePlaces,
           &Checker::CheckLineWidths, &Checker::CheckLogoLines}) {
@@ -405,6 +438,7 @@ void CheckSourceWorld(const SourceWorld& source, const CompiledWorld& compiled, 
         checked.closing = ClosingFileBytes(source.closing->bytes);
         checked.closingAt = source.closing->at;
     }
+    checked.sourceTexts = &source.texts;
     if (compiled.hasHelp) checked.help = compiled.help;
     if (compiled.hasLogo) checked.logo = compiled.logo;
     // The marks are the source's alone: the files hold no trace of them.

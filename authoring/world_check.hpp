@@ -12,19 +12,22 @@
 // shares), death and refusal texts naming records of their files, creatures
 // named in a location lying there and lying next to the other creatures of
 // their location, the help text within 38 lines of 76 characters, the logo
-// within 20000 bytes. Warnings: closing lines beyond the 25 lines of 80
-// characters the game shows, locations nothing can reach, items that never
-// come into play, no way out of the world, items whose text records are
-// missing, templates no trigger uses; and what a player would meet: an item
-// lying in two places (or lying and carried), a creature its location's
-// description never names, a verb or name with a capital letter beyond
-// ASCII that typing in small letters cannot match, an item a danger, use
-// trigger or barrier names that the hero cannot bring there; a text no play
-// can show, a command that shows an empty message, a death at the first try
-// a source does not mark sudden, a template's creature that stays behind, a
-// creature its place does not list, a line wider than the message panel,
-// an empty line of the logo the logo screen passes over.
+// within 20000 bytes, each engine text within the room the screen has for
+// it (and a world's texts.txt of the form the game reads). Warnings:
+// closing lines beyond the 25 lines of 80 characters the game shows,
+// locations nothing can reach, items that never come into play, no way out
+// of the world, items whose text records are missing, templates no trigger
+// uses; and what a player would meet: an item lying in two places (or lying
+// and carried), a creature its location's description never names, a verb
+// or name with a capital letter beyond ASCII that typing in small letters
+// cannot match, an item a danger, use trigger or barrier names that the
+// hero cannot bring there; a text no play can show, a command that shows an
+// empty message, a death at the first try a source does not mark sudden, a
+// template's creature that stays behind, a creature its place does not
+// list, a line wider than the message panel, an empty line of the logo the
+// logo screen passes over.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <set>
@@ -54,6 +57,9 @@ struct CheckedWorld {
     // (from 0).
     std::set<int> suddenItems{};
     std::set<std::pair<int, std::size_t>> suddenDangers{};
+    // The engine texts: a world's texts.txt as it is, or a source's texts.
+    std::optional<std::string> texts{};
+    const std::array<std::optional<SourceText>, kEngineTextCount>* sourceTexts = nullptr;
 };
 
 void CheckWorld(const CheckedWorld& world, MessageLog& log);

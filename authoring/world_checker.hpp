@@ -197,6 +197,7 @@ class Checker {
     void CheckCreatures();
     void CheckHelpAndLogo();
     void CheckClosingLines();
+    void CheckEngineTexts();
     void CheckReach();
     void CheckUseEffects();
     // What a player meets (world_check_play.cpp).

@@ -9,6 +9,7 @@
 #include "authoring/source_reader.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_schema.hpp"
+#include "authoring/world_texts.hpp"
 
 namespace vartomel {
 
@@ -483,9 +484,15 @@ std::string IdFromName(std::string_view name) {
 
 SourceWorld DecompileWorld(const WorldFiles& world, const std::optional<std::string>& help,
                            const std::optional<std::string>& logo,
-                           const std::optional<std::string>& closing) {
+                           const std::optional<std::string>& closing,
+                           const std::optional<std::string>& texts) {
     SourceWorld source = Decompiler(world).Run();
     if (closing) source.closing = SourceText{ClosingTextOf(*closing), {}};
+    if (texts) {
+        EngineTextValues values;
+        EngineTextLines lines;
+        if (!ParseEngineTextsFile(*texts, values, lines)) SetEngineTexts(source, values);
+    }
     for (auto [text, screen] : {std::pair{&help, &source.help}, std::pair{&logo, &source.logo}}) {
         if (!*text) continue;
         screen->present = true;

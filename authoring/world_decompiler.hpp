@@ -14,11 +14,13 @@
 
 namespace vartomel {
 
-// help, logo and closing are help.txt, logo.kpf and closing.txt as the world
-// holds them, when it has them.
+// help, logo, closing and texts are help.txt, logo.kpf, closing.txt and
+// texts.txt as the world holds them, when it has them; a texts.txt the game
+// would refuse for its form gives no texts (decompile refuses it first).
 SourceWorld DecompileWorld(const WorldFiles& world, const std::optional<std::string>& help,
                            const std::optional<std::string>& logo,
-                           const std::optional<std::string>& closing = std::nullopt);
+                           const std::optional<std::string>& closing = std::nullopt,
+                           const std::optional<std::string>& texts = std::nullopt);
 
 // An id made from a name in code page 852: ASCII letters without their
 // accents, digits and '_' ("Starý klíč" -> "stary_klic"); empty when nothing is left.

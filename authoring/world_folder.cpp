@@ -7,6 +7,7 @@
 #include "authoring/input_file.hpp"
 #include "authoring/source_file.hpp"
 #include "authoring/source_reader.hpp"
+#include "packing/engine_texts_file.hpp"
 #include "packing/file_sets.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/scratch_folder.hpp"
@@ -19,7 +20,7 @@ namespace {
 
 class QuietReport final : public FileSetReport {
   public:
-    void Heading(std::string_view) override {}
+    void Heading(EngineText) override {}
     void FileName(std::string_view) override {}
 };
 
@@ -146,7 +147,8 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
     });
     for (auto [file, text] :
          {std::pair{DataFile::kHelp, &world.help}, std::pair{DataFile::kLogo, &world.logo},
-          std::pair{DataFile::kClosing, &world.closing}}) {
+          std::pair{DataFile::kClosing, &world.closing},
+          std::pair{DataFile::kTexts, &world.texts}}) {
         const std::string path = PathIn(dir, file);
         try {
             *text = ReadInputFile(path, kMostScreenTextBytes);
@@ -155,6 +157,17 @@ WorldFolder ReadWorldFolder(const std::string& given, MessageLog& log) {
         } catch (const InputRefused& refused) {
             log.Error(path, {}, refused.Reason());
         }
+    }
+    // A texts file of a form the game refuses is an error of the world.
+    if (world.texts) {
+        EngineTextValues values;
+        EngineTextLines lines;
+        if (const std::optional<EngineTextsFault> fault =
+                ParseEngineTextsFile(*world.texts, values, lines))
+            log.Error(
+                PathIn(dir, DataFile::kTexts),
+                fault->line > 0 ? SourcePlace{static_cast<int>(fault->line), 1} : SourcePlace{},
+                fault->what + "; the game refuses the world with this file");
     }
     return world;
 }

@@ -17,8 +17,9 @@ namespace vartomel {
 
 struct WorldFolder {
     WorldFiles files;
-    // help.txt, logo.kpf and closing.txt as they are, when the folder holds them.
-    std::optional<std::string> help, logo, closing;
+    // help.txt, logo.kpf, closing.txt and texts.txt as they are, when the
+    // folder holds them.
+    std::optional<std::string> help, logo, closing, texts;
     bool packed = false;
     // False when the world set could not be read at all (missing or damaged packed files).
     bool readable = false;

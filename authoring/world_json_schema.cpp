@@ -1,6 +1,7 @@
 #include "authoring/world_json_schema.hpp"
 
 #include "authoring/world_schema.hpp"
+#include "platform/cp852.hpp"
 
 namespace vartomel {
 
@@ -50,6 +51,8 @@ const char* DefName(EntryTable table) {
             return "raw_file";
         case EntryTable::kRawBytes:
             return "raw_bytes";
+        case EntryTable::kTexts:
+            return "engine_texts";
         case EntryTable::kNone:
             break;
     }
@@ -142,6 +145,30 @@ JsonValue Map(std::span<const SchemaKey<Record>> table, const char* description)
     return map;
 }
 
+// Every key of `texts`, with where its text stands, its room and today's text.
+JsonValue EngineTextsMap() {
+    JsonValue properties;
+    for (const EngineTextEntry& entry : kEngineTexts)
+        properties.Set(
+            std::string(entry.key),
+            Object()
+                .Set("description",
+                     JsonValue::String(std::string(entry.where) + "; at most " +
+                                       std::to_string(entry.room) + " characters; today: \"" +
+                                       Cp852ToUtf8(entry.today.view()) + "\""))
+                .Set("type", Types("string", true))
+                .Set("pattern", JsonValue::String("^[^\\n]*$"))
+                .Set("maxLength", JsonValue::Number(static_cast<int>(entry.room))));
+    JsonValue map;
+    map.Set("description",
+            JsonValue::String("the engine's own texts as the world shows them; a text left out "
+                              "shows today's"));
+    map.Set("type", Types("object", true));
+    map.Set("additionalProperties", JsonValue::Bool(false));
+    map.Set("properties", std::move(properties));
+    return map;
+}
+
 }  // namespace
 
 JsonValue WorldJsonSchema() {
@@ -179,6 +206,7 @@ JsonValue WorldJsonSchema() {
     defs.Set("death_texts", Map<SourceItem>(kDeathTextsSchema, "an item's death texts"));
     defs.Set("raw_file", Map<SourceWorld>(kRawFileSchema, "the raw bytes of one world file"));
     defs.Set("raw_bytes", Map<RawBytes>(kRawBytesSchema, "a run of raw bytes"));
+    defs.Set("engine_texts", EngineTextsMap());
 
     JsonValue schema = Map<SourceWorld>(kWorldSchema, "world.yaml: a world for vartomel");
     JsonValue root;

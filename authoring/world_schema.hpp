@@ -8,6 +8,7 @@
 // schema (`vartomel-world schema`) all come from these tables; no capacity is
 // written out anywhere else.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -63,6 +64,7 @@ enum class EntryTable : std::uint8_t {
     kDeathTexts,
     kRawFile,
     kRawBytes,
+    kTexts,
 };
 
 template <typename Record>
@@ -132,6 +134,13 @@ inline constexpr SchemaKey<SourceWorld> kWorldSchema[] = {
      .kind = ValueKind::kText,
      .summary = "the lines shown after the game has ended (at most 25 lines of 80 characters)",
      .noun = "the closing lines"},
+    // Optional: a text the world does not set shows today's.
+    {.key = "texts",
+     .kind = ValueKind::kMap,
+     .summary = "the engine's own texts as this world shows them, each one line within the room "
+                "the screen has for it",
+     .noun = "the engine texts",
+     .entry = EntryTable::kTexts},
     {.key = "hero",
      .kind = ValueKind::kMap,
      .summary = "where the hero starts and what the hero carries",
@@ -158,6 +167,16 @@ inline constexpr SchemaKey<SourceWorld> kWorldSchema[] = {
                 "(written by decompile)",
      .entry = EntryTable::kRawFile},
 };
+
+// The keys of `texts`, one for each row of the table of engine texts.
+consteval std::array<SchemaKey<SourceWorld>, kEngineTextCount> EngineTextSchema() {
+    std::array<SchemaKey<SourceWorld>, kEngineTextCount> rows{};
+    for (std::size_t k = 0; k < kEngineTextCount; ++k)
+        rows[k] = {
+            .key = kEngineTexts[k].key, .kind = ValueKind::kText, .summary = kEngineTexts[k].where};
+    return rows;
+}
+inline constexpr auto kEngineTextSchema = EngineTextSchema();
 
 inline constexpr SchemaKey<SourceWorld> kHeroSchema[] = {
     {.key = "start",

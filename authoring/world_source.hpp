@@ -15,6 +15,7 @@
 
 #include "authoring/source_messages.hpp"
 #include "packing/data_file_table.hpp"
+#include "packing/engine_texts.hpp"
 
 namespace vartomel {
 
@@ -161,6 +162,9 @@ struct SourceWorld {
     SourceText intro, ending;
     // The lines shown after the game, one a line, when the world has its own.
     std::optional<SourceText> closing;
+    // The world's own engine texts, by the order of the table of engine
+    // texts; a text the world does not set is empty, and shows today's.
+    std::array<std::optional<SourceText>, kEngineTextCount> texts;
     std::optional<SourceRef> start;
     std::vector<SourceRef> carried;
     SourcePlace carriedAt;

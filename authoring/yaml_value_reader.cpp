@@ -189,12 +189,12 @@ SourceText YamlValueReader::Text(const YamlNode& node, TextKind kind, const std:
             continue;
         }
         if (code == 0 || code == U'\r' ||
-            (kind == TextKind::kName && (code < 0x20 || code == 0x7F))) {
+            (kind != TextKind::kText && (code < 0x20 || code == 0x7F))) {
             Error(CharacterPlace(node, character),
-                  kind == TextKind::kName
-                      ? what +
-                            " holds a control character; a name is one line of printable "
-                            "characters"
+                  kind != TextKind::kText
+                      ? what + " holds a control character; " +
+                            (kind == TextKind::kName ? "a name" : "an engine text") +
+                            " is one line of printable characters"
                       : what +
                             " holds a control character (a zero byte or a carriage return); "
                             "write line ends as line breaks",

@@ -27,6 +27,7 @@ namespace vartomel {
 enum class TextKind {
     kText,  // a text of the world: several lines, a line break is CR
     kName,  // a name: one line of printable characters, at most 30
+    kLine,  // an engine text: one line of printable characters
 };
 
 std::string Quoted(std::string_view text);

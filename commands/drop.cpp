@@ -1,6 +1,5 @@
 #include "commands/drop.hpp"
 
-#include "commands/command_texts.hpp"
 #include "commands/item_lists.hpp"
 #include "commands/not_found.hpp"
 #include "commands/panels.hpp"
@@ -10,7 +9,7 @@ namespace vartomel {
 void DropItem(Game& game, ItemNumber item) {
     World& world = game.world;
     if (item == 0) {
-        ShowNotFound(game, texts::kNothingCarried, texts::kNothingCarriedPrompt);
+        ShowNotFound(game, EngineText::kNothingCarried, EngineText::kNothingCarriedPrompt);
         return;
     }
     // A location with 99 items takes no more: the item stays carried.

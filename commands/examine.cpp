@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "commands/command_texts.hpp"
 #include "commands/item_lists.hpp"
 #include "commands/not_found.hpp"
 #include "commands/object_names.hpp"
@@ -49,7 +48,7 @@ void ExamineCreature(Game& game, std::size_t nameNumber) {
     if (const auto record = FindCreature(world, name.View(), world.hero.location.Get()))
         ShowCreatureText(world, game.messages, game.display, static_cast<int>(*record));
     else
-        ShowNotFound(game, texts::kNothingHere, texts::kNothingHerePrompt);
+        ShowNotFound(game, EngineText::kNothingHere, EngineText::kNothingHerePrompt);
 }
 
 void Reveal(Game& game, ItemNumber item) {
@@ -84,7 +83,7 @@ void ExamineObject(Game& game, ItemNumber item) {
         return;
     }
     if (item == 0) {
-        ShowNotFound(game, texts::kNothingHere, texts::kNothingHerePrompt);
+        ShowNotFound(game, EngineText::kNothingHere, EngineText::kNothingHerePrompt);
         return;
     }
     game.command.DefaultTextPending = true;

@@ -4,14 +4,13 @@
 #include <type_traits>
 
 #include "commands/command_table.hpp"
-#include "commands/command_texts.hpp"
 #include "commands/look.hpp"
+#include "commands/not_found.hpp"
 #include "commands/panels.hpp"
 #include "commands/use.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
-#include "session/session_texts.hpp"
 #include "session/story_screens.hpp"
 #include "view/message_panel.hpp"
 #include "view/text_records.hpp"
@@ -50,24 +49,22 @@ const BarrierEntry* BarrierRefusal(const LocationRecord& destination, const Hero
 }
 
 void RefuseNoWay(Game& game) {
-    ShowSingleLine(game.messages, game.display, texts::kNoWay);
-    SetCursorShape(game.display.screen, kHiddenCursorShape);
-    ShowPrompt(game.display, texts::kNoWayPrompt);
+    ShowNotFound(game, EngineText::kNoWay, EngineText::kNoWayPrompt);
 }
 
 void ShowArrival(Game& game) {
     TextScreen& screen = game.display.screen;
     LookAround(game);
     DrawExitsPanel(game.world, screen);
-    DrawVisibleFrame(screen);
+    DrawVisibleFrame(screen, game.display.texts);
     RedrawVisiblePanel(game);
-    DrawPromptPanel(screen);
+    DrawPromptPanel(screen, game.display.texts);
 }
 
 void DieOfDanger(Game& game) {
     ShowDangerText(game.world, game.messages, game.display, 1);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
-    ShowPrompt(game.display, texts::kDeathPrompt);
+    ShowPrompt(game.display, game.display.texts[EngineText::kDeathPrompt]);
     ReadKeyWithClock(game.display);
     game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
 }
@@ -78,7 +75,7 @@ void MoveHero(Game& game, int direction) {
     World& world = game.world;
     const std::int16_t exit = world.CurrentLocation.Exit(direction);
     if (exit < 0) {
-        DrawMainScreen(game.display.screen);
+        DrawMainScreen(game.display.screen, game.display.texts);
         ShowEnding(game);
         game.WorldEnded = true;
         return;

@@ -6,10 +6,10 @@
 
 namespace vartomel {
 
-void ShowNotFound(Game& game, std::string_view shortText, std::string_view longText) {
-    ShowSingleLine(game.messages, game.display, shortText);
+void ShowNotFound(Game& game, EngineText message, EngineText prompt) {
+    ShowSingleLine(game.messages, game.display, game.display.texts[message]);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
-    ShowPrompt(game.display, longText);
+    ShowPrompt(game.display, game.display.texts[prompt]);
 }
 
 }  // namespace vartomel

@@ -5,12 +5,13 @@
 namespace vartomel {
 
 void RedrawVisiblePanel(Game& game) {
-    DrawVisiblePanel(game.world, game.display.screen,
+    DrawVisiblePanel(game.world, game.display.screen, game.display.texts,
                      static_cast<std::uint8_t>(game.panels.VisibleScroll));
 }
 
 void RedrawInventoryPanel(Game& game) {
-    DrawInventoryPanel(game.world, game.display.screen, game.panels.InventoryScroll);
+    DrawInventoryPanel(game.world, game.display.screen, game.display.texts,
+                       game.panels.InventoryScroll);
 }
 
 void RedrawItemPanels(Game& game) {

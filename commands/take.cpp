@@ -1,6 +1,5 @@
 #include "commands/take.hpp"
 
-#include "commands/command_texts.hpp"
 #include "commands/item_lists.hpp"
 #include "commands/not_found.hpp"
 #include "commands/panels.hpp"
@@ -15,7 +14,7 @@ void TakeItem(Game& game, ItemNumber item) {
     LocationRecord& here = world.CurrentLocation;
     game.command.DefaultTextPending = true;
     if (item == 0) {
-        ShowNotFound(game, texts::kNothingToTake, texts::kNothingToTakePrompt);
+        ShowNotFound(game, EngineText::kNothingToTake, EngineText::kNothingToTakePrompt);
         return;
     }
     if (IsTakeable(world.items, item)) {

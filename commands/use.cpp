@@ -1,6 +1,5 @@
 #include "commands/use.hpp"
 
-#include "commands/command_texts.hpp"
 #include "commands/item_lists.hpp"
 #include "commands/not_found.hpp"
 #include "commands/panels.hpp"
@@ -51,7 +50,7 @@ void UseItem(Game& game, ItemNumber item) {
     World& world = game.world;
     game.command.DefaultTextPending = true;
     if (item == 0) {
-        ShowNotFound(game, texts::kNothingCarried, texts::kNothingCarriedPrompt);
+        ShowNotFound(game, EngineText::kNothingCarried, EngineText::kNothingCarriedPrompt);
         return;
     }
     const bool usableHere = Holds(world.CurrentLocation.usableItems, item);

@@ -12,8 +12,8 @@
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_files.hpp"
 #include "fuzz/world_play.hpp"
-#include "game/game_texts.hpp"
 #include "packing/byte_stream.hpp"
+#include "packing/engine_texts.hpp"
 #include "packing/save_set_aside.hpp"
 #include "packing/unpack.hpp"
 #include "packing/world_fingerprint.hpp"
@@ -139,7 +139,7 @@ void RequireSetAsideAsDue(const std::string& dir, const std::map<std::string, st
     std::vector<std::filesystem::path> folders;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.is_directory()) folders.push_back(entry.path());
-    const std::string told = "[CPU] " + Cp852ToUtf8(texts::kSaveSetAside);
+    const std::string told = "[CPU] " + Cp852ToUtf8(TodaysText(EngineText::kSaveSetAside));
     const auto toldAt = transcript.find(told);
     if (!due) {
         if (!folders.empty() || toldAt != std::string::npos)
@@ -154,7 +154,8 @@ void RequireSetAsideAsDue(const std::string& dir, const std::map<std::string, st
     for (const auto& entry : std::filesystem::directory_iterator(folders[0]))
         moved[entry.path().filename().string()] = ReadScratchFile(entry.path());
     if (moved != written) Finding("a save set set aside is not whole and unchanged", name);
-    const auto noneAt = transcript.find("[CPU] " + Cp852ToUtf8(vartomel::texts::kNoPositionFound));
+    const auto noneAt =
+        transcript.find("[CPU] " + Cp852ToUtf8(TodaysText(EngineText::kNoPosition)));
     if (toldAt == std::string::npos || transcript.find(name, toldAt) == std::string::npos ||
         noneAt == std::string::npos || noneAt < toldAt)
         Finding("a save set set aside, but the player was not told, or LOAD found it", transcript);

@@ -35,12 +35,12 @@ const GameHandlers& DefaultGameHandlers() {
             [](Game& game) { ShowHelp(game.display, game.world.files[DataFile::kHelp].Path()); },
         .drawVisiblePanel =
             [](Game& game, std::uint16_t position) {
-                DrawVisiblePanel(game.world, game.display.screen,
+                DrawVisiblePanel(game.world, game.display.screen, game.display.texts,
                                  static_cast<std::uint8_t>(position));
             },
         .drawInventoryPanel =
             [](Game& game, std::uint16_t position) {
-                DrawInventoryPanel(game.world, game.display.screen, position);
+                DrawInventoryPanel(game.world, game.display.screen, game.display.texts, position);
             },
     };
     return handlers;

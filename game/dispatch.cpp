@@ -44,7 +44,7 @@ void ReadCommandLine(Game& game) {
         if (game.display.keys.LastKey == kEscape || edited == shownInEditor) return;
         command.CommandLine = edited;
     } else {
-        DrawPromptPanel(screen);
+        DrawPromptPanel(screen, game.display.texts);
         const char first = static_cast<char>(game.display.keys.LastKey);
         command.CommandLine = EditLine(game.display, std::string_view(&first, 1), colour::kMagenta,
                                        colour::kLightGrey);
@@ -53,8 +53,8 @@ void ReadCommandLine(Game& game) {
 }
 
 void ShowRefusal(Display& display) {
-    ShowPrompt(display, texts::kRefusal);
-    WriteAt(display.screen, texts::kRefusalRemark, 52, 1, colour::kDarkGrey, colour::kLightGrey);
+    ShowPrompt(display, display.texts[EngineText::kRefusal]);
+    ShowRefusalRemark(display);
 }
 
 const GameHandlers& H(const Game& game) {

@@ -4,9 +4,9 @@
 
 namespace vartomel {
 
-void ScreenFileSetReport::Heading(std::string_view text) {
+void ScreenFileSetReport::Heading(EngineText heading) {
     SetColours(display_.screen, colour::kBlinkingWhite, colour::kBlack);
-    display_.screen.Write(text);
+    display_.screen.Write(display_.texts[heading]);
     display_.screen.WriteLine();
     SetColours(display_.screen, colour::kWhite, colour::kBlack);
     display_.Present();

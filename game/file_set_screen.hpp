@@ -11,7 +11,7 @@ class ScreenFileSetReport final : public FileSetReport {
   public:
     explicit ScreenFileSetReport(Display& display) : display_(display) {}
 
-    void Heading(std::string_view text) override;
+    void Heading(EngineText heading) override;
     void FileName(std::string_view name) override;
 
   private:

@@ -19,7 +19,7 @@ std::uint8_t Extended(const Game& game) {
 bool RunMainLoopTurn(Game& game) {
     const GameHandlers& h = *game.handlers;
     game.display.keys.LastKey = ReadKeyWithClock(game.display);
-    DrawPromptPanel(game.display.screen);
+    DrawPromptPanel(game.display.screen, game.display.texts);
     if (game.display.keys.LastKey > 32) DispatchCommand(game);
 
     // Each test reads the scan code as it is now: a handler that waited for a

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_texts.hpp"
 #include "packing/data_file_table.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
@@ -51,22 +50,22 @@ void ShowSaveLoadPrompt(Game& game, std::string_view text) {
 
 // A few words on why a save failed, short enough for the CPU panel. The
 // file layer ends a failure's message with the system's own words for it.
-std::string_view ShortReason(const RuntimeError& error) {
+EngineText ShortReason(const RuntimeError& error) {
     const std::string_view message = error.what();
     for (const int full : {ENOSPC, EDQUOT})
-        if (message.ends_with(std::strerror(full))) return texts::kReasonDiskFull;
+        if (message.ends_with(std::strerror(full))) return EngineText::kReasonDiskFull;
     switch (error.Number()) {
         case kFileNotFound:
         case kPathNotFound:
-            return texts::kReasonFileMissing;
+            return EngineText::kReasonFileMissing;
         case kAccessDenied:
-            return texts::kReasonAccessDenied;
+            return EngineText::kReasonAccessDenied;
         case kDiskReadError:
-            return texts::kReasonReadError;
+            return EngineText::kReasonReadError;
         case kHeapOverflow:
-            return texts::kReasonNoMemory;
+            return EngineText::kReasonNoMemory;
         default:
-            return texts::kReasonWriteError;
+            return EngineText::kReasonWriteError;
     }
 }
 
@@ -81,24 +80,26 @@ void SaveAndKeepPosition(Game& game, const KeepSaveSet& keep) {
         WriteSaveSet(game.packing, game.DataDir);
     } catch (const SaveSetNotWritten& error) {
         // Nothing of the previous save has changed, nor anything of the game.
-        ShowSaveLoadPrompt(
-            game, std::string(texts::kPositionNotSaved.view()) + std::string(ShortReason(error)));
+        const EngineTexts& texts = game.display.texts;
+        ShowSaveLoadPrompt(game, std::string(texts[EngineText::kPositionNotSaved]) +
+                                     std::string(texts[ShortReason(error)]));
         return;
     }
     if (keep) {
         if (const std::optional<std::string> reason = keep(game)) {
-            ShowSaveLoadPrompt(game, std::string(texts::kPositionNotSaved.view()) + *reason);
+            ShowSaveLoadPrompt(
+                game, std::string(game.display.texts[EngineText::kPositionNotSaved]) + *reason);
             return;
         }
     }
-    ShowSaveLoadPrompt(game, texts::kPositionSaved);
+    ShowSaveLoadPrompt(game, game.display.texts[EngineText::kPositionSaved]);
 }
 
 void LoadPosition(Game& game) {
     DataFiles& files = game.world.files;
     // The saved locations stand for the whole set.
     if (!FileExists(files[kSavedCopies[0]].Path())) {
-        ShowSaveLoadPrompt(game, texts::kNoPositionFound);
+        ShowSaveLoadPrompt(game, game.display.texts[EngineText::kNoPosition]);
         return;
     }
     // Every number of the saved records is checked against this world
@@ -107,7 +108,8 @@ void LoadPosition(Game& game) {
     // player is told where it went, and the game goes on as it was.
     if (!SavedRecordsProblem(game.DataDir).empty()) {
         const std::string folder = SetAsideUnloadableSaveSet(game.DataDir, LocalTimeNow());
-        ShowSaveLoadPrompt(game, std::string(texts::kSaveSetAside.view()) + folder);
+        ShowSaveLoadPrompt(game,
+                           std::string(game.display.texts[EngineText::kSaveSetAside]) + folder);
         return;
     }
     for (const DataFile saved : kSavedCopies) {

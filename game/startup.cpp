@@ -62,6 +62,8 @@ void StartUp(Game& game, bool secondGameKeptOut) {
     // refused here.
     RequireRegularFilesAtStart(game.DataDir);
     game.world.files.Bind(game.DataDir);
+    // The world's engine texts, read once: the logo's prompt is the first of them.
+    LoadEngineTexts(game.world.files[DataFile::kTexts].Path(), game.display.texts);
     RecoverSaveFiles(game.DataDir);
     ShowLogo(game.display, game.world.files[DataFile::kLogo].Path());
     ScreenFileSetReport report(game.display);
@@ -80,15 +82,17 @@ void StartUp(Game& game, bool secondGameKeptOut) {
         ShowStartWarning(game, texts::kSecondGameNotKeptOut.str());
         if (setAside) {
             ReadKeyWithClock(game.display);
-            DrawPromptPanel(screen);
+            DrawPromptPanel(screen, game.display.texts);
         }
     }
-    if (setAside) ShowStartWarning(game, std::string(texts::kSaveSetAside.view()) + save.folder);
+    if (setAside)
+        ShowStartWarning(game,
+                         std::string(game.display.texts[EngineText::kSaveSetAside]) + save.folder);
 }
 
 // The lines shown after the game: the world's own when it has them (a plain
 // code page 852 text, cut to the 80 by 25 screen they are shown on), else
-// the engine's.
+// the engine's, as the world's texts give them.
 std::vector<std::string> ClosingLines(const Game& game) {
     const std::string& worldLines = game.world.files[DataFile::kClosing].Path();
     if (!game.DataDir.empty() && FileExists(worldLines)) {
@@ -101,13 +105,12 @@ std::vector<std::string> ClosingLines(const Game& game) {
         reader.Close();
         return lines;
     }
-    return {std::string(),
-            texts::kCreditProgram.str(),
-            texts::kCreditTexts.str(),
-            texts::kDisclaimerStart.str(),
-            texts::kDisclaimerEnd.str(),
-            texts::kVersion.str(),
-            texts::kDemo.str()};
+    std::vector<std::string> lines{std::string()};
+    for (const EngineText line :
+         {EngineText::kCreditProgram, EngineText::kCreditTexts, EngineText::kDisclaimer,
+          EngineText::kDisclaimerEnd, EngineText::kVersion, EngineText::kDemo})
+        lines.emplace_back(game.display.texts[line]);
+    return lines;
 }
 
 // Deletes the plain world files and the working copies. A file that is

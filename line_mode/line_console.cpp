@@ -7,7 +7,6 @@
 
 #include "commands/command_table.hpp"
 #include "platform/cp852.hpp"
-#include "screen/screen_texts.hpp"
 #include "world/item_table.hpp"
 
 namespace vartomel {
@@ -194,10 +193,13 @@ std::string LineConsole::SightLine() const {
         }
         return text.empty() ? std::string(kNothing) : text;
     };
-    return Cp852ToUtf8(texts::kExitsTitle) + ": " +
+    const EngineTexts& texts = *texts_;
+    return Cp852ToUtf8(texts[EngineText::kExitsTitle]) + ": " +
            (exits.empty() ? std::string(kNothing) : exits) + " | " +
-           Cp852ToUtf8(texts::kVisibleTitle) + ": " + names(world.CurrentLocation.items, true) +
-           " | " + Cp852ToUtf8(texts::kInventoryTitle) + ": " + names(world.hero.carried, false);
+           Cp852ToUtf8(texts[EngineText::kVisibleTitle]) + ": " +
+           names(world.CurrentLocation.items, true) + " | " +
+           Cp852ToUtf8(texts[EngineText::kInventoryTitle]) + ": " +
+           names(world.hero.carried, false);
 }
 
 void LineConsole::MessageLine(std::string_view line) {

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "line_mode/line_signals.hpp"
+#include "packing/engine_texts_file.hpp"
 #include "platform/console.hpp"
 #include "screen/transcript.hpp"
 #include "screen/transcript_writer.hpp"
@@ -57,8 +58,12 @@ class LineConsole final : public Console, public TranscriptObserver {
     // keeps open for the console's life.
     LineConsole(int input, int output);
 
-    // The world whose exits and items the line before each prompt names.
-    void Follow(const World& world) { world_ = &world; }
+    // The world whose exits and items the line before each prompt names, under
+    // the titles its texts give the panels.
+    void Follow(const World& world, const EngineTexts& texts) {
+        world_ = &world;
+        texts_ = &texts;
+    }
 
     void Present(const ScreenImage& image) override;
     KeyEvent WaitKey(int timeoutMs) override;
@@ -90,6 +95,7 @@ class LineConsole final : public Console, public TranscriptObserver {
     bool inputIsTerminal_;
     LineModeSignals signals_;
     const World* world_ = nullptr;
+    const EngineTexts* texts_ = nullptr;
     bool cursorVisible_ = false;
     // Nothing of the game has been said yet: the wait is the logo's.
     bool silentSoFar_ = true;

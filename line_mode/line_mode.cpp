@@ -20,7 +20,7 @@ int RunLineMode(TimeSource& time, const std::string& dataDir, int input, int out
     GameClock clock(time);
     auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), dataDir);
     game->display.transcript = &console;
-    console.Follow(game->world);
+    console.Follow(game->world, game->display.texts);
     const int code = RunGame(*game);
     if (console.OutputError() != 0) throw OutputNotWritten(console.OutputError());
     return code;

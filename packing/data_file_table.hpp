@@ -51,6 +51,8 @@ enum class DataFile : std::uint8_t {
     kHelp,
     // The world's own closing lines, shown after the game; optional.
     kClosing,
+    // The world's own engine texts, shown in place of today's; optional.
+    kTexts,
     // Keeps a second game out of the data directory while one plays there.
     kLock,
 };
@@ -88,7 +90,7 @@ struct DataFileEntry {
     bool keptOpen;
 };
 
-inline constexpr std::array<DataFileEntry, 28> kDataFiles = {{
+inline constexpr std::array<DataFileEntry, 29> kDataFiles = {{
     {DataFile::kBaseLocations, "lokace.dta", 5290, FileSet::kWorld, FileRole::kBase,
      DataFile::kBaseLocations, false},
     {DataFile::kBaseHero, "geroj.dta", 1002, FileSet::kWorld, FileRole::kBase, DataFile::kBaseHero,
@@ -143,6 +145,8 @@ inline constexpr std::array<DataFileEntry, 28> kDataFiles = {{
      false},
     {DataFile::kClosing, "closing.txt", 1, FileSet::kUnpacked, FileRole::kScreenText,
      DataFile::kClosing, false},
+    {DataFile::kTexts, "texts.txt", 1, FileSet::kUnpacked, FileRole::kScreenText, DataFile::kTexts,
+     false},
     {DataFile::kLock, "vartomel.lock", 1, FileSet::kUnpacked, FileRole::kLock, DataFile::kLock,
      false},
 }};

@@ -7,7 +7,6 @@
 
 #include "packing/file_replacement.hpp"
 #include "packing/pack.hpp"
-#include "packing/packing_texts.hpp"
 #include "packing/save_set_aside.hpp"
 #include "packing/unpack.hpp"
 #include "platform/file_system.hpp"
@@ -35,7 +34,7 @@ enum class ReportNames { kNo, kYes };
 
 class SilentReport final : public FileSetReport {
   public:
-    void Heading(std::string_view) override {}
+    void Heading(EngineText) override {}
     void FileName(std::string_view) override {}
 };
 
@@ -104,7 +103,8 @@ consteval std::array<std::size_t, kSaveSet.size()> SaveSetInWorkingOrder() {
 // files first, its plain files.
 void PackSetOnce(PackingState& state, SetReplacement& replacing, const std::string& dataDir,
                  std::span<const DataFile> members, FileSet set, PlainFiles plain,
-                 std::string_view heading, ReportNames reportNames, FileSetReport& report) {
+                 std::optional<EngineText> heading, ReportNames reportNames,
+                 FileSetReport& report) {
     replacing.replacement.Recover();
     if (plain == PlainFiles::kCopiedFromWorking) {
         for (const std::size_t i : SaveSetInWorkingOrder()) {
@@ -118,7 +118,7 @@ void PackSetOnce(PackingState& state, SetReplacement& replacing, const std::stri
     RecordFile tableFile(replacing.table);
     tableFile.Create(kZeroRunRecordSize);
     tableFile.Close();
-    if (!heading.empty()) report.Heading(heading);
+    if (heading) report.Heading(*heading);
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (reportNames == ReportNames::kYes) report.FileName(NameOf(members[i]));
         PackFile(state, replacing.plainFiles[i], replacing.packedFiles[i], replacing.table);
@@ -129,8 +129,8 @@ void PackSetOnce(PackingState& state, SetReplacement& replacing, const std::stri
 }
 
 void PackSet(PackingState& state, const std::string& dataDir, std::span<const DataFile> members,
-             FileSet set, PlainFiles plain, std::string_view heading, ReportNames reportNames,
-             FileSetReport& report) {
+             FileSet set, PlainFiles plain, std::optional<EngineText> heading,
+             ReportNames reportNames, FileSetReport& report) {
     SetReplacement replacing(dataDir, members, set, plain);
     if (set != FileSet::kSave) {
         PackSetOnce(state, replacing, dataDir, members, set, plain, heading, reportNames, report);
@@ -267,7 +267,7 @@ std::string UnpackCheckedSaveSet(PackingState& state, const std::string& dataDir
 }  // namespace
 
 void UnpackWorldFiles(PackingState& state, const std::string& dataDir, FileSetReport& report) {
-    report.Heading(texts::kUnpackingHeading);
+    report.Heading(EngineText::kUnpacking);
     state.WorldRunIndex = -1;
     UnpackSet(state, dataDir, kWorldSet, FileSet::kWorld, report);
     state.worldFingerprint = FingerprintOfWorld(dataDir);
@@ -315,25 +315,25 @@ void RecoverSaveFiles(const std::string& dataDir) {
 
 void WriteSaveSet(PackingState& state, const std::string& dataDir) {
     SilentReport silent;
-    PackSet(state, dataDir, kSaveSet, FileSet::kSave, PlainFiles::kCopiedFromWorking, {},
+    PackSet(state, dataDir, kSaveSet, FileSet::kSave, PlainFiles::kCopiedFromWorking, std::nullopt,
             ReportNames::kNo, silent);
 }
 
 void PackSaveSet(PackingState& state, const std::string& dataDir) {
     SilentReport silent;
-    PackSet(state, dataDir, kSaveSet, FileSet::kSave, PlainFiles::kAsTheyAre, {}, ReportNames::kNo,
-            silent);
+    PackSet(state, dataDir, kSaveSet, FileSet::kSave, PlainFiles::kAsTheyAre, std::nullopt,
+            ReportNames::kNo, silent);
 }
 
 void PackSaveFiles(PackingState& state, const std::string& dataDir, FileSetReport& report) {
     if (!FileExists(PathIn(dataDir, kSaveSet[0]))) return;
     PackSet(state, dataDir, kSaveSet, FileSet::kSave, PlainFiles::kAsTheyAre,
-            texts::kPackingSaveHeading, ReportNames::kNo, report);
+            EngineText::kPackingSave, ReportNames::kNo, report);
     for (const DataFile file : kSaveSet) DeleteFile(PathIn(dataDir, file));
 }
 
 void PackWorldFiles(PackingState& state, const std::string& dataDir, FileSetReport& report) {
-    PackSet(state, dataDir, kWorldSet, FileSet::kWorld, PlainFiles::kAsTheyAre, {},
+    PackSet(state, dataDir, kWorldSet, FileSet::kWorld, PlainFiles::kAsTheyAre, std::nullopt,
             ReportNames::kYes, report);
 }
 

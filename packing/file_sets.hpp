@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "packing/engine_texts.hpp"
 #include "packing/packing_state.hpp"
 #include "platform/runtime_error.hpp"
 
@@ -22,15 +23,15 @@ class FileSetReport {
   public:
     virtual ~FileSetReport() = default;
     // A heading in blinking white on black (143 on 0), followed by a line end;
-    // later lines are white on black (15 on 0).
-    virtual void Heading(std::string_view text) = 0;
+    // later lines are white on black (15 on 0): the engine text of the key.
+    virtual void Heading(EngineText heading) = 0;
     // One file name (bare, e.g. "lokace.dta") on a line of its own, white on black.
     virtual void FileName(std::string_view name) = 0;
 };
 
 // dataDir below ends in a path separator; every file is dataDir + name.
 
-// Heading "Dekompresuji soubory", then each world file in order: its plain
+// The heading unpacking, then each world file in order: its plain
 // name is reported, then it is unpacked. WorldRunIndex starts at -1. The
 // world's fingerprint is taken as well (state.worldFingerprint).
 void UnpackWorldFiles(PackingState& state, const std::string& dataDir, FileSetReport& report);
@@ -120,8 +121,8 @@ void WriteSaveSet(PackingState& state, const std::string& dataDir);
 // datasave.cfg and the fingerprint, showing nothing; the plain files stay.
 void PackSaveSet(PackingState& state, const std::string& dataDir);
 
-// At exit: nothing when save.dta does not exist. Otherwise heading
-// "Kompresuji soubory save", the save set packed as PackSaveSet packs it,
+// At exit: nothing when save.dta does not exist. Otherwise
+// the heading packing_save, the save set packed as PackSaveSet packs it,
 // then the plain save files deleted in the set's order. A packing that
 // fails before the commit point throws SaveSetNotWritten with the packed
 // set as it was and the plain files still there (the next start deletes

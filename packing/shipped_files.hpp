@@ -1,9 +1,9 @@
 #pragma once
 // The files of a data directory as they lie there while no game runs, in two
 // shipments: what a world ships with (its packed files, its zero-run table,
-// the logo, the help and the closing lines) and what a saved position is made
-// of (the packed save files, their zero-run table and the fingerprint of the
-// world it was saved in). The game's start, the copy of an installed world,
+// the logo, the help, the closing lines and the engine texts) and what a
+// saved position is made of (the packed save files, their zero-run table and
+// the fingerprint of the world it was saved in). The game's start, the copy of an installed world,
 // the headless player's copy of a world and the web page's list of files to
 // fetch and keep all take their names from here.
 

@@ -1,10 +1,12 @@
 #pragma once
 // Everything that reading keys and drawing needs together: the screen model,
 // the console that shows it, the game clock, the keyboard and clock state
-// that every key wait reads and writes, and the transcript observer.
+// that every key wait reads and writes, the transcript observer, and the
+// engine's texts the world shows.
 
 #include <cstdint>
 
+#include "packing/engine_texts_file.hpp"
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "screen/text_screen.hpp"
@@ -50,6 +52,8 @@ struct Display {
     // Told of every message line and prompt when set; nothing observes in
     // the terminal game.
     TranscriptObserver* transcript = nullptr;
+    // The engine's texts as this world shows them, read at the start.
+    EngineTexts texts;
 };
 
 }  // namespace vartomel

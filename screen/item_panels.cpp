@@ -23,10 +23,11 @@ struct CursorKeeper {
 
 }  // namespace
 
-void DrawInventoryPanel(TextScreen& screen, std::span<const std::int16_t> carried,
-                        const PanelItemLookup& lookup, std::uint16_t position) {
+void DrawInventoryPanel(TextScreen& screen, const EngineTexts& texts,
+                        std::span<const std::int16_t> carried, const PanelItemLookup& lookup,
+                        std::uint16_t position) {
     CursorKeeper keep(screen);
-    DrawInventoryFrame(screen);
+    DrawInventoryFrame(screen, texts);
     if (position < 1) return;
     for (std::size_t k = position; k <= carried.size(); ++k) {
         const std::int16_t item = carried[k - 1];
@@ -44,10 +45,11 @@ void DrawInventoryPanel(TextScreen& screen, std::span<const std::int16_t> carrie
     }
 }
 
-void DrawVisiblePanel(TextScreen& screen, std::span<const std::int16_t> items,
-                      const PanelItemLookup& lookup, std::uint8_t position) {
+void DrawVisiblePanel(TextScreen& screen, const EngineTexts& texts,
+                      std::span<const std::int16_t> items, const PanelItemLookup& lookup,
+                      std::uint8_t position) {
     CursorKeeper keep(screen);
-    DrawVisibleFrame(screen);
+    DrawVisibleFrame(screen, texts);
     if (position < 1) return;
     std::size_t skipped = 0;
     for (std::size_t k = position; k <= items.size(); ++k) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "packing/engine_texts_file.hpp"
 #include "screen/text_screen.hpp"
 
 namespace vartomel {
@@ -23,10 +24,12 @@ struct PanelItem {
 using PanelItemLookup = std::function<PanelItem(std::int16_t item)>;
 
 // Lists the carried slots (500) from slot position on; leaves the cursor where it was.
-void DrawInventoryPanel(TextScreen& screen, std::span<const std::int16_t> carried,
-                        const PanelItemLookup& lookup, std::uint16_t position);
+void DrawInventoryPanel(TextScreen& screen, const EngineTexts& texts,
+                        std::span<const std::int16_t> carried, const PanelItemLookup& lookup,
+                        std::uint16_t position);
 // Lists the location's items (100) from entry position on; leaves the cursor where it was.
-void DrawVisiblePanel(TextScreen& screen, std::span<const std::int16_t> items,
-                      const PanelItemLookup& lookup, std::uint8_t position);
+void DrawVisiblePanel(TextScreen& screen, const EngineTexts& texts,
+                      std::span<const std::int16_t> items, const PanelItemLookup& lookup,
+                      std::uint8_t position);
 
 }  // namespace vartomel

@@ -13,7 +13,6 @@ namespace vartomel {
 
 namespace {
 
-constexpr auto kLogoPrompt = Cp852("Zmáčkni klávesu pro pokračování.");
 // Row 50 holds the prompt; text lines after row 49 are not shown.
 constexpr int kLastLogoRow = 49;
 
@@ -60,7 +59,7 @@ void ShowLogo(Display& display, const std::string& logoPath) {
 
     SetCursorShape(screen, kHiddenCursorShape);
     screen.MoveCursor(1, 50);
-    screen.Write(kLogoPrompt);
+    screen.Write(display.texts[EngineText::kLogoPrompt]);
     ReadKeyWithClock(display);
     screen.Clear();
 }

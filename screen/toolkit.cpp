@@ -44,12 +44,6 @@ void WriteAt(TextScreen& screen, std::string_view text, int column, int row,
     screen.Write(text);
 }
 
-int FrameTitleOffset(int innerWidth, int titleLength) {
-    // Half the free width, halves rounded away from zero.
-    const int free = innerWidth - titleLength;
-    return free >= 0 ? (free + 1) / 2 : -((1 - free) / 2);
-}
-
 void DrawFrame(TextScreen& screen, int column, int row, int innerWidth, int innerHeight,
                std::uint8_t frameForeground, std::uint8_t frameBackground, std::string_view title,
                std::uint8_t titleForeground, std::uint8_t titleBackground) {

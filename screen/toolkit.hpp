@@ -59,7 +59,11 @@ void DrawFrame(TextScreen& screen, int column, int row, int innerWidth, int inne
                std::uint8_t titleForeground, std::uint8_t titleBackground);
 
 // Where DrawFrame puts the blank before the title, counted from the frame's column.
-int FrameTitleOffset(int innerWidth, int titleLength);
+constexpr int FrameTitleOffset(int innerWidth, int titleLength) {
+    // Half the free width, halves rounded away from zero.
+    const int free = innerWidth - titleLength;
+    return free >= 0 ? (free + 1) / 2 : -((1 - free) / 2);
+}
 
 void PutScreenCell(TextScreen& screen, int column, int row, std::uint8_t character);
 void PutScreenCell(TextScreen& screen, int column, int row, std::uint8_t character,

@@ -57,7 +57,7 @@ void StartNewGame(Game& game, NewGameFrom from) {
     ReadRecordAt(itemFile, 0, world.items, "the item table");
     itemFile.Close();
 
-    DrawMainScreen(game.display.screen);
+    DrawMainScreen(game.display.screen, game.display.texts);
     if (!loading) ShowIntro(game);
     DrawExitsPanel(world, game.display.screen);
     game.handlers->drawInventoryPanel(game, game.panels.InventoryScroll);

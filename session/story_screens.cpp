@@ -6,7 +6,6 @@
 #include "screen/main_screen.hpp"
 #include "screen/toolkit.hpp"
 #include "screen/transcript.hpp"
-#include "session/session_texts.hpp"
 #include "view/message_panel.hpp"
 #include "world/record_access.hpp"
 
@@ -36,11 +35,11 @@ void ShowStoryText(Game& game, bool ending, std::string_view prompt) {
 }  // namespace
 
 void ShowIntro(Game& game) {
-    ShowStoryText(game, false, texts::kIntroPrompt);
+    ShowStoryText(game, false, game.display.texts[EngineText::kIntroPrompt]);
 }
 
 void ShowEnding(Game& game) {
-    ShowStoryText(game, true, texts::kEndingPrompt);
+    ShowStoryText(game, true, game.display.texts[EngineText::kEndingPrompt]);
 }
 
 void ShowDeath(Game& game, ItemNumber item) {
@@ -56,7 +55,7 @@ void ShowDeath(Game& game, ItemNumber item) {
         ShowMessageLines(game.messages, game.display);
     }
     SetCursorShape(game.display.screen, kHiddenCursorShape);
-    ShowPrompt(game.display, texts::kDeathPrompt);
+    ShowPrompt(game.display, game.display.texts[EngineText::kDeathPrompt]);
     WaitForAnyKey(game);
     // Through the table, as the dispatcher's NEWGAME: a test sees the restart
     // as a call rather than as a redrawn screen.
@@ -65,7 +64,7 @@ void ShowDeath(Game& game, ItemNumber item) {
 
 void PauseMore(Game& game) {
     if (game.display.transcript != nullptr) game.display.transcript->MoreToCome();
-    ShowPrompt(game.display, texts::kPausePrompt);
+    ShowPrompt(game.display, game.display.texts[EngineText::kPausePrompt]);
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     WaitForAnyKey(game);
 }

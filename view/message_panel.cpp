@@ -94,7 +94,7 @@ void ShowMessageLines(MessagePanel& panel, Display& display) {
     static const std::string kEmptyLine(MessagePanel::kLineWidth, ' ');
     ScrollIn(panel, display, kSeparatorLine);
     ScrollIn(panel, display, kEmptyLine);
-    DrawPromptPanel(display.screen);
+    DrawPromptPanel(display.screen, display.texts);
 }
 
 void ShowSingleLine(MessagePanel& panel, Display& display, std::string_view line) {

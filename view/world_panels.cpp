@@ -24,14 +24,16 @@ PanelItemLookup LookupIn(const ItemTable& items) {
 
 }  // namespace
 
-void DrawInventoryPanel(const World& world, TextScreen& screen, std::uint16_t position) {
+void DrawInventoryPanel(const World& world, TextScreen& screen, const EngineTexts& texts,
+                        std::uint16_t position) {
     const auto carried = Numbers(world.hero.carried);
-    DrawInventoryPanel(screen, carried, LookupIn(world.items), position);
+    DrawInventoryPanel(screen, texts, carried, LookupIn(world.items), position);
 }
 
-void DrawVisiblePanel(const World& world, TextScreen& screen, std::uint8_t position) {
+void DrawVisiblePanel(const World& world, TextScreen& screen, const EngineTexts& texts,
+                      std::uint8_t position) {
     const auto items = Numbers(world.CurrentLocation.items);
-    DrawVisiblePanel(screen, items, LookupIn(world.items), position);
+    DrawVisiblePanel(screen, texts, items, LookupIn(world.items), position);
 }
 
 void DrawExitsPanel(const World& world, TextScreen& screen) {

@@ -41,26 +41,21 @@ EM_ASYNC_JS(int, PageKeepSave, (std::uint32_t* nameAddress), {
 });
 // clang-format on
 
-// Why the page could not store a set, after "Pozici se nepodařilo uložit: ".
-inline constexpr auto kStorageFull = Cp852("úložiště je plné");
-inline constexpr auto kStorageClosed = Cp852("úložiště se zavřelo");
-inline constexpr auto kStorageUnanswered = Cp852("úložiště neodpovídá");
-inline constexpr auto kStorageFailed = Cp852("chyba úložiště");
-
+// Why the page could not store a set, after the text of position_not_saved.
 struct StorageFailure {
     std::string_view name;  // as the page names it
-    std::string_view reason;
+    EngineText reason;
 };
 constexpr StorageFailure kStorageFailures[] = {
-    {"full", kStorageFull},
-    {"closed", kStorageClosed},
-    {"unanswered", kStorageUnanswered},
+    {"full", EngineText::kReasonStorageFull},
+    {"closed", EngineText::kReasonStorageClosed},
+    {"unanswered", EngineText::kReasonStorageUnanswered},
 };
 
-std::string ReasonFor(std::string_view failure) {
+EngineText ReasonFor(std::string_view failure) {
     for (const StorageFailure& known : kStorageFailures)
-        if (known.name == failure) return std::string(known.reason);
-    return std::string(kStorageFailed.view());
+        if (known.name == failure) return known.reason;
+    return EngineText::kReasonStorageFailed;
 }
 
 // Every file of a save set in the folder: the plain files, the packed ones,
@@ -140,12 +135,12 @@ class SaveSetCopy {
 
 void SaveOnPage(Game& game) {
     const SaveSetCopy previous(game.DataDir);
-    SaveAndKeepPosition(game, [&previous](Game&) -> std::optional<std::string> {
+    SaveAndKeepPosition(game, [&previous](Game& saving) -> std::optional<std::string> {
         std::uint32_t nameAddress = 0;
         if (PageKeepSave(&nameAddress) == 0) return std::nullopt;
         // A name the page could not allocate is a failure all the same.
         char* name = reinterpret_cast<char*>(static_cast<std::uintptr_t>(nameAddress));
-        std::string reason = ReasonFor(name == nullptr ? "" : name);
+        std::string reason(saving.display.texts[ReasonFor(name == nullptr ? "" : name)]);
         std::free(name);
         previous.PutBack();
         return reason;

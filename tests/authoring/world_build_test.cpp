@@ -17,7 +17,7 @@ using testing::SourceFolder;
 
 class QuietReport final : public FileSetReport {
   public:
-    void Heading(std::string_view) override {}
+    void Heading(EngineText) override {}
     void FileName(std::string_view) override {}
 };
 

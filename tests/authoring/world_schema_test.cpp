@@ -187,7 +187,7 @@ TEST(WorldSchema, TheFuzzDictionaryHoldsEveryKey) {
     add(kWorldSchema), add(kHeroSchema), add(kLocationSchema), add(kItemSchema);
     add(kCreatureSchema), add(kExitsSchema), add(kVerbSchema), add(kDangerSchema);
     add(kBarrierSchema), add(kExamineRevealSchema), add(kUseRevealSchema), add(kTriggerSchema);
-    add(kDeathTextsSchema), add(kRawFileSchema), add(kRawBytesSchema);
+    add(kDeathTextsSchema), add(kRawFileSchema), add(kRawBytesSchema), add(kEngineTextSchema);
     for (const std::string_view key : keys) {
         const std::string entry = "=\"" + std::string(key) + ": \"";
         EXPECT_NE(dictionary.find(entry), std::string::npos) << key;

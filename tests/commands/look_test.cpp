@@ -11,7 +11,7 @@ namespace {
 
 TEST(LookAround, ShowsTheDescriptionEachTime) {
     testing::GameHarness h;
-    DrawMainScreen(h.Screen());
+    DrawMainScreen(h.Screen(), h.game->display.texts);
     SetText(h.game->world.CurrentLocation.description, kDescriptionSize,
             std::string(80, 'x') + "\rdal");
     LookAround(*h.game);

@@ -379,6 +379,32 @@ TEST_F(CommandsInTerminal, UnknownCommandIsRefusedUntilTheNextKey) {
     EXPECT_EQ(term->Cursor(), (PtyTerminal::Position{3, 43}));
 }
 
+// A world's own texts on the terminal: its titles in their frames, its
+// waiting text over the whole CPU panel's line, its refusal and remark.
+TEST_F(CommandsInTerminal, AWorldsOwnTextsStandInTheirPlaces) {
+    {
+        std::ofstream texts(directory_.Dir() + "texts.txt", std::ios::binary);
+        texts << Utf8ToCp852(
+            "exits_title=Cesty\r\ninventory_title=Neseš\r\nwaiting=Co teď?\r\n"
+            "refusal=Cože?\r\nrefusal_remark=:hm\r\n");
+    }
+    auto term = Start();
+    ASSERT_TRUE(PassIntro(*term)) << term->ScreenText();
+    ASSERT_TRUE(term->WaitForText(19, 2, "Co teď?")) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsFrame(*term, {1, 1, 14, 1, "Cesty", 7}));
+    EXPECT_TRUE(ShowsFrame(*term, {48, 44, 31, 4, "Neseš", 62}));
+    EXPECT_TRUE(ShowsFrame(*term, kFrames[1]));
+    EXPECT_TRUE(ShowsText(*term, 19, 2, "Co teď?" + std::string(42, ' '), kGreyText));
+    term->Type("xyz");
+    term->Press(Key::kEnter);
+    ASSERT_TRUE(term->WaitForText(19, 2, "Cože?")) << term->ScreenText();
+    ASSERT_TRUE(Settle(*term));
+    EXPECT_TRUE(ShowsText(*term, 19, 2, "Cože?" + std::string(44, ' '), kPrompt));
+    EXPECT_TRUE(ShowsText(*term, 52, 1, ":hm", kGreyText));
+    Leave(*term);
+}
+
 TEST_F(CommandsInTerminal, LineEditorTakesTheTerminalsEditingKeys) {
     auto term = StartAtMainScreen();
     term->Type("ab");

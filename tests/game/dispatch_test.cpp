@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
+#include "packing/engine_texts.hpp"
 #include "platform/console.hpp"
 #include "platform/cp852.hpp"
 #include "screen/main_screen.hpp"
@@ -22,7 +22,7 @@ struct DispatchFixture : ::testing::Test {
     DispatchFixture() {
         h.game->handlers = &record.handlers;
         record.resolvedItem = 7;
-        DrawMainScreen(h.Screen());
+        DrawMainScreen(h.Screen(), h.game->display.texts);
     }
 
     // Types a command and runs the main loop turn it starts.
@@ -31,9 +31,11 @@ struct DispatchFixture : ::testing::Test {
         return RunMainLoopTurn(*h.game);
     }
     bool Refused() {
-        return h.Text(19, 2, texts::kRefusal.size()) == texts::kRefusal.view() &&
+        return h.Text(19, 2, TodaysText(EngineText::kRefusal).size()) ==
+                   TodaysText(EngineText::kRefusal) &&
                h.Screen().Cell(19, 2).attribute == 0xF4 &&
-               h.Text(52, 1, texts::kRefusalRemark.size()) == texts::kRefusalRemark.view() &&
+               h.Text(52, 1, TodaysText(EngineText::kRefusalRemark).size()) ==
+                   TodaysText(EngineText::kRefusalRemark) &&
                h.Screen().Cell(52, 1).attribute == 0x78;
     }
 
@@ -71,7 +73,7 @@ TEST_F(DispatchFixture, EveryVerbRunsItsHandlersInTableOrder) {
     };
     for (const Case& c : cases) {
         record.calls.clear();
-        DrawPromptPanel(h.Screen());
+        DrawPromptPanel(h.Screen(), h.game->display.texts);
         EXPECT_TRUE(Command(c.line)) << c.line;
         EXPECT_EQ(record.calls, c.calls) << c.line;
         EXPECT_EQ(Refused(), c.refused) << c.line;
@@ -93,7 +95,7 @@ TEST_F(DispatchFixture, LineIsUpperCasedAndCutIntoTwoWords) {
 
 TEST_F(DispatchFixture, EndAndExitStopTheLoopWithoutARefusal) {
     for (const char* line : {"end", "EXIT", "eNd"}) {
-        DrawPromptPanel(h.Screen());
+        DrawPromptPanel(h.Screen(), h.game->display.texts);
         EXPECT_FALSE(Command(line)) << line;
         EXPECT_FALSE(Refused()) << line;
     }
@@ -151,7 +153,7 @@ TEST_F(DispatchFixture, ARefusedLineRunsAgainInTheEnginesWords) {
     for (const Case& c : cases) {
         record.calls.clear();
         record.locationKnowsVerb = c.locationKnowsVerb;
-        DrawPromptPanel(h.Screen());
+        DrawPromptPanel(h.Screen(), h.game->display.texts);
         EXPECT_TRUE(Command(Utf8ToCp852(c.line))) << c.line;
         EXPECT_EQ(h.game->command.Verb, c.verb) << c.line;
         EXPECT_EQ(h.game->command.ObjectName, c.objectName) << c.line;
@@ -160,7 +162,7 @@ TEST_F(DispatchFixture, ARefusedLineRunsAgainInTheEnginesWords) {
     }
     // A line of neither words stays refused, its words as typed.
     record.locationKnowsVerb = false;
-    DrawPromptPanel(h.Screen());
+    DrawPromptPanel(h.Screen(), h.game->display.texts);
     Command("seznam lana");
     EXPECT_TRUE(Refused());
     EXPECT_EQ(h.game->command.Verb, "SEZNAM");
@@ -237,7 +239,7 @@ TEST_F(DispatchFixture, RepeatRunsAChangedLineLeftWithEnter) {
         EXPECT_EQ(record.calls, c.calls) << c.name;
         EXPECT_EQ(Refused(), c.verb.empty()) << c.name;
         EXPECT_FALSE(h.game->command.RepeatRequested) << c.name;
-        DrawPromptPanel(h.Screen());
+        DrawPromptPanel(h.Screen(), h.game->display.texts);
     }
 }
 
@@ -252,7 +254,8 @@ TEST_F(DispatchFixture, TheRefusalIsAPromptOfTheTranscript) {
     h.game->display.transcript = &transcript;
     Command("xyz");
     Command("o");
-    EXPECT_EQ(transcript.entries, (Calls{"prompt: " + texts::kRefusal.str()}));
+    EXPECT_EQ(transcript.entries,
+              (Calls{"prompt: " + std::string(TodaysText(EngineText::kRefusal))}));
 }
 
 }  // namespace

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "authoring/packed_world.hpp"
-#include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
 #include "game/save_load.hpp"
 #include "game/startup.hpp"
+#include "packing/engine_texts.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
 #include "platform/console.hpp"
@@ -61,8 +61,8 @@ WorldFiles TwoPlaces() {
     return w;
 }
 
-const std::string kNotSaved =
-    texts::kPositionNotSaved.str() + std::string(texts::kReasonDiskFull.view());
+const std::string kNotSaved = std::string(TodaysText(EngineText::kPositionNotSaved)) +
+                              std::string(TodaysText(EngineText::kReasonDiskFull));
 
 // What a position is: the working files the game goes on from.
 struct Position {
@@ -87,7 +87,7 @@ struct SavedGame {
         w.Prepare();
         PackingState packing;
         struct Silent final : FileSetReport {
-            void Heading(std::string_view) override {}
+            void Heading(EngineText) override {}
             void FileName(std::string_view) override {}
         } silent;
         PackWorldFiles(packing, w.dir.Dir(), silent);
@@ -145,7 +145,8 @@ TEST(FailedSave, AFullDiskAtAnyCallOfTheSaveLosesNothingAndTheGameGoesOn) {
             saveCalls = fault_injection::CallCount();
         };
         counting.Press(scan::kF2);
-        ASSERT_EQ(counting.LastPrompt(), "prompt: " + texts::kPositionSaved.str());
+        ASSERT_EQ(counting.LastPrompt(),
+                  "prompt: " + std::string(TodaysText(EngineText::kPositionSaved)));
     }
     ASSERT_GT(saveCalls, 20u);
 
@@ -175,7 +176,7 @@ TEST(FailedSave, AFullDiskAtAnyCallOfTheSaveLosesNothingAndTheGameGoesOn) {
             EXPECT_NE(g.w.dir.Read("save.kpf"), before.at("save.kpf")) << error.what();
             continue;
         }
-        if (g.LastPrompt() == "prompt: " + texts::kPositionSaved.str()) {
+        if (g.LastPrompt() == "prompt: " + std::string(TodaysText(EngineText::kPositionSaved))) {
             ++savedAnyway;  // a call whose failure does no harm
         } else {
             ++notSaved;
@@ -193,7 +194,7 @@ TEST(FailedSave, AFullDiskAtAnyCallOfTheSaveLosesNothingAndTheGameGoesOn) {
         }
         // SAVE again: it succeeds, and a load brings back that position.
         g.Press(scan::kF2);
-        EXPECT_EQ(g.LastPrompt(), "prompt: " + texts::kPositionSaved.str());
+        EXPECT_EQ(g.LastPrompt(), "prompt: " + std::string(TodaysText(EngineText::kPositionSaved)));
         g.Press(scan::kF3);
         EXPECT_EQ(g.Now(), here);
         if (::testing::Test::HasFailure()) break;
@@ -330,8 +331,9 @@ TEST(FailedSave, OnAFullTmpfsASaveFailsTheGameGoesOnAndASaveAfterRoomIsMadeSucce
             g.GoOn();
             std::filesystem::remove(g.w.dir.File("filler"));
             g.Press(scan::kF2);
-            check(g.LastPrompt() == "prompt: " + texts::kPositionSaved.str(),
-                  "the save after room was made failed");
+            check(
+                g.LastPrompt() == "prompt: " + std::string(TodaysText(EngineText::kPositionSaved)),
+                "the save after room was made failed");
             g.Press(scan::kF3);
             check(g.Now() == here, "a load did not bring back the new save");
         }

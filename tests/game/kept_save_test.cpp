@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "game/game_texts.hpp"
 #include "game/save_load.hpp"
 #include "packing/data_file_table.hpp"
+#include "packing/engine_texts.hpp"
 #include "packing/file_sets.hpp"
 #include "session/new_game.hpp"
 #include "tests/support/recording_transcript.hpp"
@@ -27,15 +27,15 @@ TEST(KeptSave, TheCpuPanelSaysSavedOnlyForASetTheFrontEndKept) {
     };
     const std::string reason = Cp852("úložiště se zavřelo").str();
     const Case cases[] = {
-        {"kept", std::nullopt, texts::kPositionSaved.str()},
-        {"not kept", reason, texts::kPositionNotSaved.str() + reason},
+        {"kept", std::nullopt, std::string(TodaysText(EngineText::kPositionSaved))},
+        {"not kept", reason, std::string(TodaysText(EngineText::kPositionNotSaved)) + reason},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::WorldGame w;
         w.Prepare();
         struct : FileSetReport {
-            void Heading(std::string_view) override {}
+            void Heading(EngineText) override {}
             void FileName(std::string_view) override {}
         } silent;
         PackingState packing;

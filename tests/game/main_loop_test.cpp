@@ -17,7 +17,7 @@ struct MainLoopFixture : ::testing::Test {
         game().handlers = &record.handlers;
         game().panels.VisibleScroll = 1;
         game().panels.InventoryScroll = 1;
-        DrawMainScreen(h.Screen());
+        DrawMainScreen(h.Screen(), h.game->display.texts);
     }
     Game& game() { return *h.game; }
     bool Press(std::uint8_t scanCode) {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "authoring/packed_world.hpp"
-#include "game/game_texts.hpp"
 #include "game/startup.hpp"
 #include "packing/data_file_table.hpp"
+#include "packing/engine_texts.hpp"
 #include "packing/save_set_aside.hpp"
 #include "platform/runtime_error.hpp"
 #include "screen/keyboard.hpp"
@@ -113,7 +113,8 @@ TEST(PlantedFiles, ASavedPositionWithAnythingButARegularFileGoesAsideWhole) {
                 EXPECT_TRUE(fs::exists(fs::symlink_status(folder / member))) << member;
             }
             EXPECT_NE(std::find(said.begin(), said.end(),
-                                "prompt: " + texts::kSaveSetAside.str() + folders[0]),
+                                "prompt: " + std::string(TodaysText(EngineText::kSaveSetAside)) +
+                                    folders[0]),
                       said.end());
             EXPECT_TRUE(planted.OutsideUnchanged());
             // The next start finds nothing to set aside.
@@ -124,11 +125,12 @@ TEST(PlantedFiles, ASavedPositionWithAnythingButARegularFileGoesAsideWhole) {
 }
 
 // A folder as a game leaves it after a save: the packed world with its
-// logo, help and closing lines, the packed save set and the lock.
+// logo, help, closing lines and texts, the packed save set and the lock.
 void WriteSavedWorldFolder(testing::WorldGame& w) {
     WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
     WriteHelpText(w.dir.Dir(), "Napoveda.");
     w.dir.Write(std::string(NameOf(DataFile::kClosing)), {'K', 'o', 'n', 'e', 'c'});
+    w.dir.Write(std::string(NameOf(DataFile::kTexts)), {'d', 'e', 'm', 'o', '=', 'X'});
     w.h.console.Key(' ').Key('\r').Type("save\r").Type("end\r");
     ASSERT_EQ(RunGame(*w.h.game), 0);
 }

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game_texts.hpp"
 #include "game/main_loop.hpp"
+#include "packing/engine_texts.hpp"
 #include "packing/file_sets.hpp"
 #include "platform/console.hpp"
-#include "screen/screen_texts.hpp"
 #include "screen/toolkit.hpp"
 #include "session/new_game.hpp"
 #include "tests/support/file_stems.hpp"
@@ -140,7 +139,7 @@ struct SaveLoadTest : ::testing::Test {
     }
 
     struct Silent final : FileSetReport {
-        void Heading(std::string_view) override {}
+        void Heading(EngineText) override {}
         void FileName(std::string_view) override {}
     } silent;
     testing::WorldGame w;
@@ -175,8 +174,9 @@ TEST_F(SaveLoadTest, SavePlayOnLoadBringsBackThePositionAsSaved) {
         } else {
             Press(scan::kF2);
         }
-        EXPECT_TRUE(ShowsPrompt(w, texts::kPositionSaved));
-        EXPECT_EQ(transcript.entries.back(), "prompt: " + texts::kPositionSaved.str());
+        EXPECT_TRUE(ShowsPrompt(w, TodaysText(EngineText::kPositionSaved)));
+        EXPECT_EQ(transcript.entries.back(),
+                  "prompt: " + std::string(TodaysText(EngineText::kPositionSaved)));
         EXPECT_EQ(Now(), saved);  // saving changes nothing of the game
 
         PlayOn(3, 3);
@@ -201,7 +201,8 @@ TEST_F(SaveLoadTest, SavePlayOnLoadBringsBackThePositionAsSaved) {
         EXPECT_EQ(transcript.entries.front(), "message: Pesina.");
         EXPECT_EQ(game().display.clockState.ClockStart.hour, 11);  // the clock starts again
         EXPECT_EQ(game().display.clockState.ClockStart.minute, 7);
-        EXPECT_EQ(w.Text(19, 2, texts::kWaiting.size()), texts::kWaiting.view());
+        EXPECT_EQ(w.Text(19, 2, TodaysText(EngineText::kWaiting).size()),
+                  TodaysText(EngineText::kWaiting));
         EXPECT_TRUE(world().files[DataFile::kWorkingLocations].IsOpen());
         EXPECT_TRUE(world().files[DataFile::kWorkingHero].IsOpen());
         EXPECT_TRUE(world().files[DataFile::kWorkingCreatures].IsOpen());
@@ -237,9 +238,10 @@ TEST_F(SaveLoadTest, LoadWithoutASavedPositionSaysSoAndChangesNothing) {
     const Files files = Directory();
     const int presents = w.h.console.PresentCount();
     Press(scan::kF3);
-    EXPECT_TRUE(ShowsPrompt(w, texts::kNoPositionFound));
-    EXPECT_EQ(transcript.entries,
-              std::vector<std::string>{"prompt: " + texts::kNoPositionFound.str()});
+    EXPECT_TRUE(ShowsPrompt(w, TodaysText(EngineText::kNoPosition)));
+    EXPECT_EQ(
+        transcript.entries,
+        std::vector<std::string>{"prompt: " + std::string(TodaysText(EngineText::kNoPosition))});
     EXPECT_EQ(game().command.Verb, "LOAD");
     EXPECT_EQ(Now(), before);
     EXPECT_EQ(world().items.examineStage[0], kRopeExamineStage - 1);
@@ -248,7 +250,8 @@ TEST_F(SaveLoadTest, LoadWithoutASavedPositionSaysSoAndChangesNothing) {
 
     // The next key erases the message; the game goes on.
     Command("o");
-    EXPECT_EQ(w.Text(19, 2, texts::kWaiting.size()), texts::kWaiting.view());
+    EXPECT_EQ(w.Text(19, 2, TodaysText(EngineText::kWaiting).size()),
+              TodaysText(EngineText::kWaiting));
 }
 
 TEST_F(SaveLoadTest, TheMessageComesOnlyOnceThePackedSaveIsComplete) {
@@ -306,8 +309,8 @@ TEST_F(SaveLoadTest, SavingTwiceLeavesTheSameFilesAsSavingOnce) {
 
 TEST_F(SaveLoadTest, TheKeyThatClosesTheHelpIsActedOnInTheSameTurn) {
     w.dir.Write("help.txt", {'N', 'a', 'p', 'o', 'v', 'e', 'd', 'a', '\r', '\n'});
-    const std::string saved = "prompt: " + texts::kPositionSaved.str();
-    const std::string none = "prompt: " + texts::kNoPositionFound.str();
+    const std::string saved = "prompt: " + std::string(TodaysText(EngineText::kPositionSaved));
+    const std::string none = "prompt: " + std::string(TodaysText(EngineText::kNoPosition));
     struct Case {
         const char* name;
         bool typedHelp;         // HELP typed, or F1

@@ -22,6 +22,7 @@
 #include "game/game_texts.hpp"
 #include "game/save_load.hpp"
 #include "game/startup.hpp"
+#include "packing/engine_texts.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
 #include "screen/keyboard.hpp"
@@ -172,8 +173,9 @@ void ExpectSetAsideAndTheGameGoneOn(const testing::TempDir& dir, const FileBytes
     EXPECT_TRUE(SaveSetIn(dir).empty());
     for (const DataFile saved : kSaveSet)
         EXPECT_FALSE(fs::exists(dir.File(std::string(NameOf(saved)))));
-    EXPECT_TRUE(Said(run.said, "prompt: " + texts::kSaveSetAside.str() + folders[0]));
-    EXPECT_TRUE(Said(run.said, "prompt: " + texts::kNoPositionFound.str()));
+    EXPECT_TRUE(Said(run.said,
+                     "prompt: " + std::string(TodaysText(EngineText::kSaveSetAside)) + folders[0]));
+    EXPECT_TRUE(Said(run.said, "prompt: " + std::string(TodaysText(EngineText::kNoPosition))));
     EXPECT_TRUE(Said(run.said, "message: Pesina."));
     EXPECT_EQ(run.code, 0);
 }
@@ -298,7 +300,7 @@ TEST(SavedRecords, AHeroDamagedWithinItsSizesIsSetAsideAndTheGameGoesOn) {
     ExpectSetAsideAndTheGameGoneOn(dir, set, Play(dir.Dir(), kLoadAndWalk));
     // The next start finds no save and sets nothing more aside.
     const GameRun next = Play(dir.Dir(), "load\r");
-    EXPECT_TRUE(Said(next.said, "prompt: " + texts::kNoPositionFound.str()));
+    EXPECT_TRUE(Said(next.said, "prompt: " + std::string(TodaysText(EngineText::kNoPosition))));
     EXPECT_EQ(Folders(dir).size(), 1u);
 }
 
@@ -328,14 +330,16 @@ TEST(SavedRecords, AnIntactSaveStillLoadsExactly) {
     testing::TempDir dir;
     WritePackedWorld(Forest(), dir.Dir(), "LOGO");
     const GameRun saving = Play(dir.Dir(), "s\rsave\r");
-    EXPECT_TRUE(Said(saving.said, "prompt: " + texts::kPositionSaved.str()));
+    EXPECT_TRUE(
+        Said(saving.said, "prompt: " + std::string(TodaysText(EngineText::kPositionSaved))));
     const FileBytes saved = SaveSetIn(dir);
     ASSERT_FALSE(saved.empty());
 
     const GameRun loading = Play(dir.Dir(), "load\rsave\r");
     EXPECT_TRUE(Folders(dir).empty());
     EXPECT_TRUE(Said(loading.said, "message: Pesina."));  // a fresh game is in the glade
-    EXPECT_TRUE(Said(loading.said, "prompt: " + texts::kPositionSaved.str()));
+    EXPECT_TRUE(
+        Said(loading.said, "prompt: " + std::string(TodaysText(EngineText::kPositionSaved))));
     EXPECT_EQ(SaveSetIn(dir), saved);
 }
 

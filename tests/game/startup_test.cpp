@@ -13,7 +13,7 @@
 #include "authoring/packed_world.hpp"
 #include "commands/look.hpp"
 #include "game/file_set_screen.hpp"
-#include "game/game_texts.hpp"
+#include "packing/engine_texts.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
 #include "platform/console.hpp"
@@ -21,7 +21,6 @@
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/system_calls.hpp"
-#include "screen/screen_texts.hpp"
 #include "tests/support/file_stems.hpp"
 #include "tests/support/presented_text.hpp"
 #include "tests/support/recording_transcript.hpp"
@@ -33,12 +32,12 @@ namespace {
 
 std::vector<std::string> ExpectedClosingLines() {
     return {"",
-            texts::kCreditProgram.str(),
-            texts::kCreditTexts.str(),
-            texts::kDisclaimerStart.str(),
-            texts::kDisclaimerEnd.str(),
-            texts::kVersion.str(),
-            texts::kDemo.str()};
+            std::string(TodaysText(EngineText::kCreditProgram)),
+            std::string(TodaysText(EngineText::kCreditTexts)),
+            std::string(TodaysText(EngineText::kDisclaimer)),
+            std::string(TodaysText(EngineText::kDisclaimerEnd)),
+            std::string(TodaysText(EngineText::kVersion)),
+            std::string(TodaysText(EngineText::kDemo))};
 }
 
 TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
@@ -52,7 +51,8 @@ TEST(RunGame, ShowsTheMainScreenAndEndsWithTheClosingLines) {
         EXPECT_EQ(h.console.ClosingLines(), ExpectedClosingLines());
         EXPECT_EQ(h.console.StepsLeft(), 0u);
         // The closing lines on a cleared screen, white on black, from the top-left corner.
-        EXPECT_EQ(h.Text(1, 5, texts::kDisclaimerEnd.size()), texts::kDisclaimerEnd.view());
+        EXPECT_EQ(h.Text(1, 5, TodaysText(EngineText::kDisclaimerEnd).size()),
+                  TodaysText(EngineText::kDisclaimerEnd));
         EXPECT_EQ(h.Screen().Cell(1, 5).attribute, 0x0F);
         EXPECT_EQ(h.Text(1, 10, 5), "     ");
         EXPECT_FALSE(h.game->DataDir.empty());
@@ -93,6 +93,54 @@ TEST(RunGame, EndsWithTheWorldsOwnClosingLinesWhenItHasThem) {
     }
 }
 
+// A world with texts of its own shows them from the logo's prompt to the
+// closing lines; those it does not set are today's.
+TEST(RunGame, ShowsTheWorldsOwnTextsFromTheLogoToTheClosingLines) {
+    const std::string texts = Utf8ToCp852(
+        "logo_prompt=Stiskni něco.\r\ncpu_title=Hlas\r\nrefusal=Cože?\r\n"
+        "refusal_remark=:hm\r\ncredit_program=Hra\r\ndemo=\r\n");
+    {
+        testing::WorldGame w;
+        WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
+        std::ofstream(PathIn(w.dir.Dir(), DataFile::kTexts), std::ios::binary) << texts;
+        // The script ends at the logo: the last screen shown is the logo's.
+        EXPECT_EQ(RunGame(*w.h.game), 0);
+        EXPECT_EQ(testing::PresentedText(w.h.console, 1, 50, 14), Utf8ToCp852("Stiskni něco. "));
+    }
+    testing::WorldGame w;
+    WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
+    std::ofstream(PathIn(w.dir.Dir(), DataFile::kTexts), std::ios::binary) << texts;
+    w.h.console.Key(' ').Key('\r').Type("xyz\r");
+    EXPECT_EQ(RunGame(*w.h.game), 0);
+    // The refusal, padded over the CPU panel's line, under the world's title and remark.
+    const auto text = [&](int column, int row, std::size_t n) {
+        return testing::PresentedText(w.h.console, column, row, n);
+    };
+    EXPECT_EQ(text(40, 1, 6), " Hlas ");
+    EXPECT_EQ(text(52, 1, 4), ":hm" + std::string(1, '\xCD'));
+    EXPECT_EQ(text(19, 2, 49), Utf8ToCp852("Cože?") + std::string(44, ' '));
+    std::vector<std::string> closing = ExpectedClosingLines();
+    closing[1] = "Hra";
+    closing[6] = "";
+    EXPECT_EQ(w.h.console.ClosingLines(), closing);
+}
+
+// A texts file the game cannot show is refused at the start, before the
+// logo waits for its key and before a file is unpacked, naming its line.
+TEST(RunGame, RefusesAWorldWhoseTextsFileIsDamaged) {
+    testing::WorldGame w;
+    WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
+    std::ofstream(PathIn(w.dir.Dir(), DataFile::kTexts), std::ios::binary)
+        << "refusal=Ne.\r\nexits_title=" << std::string(13, 'e') << "\r\n";
+    w.h.console.Key(' ').Key('\r').Type("end\r");
+    const std::size_t keys = w.h.console.StepsLeft();
+    testing::ExpectRuntimeError(
+        kRangeCheckError, "texts.txt", [&] { RunGame(*w.h.game); },
+        "line 2: the text of exits_title is 1 character longer than its room of 12");
+    EXPECT_EQ(w.h.console.StepsLeft(), keys);
+    EXPECT_FALSE(FileExists(PathIn(w.dir.Dir(), DataFile::kBaseLocations)));
+}
+
 TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
     testing::WorldGame w;
     WritePackedWorld(w.files, w.dir.Dir(), "LOGO");
@@ -104,7 +152,8 @@ TEST(RunGame, MainScreenIsWhatThePlayerSawWaitingForTheFirstKey) {
     auto text = [&](int column, int row, std::size_t n) {
         return testing::PresentedText(h.console, column, row, n);
     };
-    EXPECT_EQ(text(36, 1, texts::kCpuTitle.size()), texts::kCpuTitle.view());
+    EXPECT_EQ(text(36, 1, TodaysText(EngineText::kCpuTitle).size()),
+              TodaysText(EngineText::kCpuTitle));
     EXPECT_EQ(text(71, 2, 8), "00:00:00");
     EXPECT_EQ(text(1, 43, 5), ">>end");
 }
@@ -476,9 +525,10 @@ TEST(SetAsideSaveSet, ASetThatCannotBeLoadedIsMovedAsideWholeAndTheGameStartsFre
         EXPECT_TRUE(SaveSetIn(dir).empty());
         // The player was told, the game started fresh, with the intro, and
         // LOAD finds no position.
-        EXPECT_TRUE(Said(said, "prompt: " + texts::kSaveSetAside.str() + folders[0]));
+        EXPECT_TRUE(Said(
+            said, "prompt: " + std::string(TodaysText(EngineText::kSaveSetAside)) + folders[0]));
         EXPECT_TRUE(Said(said, "message: Vitej."));
-        EXPECT_TRUE(Said(said, "prompt: " + texts::kNoPositionFound.str()));
+        EXPECT_TRUE(Said(said, "prompt: " + std::string(TodaysText(EngineText::kNoPosition))));
         // A later run finds no save and sets nothing more aside.
         Play(dir.Dir(), "");
         EXPECT_EQ(SetAsideFolders(dir).size(), 1u);
@@ -499,7 +549,7 @@ TEST(SetAsideSaveSet, ASaveOfThisWorldLoadsWithOrWithoutItsFingerprint) {
         if (!fingerprint) std::filesystem::remove(dir.File("datasave.wld"));
         const auto said = Play(dir.Dir(), "load\r");
         EXPECT_TRUE(SetAsideFolders(dir).empty());
-        EXPECT_FALSE(Said(said, "prompt: " + texts::kNoPositionFound.str()));
+        EXPECT_FALSE(Said(said, "prompt: " + std::string(TodaysText(EngineText::kNoPosition))));
         EXPECT_TRUE(Said(said, "message: Jsi jinde."));  // where the fresh game is not
         // The exit packs it again, now with the fingerprint.
         EXPECT_TRUE(std::filesystem::exists(dir.File("datasave.wld")));

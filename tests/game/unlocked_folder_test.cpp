@@ -14,6 +14,7 @@
 #include "authoring/packed_world.hpp"
 #include "game/game_texts.hpp"
 #include "game/startup.hpp"
+#include "packing/engine_texts.hpp"
 #include "platform/file_lock.hpp"
 #include "platform/system_calls.hpp"
 #include "screen/keyboard.hpp"
@@ -70,9 +71,9 @@ TEST(UnlockedFolder, TheGamePlaysAndSaysThatASecondGameIsNotKeptOut) {
         const Played run = Play(dir, error, "", /*save=*/true);
         ASSERT_EQ(std::count(run.said.begin(), run.said.end(), kWarning), 1) << run.err;
         // Told as the game starts, before the first command.
-        EXPECT_LT(
-            std::find(run.said.begin(), run.said.end(), kWarning),
-            std::find(run.said.begin(), run.said.end(), "prompt: " + texts::kPositionSaved.str()));
+        EXPECT_LT(std::find(run.said.begin(), run.said.end(), kWarning),
+                  std::find(run.said.begin(), run.said.end(),
+                            "prompt: " + std::string(TodaysText(EngineText::kPositionSaved))));
         EXPECT_NE(run.err.find("cannot lock vartomel.lock, so this game did not keep a second "
                                "one out of the folder"),
                   std::string::npos)
@@ -84,7 +85,7 @@ TEST(UnlockedFolder, TheGamePlaysAndSaysThatASecondGameIsNotKeptOut) {
         EXPECT_EQ(std::count(locked.said.begin(), locked.said.end(), kWarning), 0);
         EXPECT_EQ(locked.err, "");
         EXPECT_EQ(std::count(locked.said.begin(), locked.said.end(),
-                             "prompt: " + texts::kNoPositionFound.str()),
+                             "prompt: " + std::string(TodaysText(EngineText::kNoPosition))),
                   0);
     }
 }
@@ -98,7 +99,9 @@ TEST(UnlockedFolder, ASavedPositionSetAsideIsToldAfterTheWarning) {
     const auto warning = std::find(run.said.begin(), run.said.end(), kWarning);
     ASSERT_NE(warning, run.said.end());
     ASSERT_NE(warning + 1, run.said.end());
-    EXPECT_TRUE(warning[1].starts_with("prompt: " + texts::kSaveSetAside.str())) << warning[1];
+    EXPECT_TRUE(
+        warning[1].starts_with("prompt: " + std::string(TodaysText(EngineText::kSaveSetAside))))
+        << warning[1];
 }
 
 #endif

@@ -304,6 +304,36 @@ TEST_F(LineMode, AWorldsOwnClosingLinesEndItsGame) {
     EXPECT_EQ(LinesOf(result.output).back(), "Svět napsal autor.");
 }
 
+// A world's own texts in the line mode: the panels' titles in the line
+// before each prompt, its refusal and its prompts.
+TEST_F(LineMode, AWorldsOwnTextsAreItsLines) {
+    std::ofstream(scratch_.File("world.yaml"), std::ios::binary)
+        << "intro: Start.\n"
+           "ending: Konec.\n"
+           "texts:\n"
+           "  exits_title: Cesty\n"
+           "  visible_title: Kolem\n"
+           "  inventory_title: Neseš\n"
+           "  intro_prompt: Dál.\n"
+           "  refusal: Cože?\n"
+           "  position_saved: Uloženo.\n"
+           "locations:\n"
+           "  here: {description: Tady., exits: {north: out}}\n";
+    TempDir built;
+    const ProgramResult build =
+        RunProgram({.program = VARTOMEL_WORLD_BINARY,
+                    .arguments = {"build", scratch_.Path().string(), "-o", built.Path().string()}});
+    ASSERT_EQ(build.exitCode, 0) << build.errors;
+    const ProgramResult result = RunProgram({.program = VARTOMEL_BINARY,
+                                             .arguments = {"--plain", built.Path().string()},
+                                             .input = "zpivej\nsave\nend\n"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    for (const char* line : {"\n[CPU] Dál.\n", "\nCesty: S | Kolem: - | Neseš: -\n",
+                             "\n> zpivej\n[CPU] Cože?\n", "\n[CPU] Uloženo.\n"})
+        EXPECT_NE(result.output.find(line), std::string::npos) << line << " in\n" << result.output;
+    EXPECT_EQ(result.output.find(kSightLineStart), std::string::npos) << result.output;
+}
+
 // HELP prints the help text as lines, as the help frame shows it; an empty
 // line (Enter) leaves it.
 TEST_F(LineMode, HelpPrintsTheHelpText) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "packing/packing_texts.hpp"
+#include "packing/engine_texts.hpp"
 #include "packing/save_set_aside.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
@@ -22,8 +22,8 @@ using Files = std::map<std::string, Bytes>;
 
 class RecordingReport : public FileSetReport {
   public:
-    void Heading(std::string_view text) override {
-        lines.push_back("heading " + Cp852ToUtf8(text));
+    void Heading(EngineText heading) override {
+        lines.push_back("heading " + Cp852ToUtf8(TodaysText(heading)));
     }
     void FileName(std::string_view name) override { lines.push_back(std::string(name)); }
 
@@ -141,7 +141,7 @@ TEST_F(FileSetTest, EachNameIsShownBeforeItsFileIsUnpacked) {
       public:
         OrderReport(const testing::TempDir& dir, std::vector<std::string>& out)
             : dir_(dir), out_(out) {}
-        void Heading(std::string_view) override {}
+        void Heading(EngineText) override {}
         void FileName(std::string_view name) override {
             for (const std::string_view world : testing::kWorldFileStems) {
                 const std::string file = std::string(world) + ".dta";

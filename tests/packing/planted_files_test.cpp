@@ -22,7 +22,7 @@ namespace {
 
 class NoReport : public FileSetReport {
   public:
-    void Heading(std::string_view) override {}
+    void Heading(EngineText) override {}
     void FileName(std::string_view) override {}
 };
 

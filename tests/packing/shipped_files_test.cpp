@@ -41,6 +41,7 @@ TEST(ShippedFiles, AreWhatAFolderHoldsBetweenGames) {
     WriteHelpText(dir.Dir(), "Pomoc.");
     std::filesystem::copy_file(dir.File("help.txt"),
                                dir.File(std::string(NameOf(DataFile::kClosing))));
+    dir.Write(std::string(NameOf(DataFile::kTexts)), {'d', 'e', 'm', 'o', '=', 'X'});
     EXPECT_EQ(Listing(dir), NamesOf({Shipment::kWorld}));
 
     {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "packing/engine_texts.hpp"
 #include "platform/console.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/scripted_console.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/main_screen.hpp"
-#include "screen/screen_texts.hpp"
 #include "screen/toolkit.hpp"
 #include "tests/support/presented_text.hpp"
 #include "tests/support/runtime_errors.hpp"
@@ -24,7 +24,7 @@ constexpr std::uint8_t kFrameColours = 0x70;  // black on light grey
 struct HelpFixture : ::testing::Test {
     HelpFixture() {
         // A game screen in play: the panels, a message, a command half typed.
-        DrawMainScreen(display.screen);
+        DrawMainScreen(display.screen, display.texts);
         WriteAt(display.screen, "Stojis na mytine.", 1, 41, colour::kWhite, colour::kBlack);
         WriteAt(display.screen, "seb la", 3, 43, colour::kMagenta, colour::kLightGrey);
         display.clockState.ClockEnabled = true;
@@ -137,7 +137,7 @@ TEST_F(HelpFixture, ColoursOfTheFrameTitleAndText) {
 TEST_F(HelpFixture, PutsTheScreenBackExactlyWithAnEmptyPromptPanel) {
     ShowPrompt(display, "Sorry, ale tohle nechapu.");
     TextScreen expected = display.screen;
-    DrawPromptPanel(expected);
+    DrawPromptPanel(expected, EngineTexts{});
     WriteHelp(Lines(60) + std::string(500, 'y'));
     // The clock runs on while the help waits; the restore puts back the cells
     // as they were, and the next key wait brings the clock up to date.
@@ -145,7 +145,8 @@ TEST_F(HelpFixture, PutsTheScreenBackExactlyWithAnEmptyPromptPanel) {
     Show();
     EXPECT_EQ(testing::PresentedText(console, 71, 2, 8), "00:00:02");
     EXPECT_EQ(display.screen.Cells(), expected.Cells());
-    EXPECT_EQ(display.screen.Text(19, 2, texts::kWaiting.size()), texts::kWaiting.view());
+    EXPECT_EQ(display.screen.Text(19, 2, TodaysText(EngineText::kWaiting).size()),
+              TodaysText(EngineText::kWaiting));
     EXPECT_EQ(display.screen.Text(1, 43, 8), ">>      ");
     EXPECT_EQ(display.screen.CursorColumn(), 3);
     EXPECT_EQ(display.screen.CursorRow(), 43);

@@ -12,7 +12,7 @@ namespace {
 
 struct PanelFixture : ::testing::Test {
     PanelFixture() {
-        DrawMainScreen(screen);
+        DrawMainScreen(screen, EngineTexts{});
         screen.MoveCursor(3, 43);
     }
     // Item n is called "Item n", except where names says otherwise.
@@ -50,21 +50,21 @@ struct PanelFixture : ::testing::Test {
 };
 
 TEST_F(PanelFixture, InventoryListsFourNumberedRows) {
-    DrawInventoryPanel(screen, Carried(4), Lookup(), 1);
+    DrawInventoryPanel(screen, EngineTexts{}, Carried(4), Lookup(), 1);
     EXPECT_EQ(At(50, 45, 9), "1. Item 1");
     EXPECT_EQ(screen.Cell(50, 45).attribute, 0x74);
     EXPECT_EQ(screen.Cell(53, 45).attribute, 0x70);
     EXPECT_EQ(At(50, 48, 9), "4. Item 4");
     EXPECT_FALSE(InventoryMarker());
 
-    DrawInventoryPanel(screen, Carried(5), Lookup(), 1);
+    DrawInventoryPanel(screen, EngineTexts{}, Carried(5), Lookup(), 1);
     EXPECT_TRUE(InventoryMarker());
     EXPECT_EQ(screen.CursorColumn(), 3);
     EXPECT_EQ(screen.CursorRow(), 43);
 }
 
 TEST_F(PanelFixture, InventoryFromALaterPosition) {
-    DrawInventoryPanel(screen, Carried(6), Lookup(), 2);
+    DrawInventoryPanel(screen, EngineTexts{}, Carried(6), Lookup(), 2);
     EXPECT_EQ(At(50, 45, 9), "2. Item 2");
     EXPECT_EQ(At(50, 48, 9), "5. Item 5");
     EXPECT_TRUE(InventoryMarker());
@@ -73,33 +73,33 @@ TEST_F(PanelFixture, InventoryFromALaterPosition) {
     auto slots = Carried(120);
     names[10] = "Lano";
     names[100] = "Lampa";
-    DrawInventoryPanel(screen, slots, Lookup(), 10);
+    DrawInventoryPanel(screen, EngineTexts{}, slots, Lookup(), 10);
     EXPECT_EQ(At(50, 45, 7), "10.Lano");
-    DrawInventoryPanel(screen, slots, Lookup(), 100);
+    DrawInventoryPanel(screen, EngineTexts{}, slots, Lookup(), 100);
     EXPECT_EQ(At(50, 45, 8), "100Lampa");
 }
 
 TEST_F(PanelFixture, EmptyListsAndPositionsPastTheEndShowTheFrameOnly) {
-    DrawInventoryPanel(screen, Carried(0), Lookup(), 1);
-    DrawVisiblePanel(screen, Here(0), Lookup(), 1);
+    DrawInventoryPanel(screen, EngineTexts{}, Carried(0), Lookup(), 1);
+    DrawVisiblePanel(screen, EngineTexts{}, Here(0), Lookup(), 1);
     EXPECT_EQ(At(49, 45, 31), std::string(31, ' '));
     EXPECT_EQ(At(2, 45, 45), std::string(45, ' '));
-    DrawVisiblePanel(screen, Here(5), Lookup(), 40);
+    DrawVisiblePanel(screen, EngineTexts{}, Here(5), Lookup(), 40);
     EXPECT_EQ(At(2, 45, 45), std::string(45, ' '));
-    DrawInventoryPanel(screen, Carried(5), Lookup(), 501);
+    DrawInventoryPanel(screen, EngineTexts{}, Carried(5), Lookup(), 501);
     EXPECT_EQ(At(49, 45, 31), std::string(31, ' '));
 }
 
 TEST_F(PanelFixture, NamesAreCutTo20Characters) {
     names[1] = "Velmi dlouhy nazev predmetu";
-    DrawInventoryPanel(screen, Carried(1), Lookup(), 1);
-    DrawVisiblePanel(screen, Here(1), Lookup(), 1);
+    DrawInventoryPanel(screen, EngineTexts{}, Carried(1), Lookup(), 1);
+    DrawVisiblePanel(screen, EngineTexts{}, Here(1), Lookup(), 1);
     EXPECT_EQ(At(53, 45, 21), "Velmi dlouhy nazev p ");
     EXPECT_EQ(At(3, 45, 21), "Velmi dlouhy nazev p ");
 }
 
 TEST_F(PanelFixture, VisibleThingsFillTwoColumnsOfFour) {
-    DrawVisiblePanel(screen, Here(9), Lookup(), 1);
+    DrawVisiblePanel(screen, EngineTexts{}, Here(9), Lookup(), 1);
     EXPECT_EQ(At(3, 45, 6), "Item 1");
     EXPECT_EQ(At(3, 48, 6), "Item 4");
     EXPECT_EQ(At(23, 45, 6), "Item 5");
@@ -108,15 +108,16 @@ TEST_F(PanelFixture, VisibleThingsFillTwoColumnsOfFour) {
     EXPECT_EQ(screen.CursorColumn(), 3);
     EXPECT_EQ(screen.CursorRow(), 43);
 
-    DrawVisiblePanel(screen, Here(8), Lookup(), 1);  // eight: the marker all the same
+    DrawVisiblePanel(screen, EngineTexts{}, Here(8), Lookup(),
+                     1);  // eight: the marker all the same
     EXPECT_TRUE(VisibleMarker());
-    DrawVisiblePanel(screen, Here(7), Lookup(), 1);
+    DrawVisiblePanel(screen, EngineTexts{}, Here(7), Lookup(), 1);
     EXPECT_FALSE(VisibleMarker());
 }
 
 TEST_F(PanelFixture, UnlistedEntriesTakeNoCell) {
     unlisted[2] = 1;
-    DrawVisiblePanel(screen, Here(10), Lookup(), 1);
+    DrawVisiblePanel(screen, EngineTexts{}, Here(10), Lookup(), 1);
     EXPECT_EQ(At(3, 45, 6), "Item 1");
     EXPECT_EQ(At(3, 46, 6), "Item 3");
     EXPECT_EQ(At(3, 48, 6), "Item 5");
@@ -126,7 +127,7 @@ TEST_F(PanelFixture, UnlistedEntriesTakeNoCell) {
 
     // Any other value than 0 and 1 leaves its cell empty.
     unlisted[2] = 2;
-    DrawVisiblePanel(screen, Here(3), Lookup(), 1);
+    DrawVisiblePanel(screen, EngineTexts{}, Here(3), Lookup(), 1);
     EXPECT_EQ(At(3, 46, 6), "      ");
     EXPECT_EQ(At(3, 47, 6), "Item 3");
 }

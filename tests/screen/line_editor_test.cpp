@@ -36,7 +36,7 @@ struct EditorFixture : ::testing::Test {
     }
     std::string Run(std::uint8_t last = kEnter) {
         console.Key(last);
-        DrawPromptPanel(display.screen);
+        DrawPromptPanel(display.screen, display.texts);
         return EditLine(display, initial_, 5, 7);
     }
     std::string initial_;
@@ -82,7 +82,7 @@ TEST_F(EditorFixture, EditingKeys) {
                 sc.Key(k.character);
         }
         // Read the cursor column at the Enter: a separate run without it.
-        DrawPromptPanel(d.screen);
+        DrawPromptPanel(d.screen, d.texts);
         sc.Key(kEnter);
         const std::string line = EditLine(d, c.initial, 5, 7);
         EXPECT_EQ(line, c.line) << c.name;

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game_texts.hpp"
+#include "packing/engine_texts.hpp"
 #include "platform/file_system.hpp"
 #include "platform/runtime_error.hpp"
-#include "screen/screen_texts.hpp"
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/world_game.hpp"
 #include "world/locations.hpp"
@@ -68,7 +67,8 @@ TEST(StartNewGame, FreshGameCopiesTheBaseFilesShowsTheIntroAndLooksAround) {
     EXPECT_EQ(w.h.Screen().Cell(7, 2).attribute, 0x77);
     EXPECT_EQ(w.Text(3, 45, 5), "Lampa");
     EXPECT_EQ(w.Text(50, 45, 7), "1. Lano");
-    EXPECT_EQ(w.Text(19, 2, texts::kWaiting.size()), texts::kWaiting.view());
+    EXPECT_EQ(w.Text(19, 2, TodaysText(EngineText::kWaiting).size()),
+              TodaysText(EngineText::kWaiting));
     // The game clock starts at zero; the system clock keeps its seconds.
     EXPECT_EQ(w.h.clock.Now(), (TimeOfDay{14, 7, 0, 0}));
     EXPECT_EQ(w.h.time.Now(), (TimeOfDay{14, 7, 33, 20}));

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "packing/engine_texts.hpp"
 #include "platform/runtime_error.hpp"
 #include "session/new_game.hpp"
-#include "session/session_texts.hpp"
 #include "tests/support/recording_handlers.hpp"
 #include "tests/support/recording_transcript.hpp"
 #include "tests/support/world_game.hpp"
@@ -47,7 +47,7 @@ TEST(StoryScreens, IntroIsWrappedAndWaitsForAKey) {
     EXPECT_EQ(Row(w, 39), kLong.substr(80));
     EXPECT_EQ(Row(w, 40), "konec uvodu");
     EXPECT_EQ(Row(w, 41), std::string(80, '-'));  // no empty line from the final CR LF
-    EXPECT_TRUE(Prompted(w, texts::kIntroPrompt));
+    EXPECT_TRUE(Prompted(w, TodaysText(EngineText::kIntroPrompt)));
     EXPECT_FALSE(game.world.files[DataFile::kStoryTexts].IsOpen());
     EXPECT_EQ(game.display.keys.ExtendedKeyCode, 0x50);  // left for the main loop
 }
@@ -58,7 +58,7 @@ TEST(StoryScreens, EndingShowsTheSecondText) {
     w.h.console.Key('x');
     ShowEnding(game);
     EXPECT_EQ(Row(w, 40), "Sbohem.");
-    EXPECT_TRUE(Prompted(w, texts::kEndingPrompt));
+    EXPECT_TRUE(Prompted(w, TodaysText(EngineText::kEndingPrompt)));
 }
 
 TEST(StoryScreens, DeathTextIsPlainAndChosenByTheCommand) {
@@ -86,7 +86,7 @@ TEST(StoryScreens, DeathTextIsPlainAndChosenByTheCommand) {
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             EXPECT_EQ(Row(w, first + static_cast<int>(i)), c.rows[i]);
         EXPECT_EQ(Row(w, 41), std::string(80, '-'));
-        EXPECT_TRUE(Prompted(w, texts::kDeathPrompt));
+        EXPECT_TRUE(Prompted(w, TodaysText(EngineText::kDeathPrompt)));
         EXPECT_EQ(
             record.calls,
             (std::vector<std::string>{"StartNewGame" + testing::RecordingHandlers::Flags(game)}));
@@ -100,7 +100,7 @@ TEST(StoryScreens, ADeathAsksForThreeKeysBeforeTheNextCommand) {
     game.command.TakeFlag = true;
     w.h.console.Key('1').Key('2').Key('3');
     PauseMore(game);
-    EXPECT_TRUE(Prompted(w, texts::kPausePrompt));
+    EXPECT_TRUE(Prompted(w, TodaysText(EngineText::kPausePrompt)));
     ShowDeath(game, 3);  // the death prompt, then the intro of the new game
     EXPECT_EQ(w.h.console.StepsLeft(), 0u);
     EXPECT_EQ(Row(w, 40), "Jsi v lese.");
@@ -114,7 +114,8 @@ TEST(StoryScreens, ThePauseTellsTheTranscriptBeforeItsPrompt) {
     w.h.console.Key('1');
     PauseMore(game);
     EXPECT_EQ(transcript.entries,
-              (std::vector<std::string>{"more to come", "prompt: " + texts::kPausePrompt.str()}));
+              (std::vector<std::string>{
+                  "more to come", "prompt: " + std::string(TodaysText(EngineText::kPausePrompt))}));
 }
 
 TEST(StoryScreens, AnItemWithoutADeathRecordEndsTheRun) {

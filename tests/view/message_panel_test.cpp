@@ -107,7 +107,7 @@ struct MessagePanelFixture : ::testing::Test {
 };
 
 TEST_F(MessagePanelFixture, MessagesScrollInWithTheirSeparatorAndBlankLine) {
-    DrawMainScreen(display.screen);
+    DrawMainScreen(display.screen, display.texts);
     WriteAt(display.screen, "leftover", 19, 2, 132, 7);
     const int presents = console.PresentCount();
     Show(std::string("jedna\rdva\0", 10));
@@ -138,7 +138,7 @@ TEST_F(MessagePanelFixture, OldLinesScrollOutForGoodAndComeBackAfterARedraw) {
     EXPECT_EQ(Row(4), Padded("radek 4"));
     EXPECT_EQ(Row(40), Padded("radek 40"));
 
-    DrawMainScreen(display.screen);  // blanks the panel on screen, not its content
+    DrawMainScreen(display.screen, display.texts);  // blanks the panel on screen, not its content
     EXPECT_EQ(Row(4), std::string(80, ' '));
     Show(std::string("x\0", 2));
     EXPECT_EQ(Row(4), Padded("radek 7"));

@@ -10,7 +10,7 @@ namespace {
 
 TEST(DrawExitsPanel, RedLettersForExitsGreyOnGreyForNone) {
     testing::GameHarness h;
-    DrawMainScreen(h.Screen());
+    DrawMainScreen(h.Screen(), h.game->display.texts);
     LocationRecord& here = h.game->world.CurrentLocation;
     here.exits[0] = 2;
     here.exits[2] = -1;  // the way out of the world shows like any exit
