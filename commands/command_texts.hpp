@@ -16,4 +16,8 @@ inline constexpr auto kNothingHerePrompt = Cp852("Nic takového tu není. Zmáč
 inline constexpr auto kNothingCarried = Cp852("Nic takového nemáš u sebe.");
 inline constexpr auto kNothingCarriedPrompt = Cp852("Nic takového nemáš u sebe. Zmáčkni klávesu.");
 
+// ZPĚT, in the CPU panel: the command taken back follows the first.
+inline constexpr auto kTakenBack = Cp852("Vráceno: ");
+inline constexpr auto kNothingToTakeBack = Cp852("Není co vrátit.");
+
 }  // namespace vartomel::texts

@@ -69,7 +69,7 @@ void DieOfDanger(Game& game) {
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, texts::kDeathPrompt);
     ReadKeyWithClock(game.display);
-    game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
+    StartAgainAfterDeath(game);
 }
 
 }  // namespace

@@ -57,9 +57,14 @@ void ShowDeath(Game& game, ItemNumber item) {
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, texts::kDeathPrompt);
     WaitForAnyKey(game);
+    StartAgainAfterDeath(game);
+}
+
+void StartAgainAfterDeath(Game& game) {
     // Through the table, as the dispatcher's NEWGAME: a test sees the restart
     // as a call rather than as a redrawn screen.
     game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
+    if (game.world.history.Noting()) ShowPrompt(game.display, texts::kTakeBackAfterDeath);
 }
 
 void PauseMore(Game& game) {
