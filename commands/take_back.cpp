@@ -10,10 +10,21 @@
 
 namespace vartomel {
 
+namespace {
+
+// The text over the whole width of the CPU panel's line, so that nothing of
+// the waiting text stays behind a short one.
+void ShowWholePrompt(Game& game, std::string text) {
+    text.resize(layout::kPromptWidth, ' ');
+    ShowPrompt(game.display, text);
+}
+
+}  // namespace
+
 void TakeBack(Game& game) {
     const std::optional<std::string> line = game.world.history.TakeBackLast(game.world);
     if (!line) {
-        ShowPrompt(game.display, texts::kNothingToTakeBack);
+        ShowWholePrompt(game, texts::kNothingToTakeBack.str());
         return;
     }
     // The lists may be shorter now than where their panels were scrolled to.
@@ -22,8 +33,7 @@ void TakeBack(Game& game) {
     DrawExitsPanel(game.world, game.display.screen);
     RedrawItemPanels(game);
     LookAround(game);
-    const std::string text = std::string(texts::kTakenBack.view()) + *line;
-    ShowPrompt(game.display, std::string_view(text).substr(0, layout::kPromptWidth));
+    ShowWholePrompt(game, texts::kTakenBack.str() + *line);
 }
 
 }  // namespace vartomel
