@@ -1,6 +1,7 @@
 #include "world/changed_bytes.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vartomel {
 
@@ -8,6 +9,8 @@ namespace {
 
 // Equal bytes fewer than a run costs to note are taken into the run before them.
 constexpr std::size_t kShortestGap = sizeof(std::uint32_t) * 2;
+// Equal bytes are looked for in blocks of this many.
+constexpr std::size_t kBlock = 64;
 
 }  // namespace
 
@@ -17,6 +20,9 @@ ChangedBytes ChangedBytes::Between(std::span<const std::uint8_t> before,
     const std::size_t size = std::min(before.size(), after.size());
     std::size_t at = 0;
     while (at < size) {
+        // Equal bytes are passed over a block at a time.
+        while (at + kBlock <= size && std::memcmp(&before[at], &after[at], kBlock) == 0)
+            at += kBlock;
         if (before[at] == after[at]) {
             ++at;
             continue;
