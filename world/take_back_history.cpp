@@ -109,17 +109,19 @@ void TakeBackHistory::BeforeFileReplaced(DataFiles& files, DataFile working, Dat
     old.Open(size);
     copied.Open(size);
     const std::uint64_t records = std::min(old.SizeInRecords(), copied.SizeInRecords());
-    const std::uint64_t perPiece = std::max<std::uint64_t>(1, kComparedBytes / size);
+    const std::size_t perPiece = std::max<std::size_t>(1, kComparedBytes / size);
     std::vector<std::uint8_t> oldBytes, copiedBytes;
     for (std::uint64_t first = 0; first < records; first += perPiece) {
-        const std::uint64_t count = std::min(perPiece, records - first);
+        // At most perPiece, which a size_t holds.
+        const auto count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(perPiece, records - first));
         oldBytes.resize(count * size);
         copiedBytes.resize(count * size);
         old.SeekRecord(first);
         old.ReadBlock(oldBytes);
         copied.SeekRecord(first);
         copied.ReadBlock(copiedBytes);
-        for (std::uint64_t k = 0; k < count; ++k) {
+        for (std::size_t k = 0; k < count; ++k) {
             const std::span<const std::uint8_t> was = std::span(oldBytes).subspan(k * size, size);
             const std::span<const std::uint8_t> will =
                 std::span(copiedBytes).subspan(k * size, size);
