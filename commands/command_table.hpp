@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/cp852.hpp"
+
 namespace vartomel {
 
 enum class CommandKind {
@@ -20,6 +22,7 @@ enum class CommandKind {
     kUse,
     kDrop,
     kLocationVerb,  // the location's own verbs: every verb of three or more characters
+    kTakeBack,      // the last command that changed the world, taken back
     kSave,
     kLoad,
     kNewGame,
@@ -39,7 +42,7 @@ enum class TriggerSource {
 };
 
 struct CommandWords {
-    std::array<std::string_view, 2> verbs;  // upper case; none: a location verb
+    std::array<std::string_view, 3> verbs;  // upper case; none: a location verb
     CommandKind kind;
     int direction;  // 1..4 (north, south, east, west) for a move
     TriggerSource triggers;
@@ -59,6 +62,11 @@ struct CommandWords {
     }
 };
 
+// ZPĚT as the dispatcher gets it: upper-cased in its ASCII letters alone,
+// so with Ě as typed, in either case (code page 852).
+inline constexpr auto kTakeBackWord = Cp852("ZPĚT");
+inline constexpr auto kTakeBackWordSmallE = Cp852("ZPěT");
+
 inline constexpr CommandWords kCommandTable[] = {
     {{"S"}, CommandKind::kMove, 1, TriggerSource::kArrivalUseTriggers},
     {{"J"}, CommandKind::kMove, 2, TriggerSource::kArrivalUseTriggers},
@@ -70,6 +78,8 @@ inline constexpr CommandWords kCommandTable[] = {
     {{"POU"}, CommandKind::kUse, 0, TriggerSource::kUseTriggers},
     {{"POL", "ZAH"}, CommandKind::kDrop, 0, TriggerSource::kNone},
     {{}, CommandKind::kLocationVerb, 0, TriggerSource::kLocationVerbItems},
+    // After the location's verbs: a location's own ZPĚT comes first.
+    {{kTakeBackWord, kTakeBackWordSmallE, "ZPET"}, CommandKind::kTakeBack, 0, TriggerSource::kNone},
     {{"SAVE"}, CommandKind::kSave, 0, TriggerSource::kNone},
     {{"LOAD"}, CommandKind::kLoad, 0, TriggerSource::kNone},
     {{"NEWGAME"}, CommandKind::kNewGame, 0, TriggerSource::kNone},

@@ -66,7 +66,7 @@ void DieOfDanger(Game& game) {
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, game.display.texts[EngineText::kDeathPrompt]);
     ReadKeyWithClock(game.display);
-    game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
+    StartAgainAfterDeath(game);
 }
 
 }  // namespace

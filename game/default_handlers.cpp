@@ -7,6 +7,7 @@
 #include "commands/movement.hpp"
 #include "commands/object_names.hpp"
 #include "commands/take.hpp"
+#include "commands/take_back.hpp"
 #include "commands/use.hpp"
 #include "game/save_load.hpp"
 #include "screen/help.hpp"
@@ -27,6 +28,7 @@ const GameHandlers& DefaultGameHandlers() {
         .useItem = UseItem,
         .dropItem = DropItem,
         .tryLocationVerb = TryLocationVerb,
+        .takeBack = TakeBack,
         .flushLocationAndHero = [](Game& game) { FlushLocationAndHero(game.world); },
         .savePosition = SavePosition,
         .loadPosition = LoadPosition,

@@ -93,12 +93,18 @@ constexpr KindAction ActionOf(CommandKind kind) {
         case CommandKind::kLocationVerb:
             // The handler sets UseFlag when the location knows the verb.
             return {nullptr, false, [](Game& g, const CommandWords&) { H(g).tryLocationVerb(g); }};
+        case CommandKind::kTakeBack:
+            // A location that knows the verb has taken it already.
+            return {nullptr, false, [](Game& g, const CommandWords&) {
+                        if (!g.command.UseFlag) H(g).takeBack(g);
+                    }};
         case CommandKind::kSave:
             return {nullptr, false, [](Game& g, const CommandWords&) { FlushAndSavePosition(g); }};
         case CommandKind::kLoad:
             return {nullptr, false, [](Game& g, const CommandWords&) { H(g).loadPosition(g); }};
         case CommandKind::kNewGame:
             return {nullptr, false, [](Game& g, const CommandWords&) {
+                        g.world.history.Clear();
                         H(g).startNewGame(g, NewGameFrom::kBaseFiles);
                     }};
         case CommandKind::kHelp:
@@ -158,12 +164,22 @@ void RunVerbRules(Game& game) {
     ShowRefusal(game.display);
 }
 
+// The rules, with what they change noted for ZPĚT under the line as the CPU
+// panel names it: lower case, without the blanks at its end.
+void RunNotedVerbRules(Game& game) {
+    std::string line = LowerCaseAscii(game.command.CommandLine);
+    line.erase(line.find_last_not_of(' ') + 1);
+    game.world.history.BeginCommand(game.world, std::move(line));
+    RunVerbRules(game);
+    game.world.history.EndCommand(game.world);
+}
+
 }  // namespace
 
 void DispatchCommand(Game& game) {
     ClearActionFlags(game.command);
     ReadCommandLine(game);
-    RunVerbRules(game);
+    RunNotedVerbRules(game);
     game.command.RepeatRequested = false;
 }
 
@@ -171,7 +187,7 @@ void RunCommandLine(Game& game, std::string_view line) {
     ClearActionFlags(game.command);
     game.command.CommandLine = std::string(line);
     TakeCommandLine(game);
-    RunVerbRules(game);
+    RunNotedVerbRules(game);
 }
 
 }  // namespace vartomel

@@ -52,6 +52,7 @@ bool RunMainLoopTurn(Game& game) {
         game.command.RepeatRequested = true;
         DispatchCommand(game);
     }
+    if (Extended(game) == scan::kF5) h.takeBack(game);
     return !(game.command.Verb == "END" || game.command.Verb == "EXIT" || game.WorldEnded);
 }
 

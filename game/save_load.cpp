@@ -96,6 +96,7 @@ void SaveAndKeepPosition(Game& game, const KeepSaveSet& keep) {
 }
 
 void LoadPosition(Game& game) {
+    game.world.history.Clear();
     DataFiles& files = game.world.files;
     // The saved locations stand for the whole set.
     if (!FileExists(files[kSavedCopies[0]].Path())) {
@@ -123,6 +124,7 @@ void LoadPosition(Game& game) {
 }
 
 void FlushAndSavePosition(Game& game) {
+    game.world.history.Clear();
     game.handlers->flushLocationAndHero(game);
     game.handlers->savePosition(game);
 }

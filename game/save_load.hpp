@@ -32,11 +32,13 @@ void SaveAndKeepPosition(Game& game, const KeepSaveSet& keep);
 
 // What F2 and SAVE do: the location and hero in memory written back to their
 // working files, then the position saved, each through the handler table.
+// Nothing said before it can be taken back (ZPĚT) any more.
 void FlushAndSavePosition(Game& game);
 
 // Without a saved position, says so in the CPU panel and changes nothing.
 // Otherwise copies the save set back to the working files and continues the
-// game from them, without the intro.
+// game from them, without the intro. Either way nothing said before it can
+// be taken back (ZPĚT) any more.
 void LoadPosition(Game& game);
 
 }  // namespace vartomel

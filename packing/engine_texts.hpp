@@ -59,6 +59,10 @@ enum class EngineText : std::uint8_t {
     kReasonStorageUnanswered,
     kReasonStorageFailed,
     kSaveSetAside,
+    // Take-back.
+    kTakenBack,
+    kNothingToTakeBack,
+    kTakeBackAfterDeath,
     // The unpacking at the start and the packing at the end.
     kUnpacking,
     kPackingSave,
@@ -89,6 +93,8 @@ inline constexpr std::size_t kScreenRowRoom = 80;  // a whole row
 inline constexpr std::size_t kSaveReasonRoom = 19;
 // The name of the folder a saved position is set aside in, after save_set_aside.
 inline constexpr std::size_t kSetAsideFolderLength = 28;
+// What is kept after taken_back for the command taken back (a longer one is cut).
+inline constexpr std::size_t kTakenBackCommandRoom = 30;
 
 struct EngineTextEntry {
     EngineText text;
@@ -123,7 +129,7 @@ consteval Cp852Text<kEngineTextCapacity> Today(const char (&utf8)[N]) {
 }  // namespace engine_text_detail
 
 // clang-format off
-inline constexpr std::array<EngineTextEntry, 45> kEngineTexts = {{
+inline constexpr std::array<EngineTextEntry, 48> kEngineTexts = {{
     {EngineText::kExitsTitle, "exits_title", engine_text_detail::Today("Můžež jít na"),
      12, TextPlace::kTitle, "the title of the exits panel"},
     {EngineText::kCpuTitle, "cpu_title", engine_text_detail::Today("Co si myslí CPU"),
@@ -226,6 +232,16 @@ inline constexpr std::array<EngineTextEntry, 45> kEngineTexts = {{
      kCpuLineRoom - kSetAsideFolderLength, TextPlace::kCpuLineStart,
      "the CPU panel at the start when a saved position could not be loaded, before the "
      "folder it was moved to"},
+
+    {EngineText::kTakenBack, "taken_back", engine_text_detail::Today("Vráceno: "),
+     kCpuLineRoom - kTakenBackCommandRoom, TextPlace::kCpuLineStart,
+     "the CPU panel after ZPĚT, before the command taken back"},
+    {EngineText::kNothingToTakeBack, "nothing_to_take_back",
+     engine_text_detail::Today("Není co vrátit."),
+     kCpuLineRoom, TextPlace::kCpuLine, "the CPU panel after ZPĚT when nothing can be taken back"},
+    {EngineText::kTakeBackAfterDeath, "take_back_after_death",
+     engine_text_detail::Today("ZPĚT vrátí poslední tah."),
+     kCpuLineRoom, TextPlace::kCpuLine, "the CPU panel of the new game after a death"},
 
     {EngineText::kUnpacking, "unpacking", engine_text_detail::Today("Dekompresuji soubory"),
      kScreenRowRoom, TextPlace::kRow, "the first row of the screen while the world is unpacked"},

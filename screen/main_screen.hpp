@@ -14,7 +14,8 @@ namespace vartomel {
 
 // Screen geometry shared with the operations that fill the panels.
 namespace layout {
-constexpr int kPromptColumn = 19, kPromptRow = 2;  // one-line prompts in the CPU panel
+constexpr int kPromptColumn = 19, kPromptRow = 2;             // one-line prompts in the CPU panel
+constexpr int kPromptWidth = static_cast<int>(kCpuLineRoom);  // up to the CPU panel's right edge
 constexpr int kInputRow = 43, kInputColumn = 3;
 constexpr int kMessageFirstRow = 4, kMessageLastRow = 42;
 constexpr int kClockColumn = 71, kClockRow = 2;

@@ -29,6 +29,7 @@ struct GameHandlers {
     std::function<void(Game&, ItemNumber)> useItem;
     std::function<void(Game&, ItemNumber)> dropItem;
     std::function<void(Game&)> tryLocationVerb;
+    std::function<void(Game&)> takeBack;
     std::function<void(Game&)> flushLocationAndHero;
     std::function<void(Game&)> savePosition;
     std::function<void(Game&)> loadPosition;

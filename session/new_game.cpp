@@ -38,10 +38,13 @@ void StartNewGame(Game& game, NewGameFrom from) {
 
     const bool loading = from == NewGameFrom::kLoadedPosition;
     if (!loading) {
-        // Every working file starts as a copy of its base file.
-        for (const DataFileEntry& entry : kDataFiles)
-            if (entry.role == FileRole::kWorking)
-                CopyFileBytes(files[entry.copyOf].Path(), files[entry.file].Path());
+        // Every working file starts as a copy of its base file. A new game
+        // inside a command (a death) is part of what ZPĚT takes back.
+        for (const DataFileEntry& entry : kDataFiles) {
+            if (entry.role != FileRole::kWorking) continue;
+            world.history.BeforeFileReplaced(files, entry.file, entry.copyOf);
+            CopyFileBytes(files[entry.copyOf].Path(), files[entry.file].Path());
+        }
     }
 
     RecordFile& heroFile = files[DataFile::kWorkingHero];

@@ -1,6 +1,7 @@
 #include "session/story_screens.hpp"
 
 #include <span>
+#include <string>
 
 #include "screen/keyboard.hpp"
 #include "screen/main_screen.hpp"
@@ -57,9 +58,18 @@ void ShowDeath(Game& game, ItemNumber item) {
     SetCursorShape(game.display.screen, kHiddenCursorShape);
     ShowPrompt(game.display, game.display.texts[EngineText::kDeathPrompt]);
     WaitForAnyKey(game);
+    StartAgainAfterDeath(game);
+}
+
+void StartAgainAfterDeath(Game& game) {
     // Through the table, as the dispatcher's NEWGAME: a test sees the restart
     // as a call rather than as a redrawn screen.
     game.handlers->startNewGame(game, NewGameFrom::kBaseFiles);
+    if (!game.world.history.Noting()) return;
+    // Over the whole line, so that nothing of the waiting text stays behind it.
+    std::string text(game.display.texts[EngineText::kTakeBackAfterDeath]);
+    text.resize(layout::kPromptWidth, ' ');
+    ShowPrompt(game.display, text);
 }
 
 void PauseMore(Game& game) {

@@ -13,8 +13,11 @@ namespace vartomel {
 void ShowIntro(Game& game);
 void ShowEnding(Game& game);
 // Shows the item's death text for the command that killed the hero, waits,
-// and starts a new game.
+// and starts a new game (StartAgainAfterDeath).
 void ShowDeath(Game& game, ItemNumber item);
+// The new game after a death, whose CPU panel then says that ZPĚT takes
+// the fatal command back (when the command is being noted for it).
+void StartAgainAfterDeath(Game& game);
 void PauseMore(Game& game);
 
 }  // namespace vartomel

@@ -26,11 +26,13 @@ std::string TypedWord(CommandKind kind) {
 }
 
 // Whether a location's own verb would be taken by a command of the game
-// instead (SAVE, LOAD, NEWGAME, HELP, END, EXIT run whatever the location says).
+// instead (SAVE, LOAD, NEWGAME, HELP, END, EXIT run whatever the location
+// says). ZPĚT is not: a location's own ZPĚT comes first, and what the game
+// would take back otherwise the solver's games never note.
 bool IsGameCommand(const std::string& upperWord) {
     const std::optional<CommandWords> row = NamedCommand(upperWord);
     return row && !row->IsItemVerb() && row->kind != CommandKind::kMove &&
-           row->kind != CommandKind::kLook;
+           row->kind != CommandKind::kLook && row->kind != CommandKind::kTakeBack;
 }
 
 bool Typeable(std::string_view name) {

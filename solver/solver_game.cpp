@@ -111,6 +111,9 @@ SolverGame::SolverGame(const WorldFiles& world, MessageSink* sink)
         world.WriteTo(p.folder);
         p.game = std::make_unique<Game>(p.console, p.clock, p.handlers, p.folder);
         p.game->display.transcript = &p.cutter;
+        // The solver puts positions back itself: no command is noted for
+        // ZPĚT, so taking back finds nothing and the positions hold no history.
+        p.game->world.history.Keep(false);
         p.game->world.files.Bind(p.folder);
         p.game->world.files.OpenKeptTextFiles();
         StartNewGame(*p.game, NewGameFrom::kBaseFiles);

@@ -36,6 +36,7 @@ std::optional<std::int64_t> FindCreature(World& world, std::string_view name,
 
 void MoveCreature(World& world, std::int64_t record, std::int16_t location) {
     world.creature.location = location;
+    world.history.BeforeRecordWritten(world.files, DataFile::kWorkingCreatures, record);
     WriteRecordAt(world.files[DataFile::kWorkingCreatures], record, world.creature,
                   CreatureField(record));
 }

@@ -32,7 +32,9 @@ void ReadLocation(World& world, std::int64_t number, LocationRecord& into, std::
 
 void WriteLocation(World& world, std::int64_t number, const LocationRecord& from,
                    std::string_view what) {
-    WriteRecordAt(CheckedLocationFile(world, number, what), number - 1, from, what);
+    RecordFile& file = CheckedLocationFile(world, number, what);
+    world.history.BeforeRecordWritten(world.files, DataFile::kWorkingLocations, number - 1);
+    WriteRecordAt(file, number - 1, from, what);
 }
 
 void WriteCurrentLocation(World& world) {
@@ -41,6 +43,7 @@ void WriteCurrentLocation(World& world) {
 
 void FlushLocationAndHero(World& world) {
     WriteCurrentLocation(world);
+    world.history.BeforeRecordWritten(world.files, DataFile::kWorkingHero, 0);
     WriteRecordAt(world.files[DataFile::kWorkingHero], 0, world.hero, "the hero");
 }
 

@@ -6,6 +6,7 @@
 #include "world/hero_record.hpp"
 #include "world/item_table.hpp"
 #include "world/location_record.hpp"
+#include "world/take_back_history.hpp"
 #include "world/text_block.hpp"
 
 namespace vartomel {
@@ -29,6 +30,9 @@ struct World {
     TextBlock specialUseText{};
     TextBlock stagedUseText{};
     TextBlock examineText{};  // the staged and the ordinary examine texts share it
+
+    // What the last commands changed, for ZPĚT; no part of the position.
+    TakeBackHistory history;
 };
 
 // The records are the files' records byte for byte.

@@ -50,10 +50,12 @@ class PlayInTerminal : public ::testing::Test {
         return std::make_unique<PtyTerminal>(options);
     }
     static bool Settle(PtyTerminal& term) { return term.WaitQuiet(milliseconds(150)); }
-    static bool PassIntro(PtyTerminal& term) {
+    // The intro, up to the CPU panel's first words of the game (after a
+    // death, that ZPĚT takes the fatal command back).
+    static bool PassIntro(PtyTerminal& term, std::string_view cpu = "Čekám na rozkazy.") {
         if (!term.WaitForText(19, 2, kIntroPrompt) || !Settle(term)) return false;
         term.Press(Key::kEnter);
-        return term.WaitForText(19, 2, "Čekám na rozkazy.") && Settle(term);
+        return term.WaitForText(19, 2, cpu) && Settle(term);
     }
     static bool Command(PtyTerminal& term, std::string_view line) {
         term.Type(line);
@@ -101,9 +103,18 @@ TEST_F(PlayInTerminal, WalkTakeDropDieAndStartAgain) {
     EXPECT_EQ(LastMessage(*term), "Spadl jsi do rokle.");
     term->Press(Key::kEnter);
     // A fresh game: the intro again, the hero back on the clearing with the rope lying there.
-    ASSERT_TRUE(PassIntro(*term)) << term->ScreenText();
+    ASSERT_TRUE(PassIntro(*term, "ZPĚT vrátí poslední tah.")) << term->ScreenText();
     EXPECT_EQ(LastMessage(*term), "Jsi na mýtině.");
     EXPECT_EQ(term->Text(3, 45, 4), "Lano");
+
+    // F5 takes the fatal step back: the hero on the path, the rope left on the clearing.
+    term->Press(Key::kF5);
+    ASSERT_TRUE(term->WaitForText(19, 2, "Vráceno: v") && Settle(*term)) << term->ScreenText();
+    EXPECT_EQ(LastMessage(*term), "Jsi na ceste.");
+    EXPECT_EQ(term->Text(3, 45, 4), "    ") << term->ScreenText();
+    ASSERT_TRUE(Command(*term, "j"));
+    EXPECT_EQ(LastMessage(*term), "Jsi na mýtině.") << term->ScreenText();
+    EXPECT_EQ(term->Text(3, 45, 4), "Lano") << term->ScreenText();
 
     ASSERT_TRUE(Command(*term, "end"));
     EXPECT_EQ(term->WaitExit().code, 0) << term->ScreenText();

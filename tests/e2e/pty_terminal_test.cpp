@@ -137,6 +137,7 @@ TEST(PtyTerminalInput, EncodesKeysAsTheTerminalDoes) {
         {"delete", [](PtyTerminal& t) { t.Press(Key::kDelete); }, 4, "1b 5b 33 7e"},
         {"f1", [](PtyTerminal& t) { t.Press(Key::kF1); }, 3, "1b 4f 50"},
         {"f4", [](PtyTerminal& t) { t.Press(Key::kF4); }, 3, "1b 4f 53"},
+        {"f5", [](PtyTerminal& t) { t.Press(Key::kF5); }, 5, "1b 5b 31 35 7e"},
         {"ctrl-c", [](PtyTerminal& t) { t.PressCtrlC(); }, 1, "03"},
     };
     for (const Case& c : cases) {

@@ -66,6 +66,12 @@ TEST_F(DispatchFixture, EveryVerbRunsItsHandlersInTableOrder) {
         {"load", {"TryLocationVerb", "LoadPosition"}, false},
         {"NewGame", {"TryLocationVerb", "StartNewGame"}, false},
         {"help", {"TryLocationVerb", "ShowHelp"}, false},
+        // ZPĚT as typed: Ě small or capital (code page 852), or without its caron.
+        {"zp\xD8t", {"TryLocationVerb", "TakeBack"}, false},
+        {"ZP\xB7T", {"TryLocationVerb", "TakeBack"}, false},
+        {"Zp\xD8T", {"TryLocationVerb", "TakeBack"}, false},
+        {"zpet", {"TryLocationVerb", "TakeBack"}, false},
+        {"ZPET lano", {"TryLocationVerb", "TakeBack"}, false},
         {"xyz", {"TryLocationVerb"}, true},
         {"xy", {}, true},
         {"se", {}, true},
@@ -168,6 +174,15 @@ TEST_F(DispatchFixture, ARefusedLineRunsAgainInTheEnginesWords) {
     EXPECT_EQ(h.game->command.Verb, "SEZNAM");
     // "konec" ends the game as END does.
     EXPECT_FALSE(Command("konec"));
+}
+
+TEST_F(DispatchFixture, ALocationsOwnVerbZpetComesBeforeTheTakeBack) {
+    record.locationKnowsVerb = true;
+    for (const char* line : {"zp\xD8t", "zpet"}) {
+        record.calls.clear();
+        Command(line);
+        EXPECT_EQ(record.calls, Calls{"TryLocationVerb"}) << line;  // and no TakeBack
+    }
 }
 
 TEST_F(DispatchFixture, TheNextKeyErasesTheRefusal) {

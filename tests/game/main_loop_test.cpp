@@ -87,9 +87,8 @@ TEST_F(MainLoopFixture, FunctionKeys) {
         std::uint8_t key;
         Calls calls;
     } cases[] = {
-        {scan::kF1, {"ShowHelp"}},
-        {scan::kF2, {"FlushLocationAndHero", "SavePosition"}},
-        {scan::kF3, {"LoadPosition"}},
+        {scan::kF1, {"ShowHelp"}}, {scan::kF2, {"FlushLocationAndHero", "SavePosition"}},
+        {scan::kF5, {"TakeBack"}}, {scan::kF3, {"LoadPosition"}},
         {scan::kLeft, {}},
     };
     for (const Case& c : cases) {

@@ -363,6 +363,40 @@ items:
     }
 }
 
+TEST(Solver, ItsGamesNoteNothingToTakeBackAndTypeZpetOnlyAsAPlacesOwnVerb) {
+    const CompiledWorld compiled = Compiled(R"(intro: Síň.
+locations:
+  hall:
+    description: Síň.
+    exits: {north: steps}
+  steps:
+    description: Schody.
+    exits: {south: hall}
+    verbs:
+      - {name: ZPĚT, item: door}
+items:
+  door: {name: Dveře, takeable: false, special_use: Zavřeno.}
+)");
+    Messages ignored;
+    SolverGame game(compiled.files, &ignored);
+    const auto typesZpet = [&] {
+        const std::vector<std::string> lines = CommandsAt(game.GameState(), false);
+        return std::ranges::any_of(lines, [](const std::string& line) {
+            return NamedCommand(UpperCaseAscii(FirstWord(line))).has_value() &&
+                   NamedCommand(UpperCaseAscii(FirstWord(line)))->kind == CommandKind::kTakeBack;
+        });
+    };
+    EXPECT_FALSE(typesZpet());  // the game's own ZPĚT is no command of the solver
+    game.Run("s");
+    EXPECT_TRUE(typesZpet());  // the place's own verb is
+    game.Run("j");
+    // Nothing was noted, so ZPĚT takes nothing back and the position stays.
+    const std::vector<std::uint8_t> position = game.PositionBytes();
+    game.Run("zpet");
+    EXPECT_TRUE(game.PositionBytes() == position);
+    EXPECT_EQ(game.GameState().world.history.Depth(), 0u);
+}
+
 TEST(Solver, ItsGameTellsTheCommandsThatRebuiltALocation) {
     // The lever rebuilds the hall once: the lit hall has no triggers. A look
     // and a take that names no trigger rebuild nothing.

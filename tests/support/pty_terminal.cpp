@@ -315,6 +315,9 @@ void PtyTerminal::Press(Key key) {
         case Key::kF4:
             code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
             break;
+        case Key::kF5:
+            code = static_cast<VTermKey>(VTERM_KEY_FUNCTION(5));
+            break;
     }
     vterm_keyboard_key(vterm_, code, VTERM_MOD_NONE);
     FlushInput();

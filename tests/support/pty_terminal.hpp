@@ -94,6 +94,7 @@ class PtyTerminal {
         kF2,
         kF3,
         kF4,
+        kF5,
     };
 
     // Starts the program; throws std::system_error if the pty cannot be made.

@@ -35,6 +35,7 @@ struct RecordingHandlers {
             calls.push_back("TryLocationVerb" + Flags(game));
             if (locationKnowsVerb) game.command.UseFlag = true;
         };
+        handlers.takeBack = note("TakeBack");
         handlers.flushLocationAndHero = note("FlushLocationAndHero");
         handlers.savePosition = note("SavePosition");
         handlers.loadPosition = note("LoadPosition");

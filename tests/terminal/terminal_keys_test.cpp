@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F1", KEY_CODE_YES, KEY_F(1), Ext(scan::kF1)},
         KeyCase{"F2", KEY_CODE_YES, KEY_F(2), Ext(scan::kF2)},
         KeyCase{"F4", KEY_CODE_YES, KEY_F(4), Ext(scan::kF4)},
+        KeyCase{"F5", KEY_CODE_YES, KEY_F(5), Ext(scan::kF5)},
         KeyCase{"F10", KEY_CODE_YES, KEY_F(10), Ext(scan::kF10)},
         KeyCase{"Home", KEY_CODE_YES, KEY_HOME, Ext(scan::kHome)},
         KeyCase{"KeypadHome", KEY_CODE_YES, KEY_A1, Ext(scan::kHome)},

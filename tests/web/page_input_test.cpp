@@ -37,6 +37,7 @@ TEST(PageInputTest, EveryKeyTheGameUsesArrivesAsThePcSendsIt) {
         {"F2", "\033OQ", {Ext(scan::kF2)}},
         {"F3", "\033OR", {Ext(scan::kF3)}},
         {"F4", "\033OS", {Ext(scan::kF4)}},
+        {"F5", "\033[15~", {Ext(scan::kF5)}},
         {"F10", "\033[21~", {Ext(scan::kF10)}},
         {"Up", "\033OA", {Ext(scan::kUp)}},
         {"Down", "\033OB", {Ext(scan::kDown)}},

@@ -1,8 +1,8 @@
 // The web page in headless Chromium (Debian's chromium, driven by
 // playwright-core): the demo world from the logo to the main screen, typing,
-// composed Czech text, the help, a save kept across a reload, a save the
-// browser did not keep, a second tab refused, a damaged world's runtime
-// error, worlds picked and dropped (quickly one after another, and with
+// composed Czech text, the help, F5 taking a move back, a save kept across
+// a reload, a save the browser did not keep, a second tab refused, a damaged
+// world's runtime error, worlds picked and dropped (quickly one after another, and with
 // nested folders) and worlds the page could not fetch. The screen is read
 // from the emulator's buffer (window.vartomel.screenText()).
 //   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
@@ -234,6 +234,21 @@ describe("the page", () => {
     assert.deepEqual(seen.map(([key]) => key), ["F1", "Enter", "Backspace", "PageDown", "ArrowUp",
                                                 "Escape"]);
     assert.ok(seen.every(([, prevented]) => prevented), JSON.stringify(seen));
+    await context.close();
+  });
+
+  test("takes the last move back with F5, and the browser does not reload", async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    await toMainScreen(page);
+    await command(page, "s");
+    await waitForScreen(page, "Brodíš se pískem mezi dunami");
+    await page.keyboard.press("F5");
+    await waitForScreen(page, "Vráceno: s");
+    assert.ok((await screen(page)).split("\n")[1].includes("Vráceno: s"), "not in the CPU panel");
+    const text = await screen(page);
+    assert.ok(text.lastIndexOf("Stojíš na písečné pláži") > text.lastIndexOf("Brodíš se pískem"),
+              text);
     await context.close();
   });
 
