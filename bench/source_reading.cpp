@@ -39,7 +39,9 @@ std::string Description(int n) {
 // as many locations as make the file some 10 MB.
 std::string Source(bool oneLine, int locations) {
     std::string out;
-    const auto id = [](const char* kind, int n) { return kind + std::to_string(n); };
+    const auto id = [](const char* kind, int n) {
+        return std::string(kind).append(std::to_string(n));
+    };
     if (oneLine) {
         out += "{intro: Start., ending: Konec., hero: {start: l1}, items: {";
         for (int i = 1; i <= kItems; ++i)
