@@ -34,7 +34,8 @@ void RequireCommand(const ScriptLine& line) {
     std::string bytes;
     for (std::size_t k = 0; k + 1 < line.keys.size(); ++k) {
         const KeyPress key = line.keys[k];
-        if (key.scanCode != 0 || key.character < 32)
+        // A tab in a command is typed as the Tab key; no other control key.
+        if (key.scanCode != 0 || (key.character < 32 && key.character != '\t'))
             Finding("a command sends a control or extended key", line.text);
         bytes += static_cast<char>(key.character);
     }

@@ -96,7 +96,7 @@ const std::string& EmptyScratchFolder() {
 }
 
 const std::string& KeptScratchFolder() {
-    static const ScratchFolder folder;
+    static const ScratchFolder folder(FuzzFolderBase(), "fuzz-kept", "the fixed world");
     return folder.Dir();
 }
 
