@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/program_errors.hpp"
-#include "app/world_tool_verbs.hpp"
 #include "authoring/stop_signals.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

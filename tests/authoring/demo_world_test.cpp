@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/world_tool_verbs.hpp"
 #include "player/headless_player.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 namespace vartomel {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/world_tool_verbs.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 namespace vartomel::testing {
 

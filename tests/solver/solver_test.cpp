@@ -19,10 +19,10 @@
 #include "platform/cp852.hpp"
 #include "screen/toolkit.hpp"
 #include "solver/player_commands.hpp"
-#include "solver/solve_verb.hpp"
 #include "solver/solver_game.hpp"
 #include "tests/authoring/source_folder.hpp"
 #include "tests/support/signalled_tool.hpp"
+#include "tool/solve_verb.hpp"
 
 namespace vartomel {
 namespace {

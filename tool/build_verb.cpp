@@ -6,9 +6,6 @@
 #include "authoring/folder_replacement.hpp"
 #include "authoring/packed_world.hpp"
 #include "authoring/source_reader.hpp"
-#include "authoring/source_verbs.hpp"
-#include "authoring/verb_arguments.hpp"
-#include "authoring/verb_support.hpp"
 #include "authoring/world_check.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_texts.hpp"
@@ -16,6 +13,9 @@
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
 #include "platform/file_lock.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
+#include "tool/verb_support.hpp"
 
 namespace vartomel {
 

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "authoring/input_file.hpp"
-#include "authoring/source_verbs.hpp"
 #include "authoring/stop_signals.hpp"
-#include "authoring/verb_arguments.hpp"
-#include "authoring/verb_support.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/scratch_folder.hpp"
 #include "player/headless_player.hpp"
-#include "player/player_verbs.hpp"
 #include "player/transcript_check.hpp"
-#include "solver/solve_verb.hpp"
+#include "tool/player_verbs.hpp"
+#include "tool/solve_verb.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
+#include "tool/verb_support.hpp"
 
 namespace vartomel {
 

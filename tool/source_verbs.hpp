@@ -2,7 +2,7 @@
 // The verbs of the world-source toolchain, one file each
 // (authoring/NAME_verb.cpp). None of them runs the game.
 
-#include "authoring/tool_verb.hpp"
+#include "tool/tool_verb.hpp"
 
 namespace vartomel {
 

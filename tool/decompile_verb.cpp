@@ -10,15 +10,15 @@
 #include "authoring/folder_replacement.hpp"
 #include "authoring/input_file.hpp"
 #include "authoring/source_reader.hpp"
-#include "authoring/source_verbs.hpp"
 #include "authoring/source_writer.hpp"
-#include "authoring/verb_arguments.hpp"
-#include "authoring/verb_support.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_decompiler.hpp"
 #include "authoring/world_folder.hpp"
 #include "authoring/world_texts.hpp"
 #include "platform/runtime_error.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
+#include "tool/verb_support.hpp"
 
 namespace vartomel {
 

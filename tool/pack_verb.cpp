@@ -1,9 +1,9 @@
 // vartomel-world pack DIR: pack the 13 plain world files of DIR.
 
 #include "authoring/plain_world_files.hpp"
-#include "authoring/source_verbs.hpp"
-#include "authoring/verb_arguments.hpp"
-#include "authoring/verb_support.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
+#include "tool/verb_support.hpp"
 
 namespace vartomel {
 

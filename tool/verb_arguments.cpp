@@ -1,6 +1,6 @@
-#include "authoring/verb_arguments.hpp"
+#include "tool/verb_arguments.hpp"
 
-#include "authoring/tool_verb.hpp"
+#include "tool/tool_verb.hpp"
 
 namespace vartomel {
 

@@ -6,10 +6,10 @@
 
 #include <array>
 
-#include "authoring/source_verbs.hpp"
-#include "authoring/world_tool.hpp"
-#include "player/player_verbs.hpp"
-#include "solver/solve_verb.hpp"
+#include "tool/player_verbs.hpp"
+#include "tool/solve_verb.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/world_tool.hpp"
 
 namespace vartomel {
 

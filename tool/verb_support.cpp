@@ -1,4 +1,4 @@
-#include "authoring/verb_support.hpp"
+#include "tool/verb_support.hpp"
 
 #include <cstddef>
 #include <cstdint>

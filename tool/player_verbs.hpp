@@ -2,7 +2,7 @@
 // The verbs of vartomel-world that run the game: play (player/play_verb.cpp)
 // and test (player/test_verb.cpp).
 
-#include "authoring/tool_verb.hpp"
+#include "tool/tool_verb.hpp"
 
 namespace vartomel {
 

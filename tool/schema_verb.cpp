@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "authoring/source_verbs.hpp"
-#include "authoring/verb_arguments.hpp"
 #include "authoring/world_json_schema.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
 
 namespace vartomel {
 

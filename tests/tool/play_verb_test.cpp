@@ -8,10 +8,10 @@
 #include <sstream>
 #include <thread>
 
-#include "app/world_tool_verbs.hpp"
-#include "player/player_verbs.hpp"
 #include "tests/support/signalled_tool.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tool/player_verbs.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 namespace vartomel {
 namespace {

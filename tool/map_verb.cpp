@@ -10,13 +10,13 @@
 #include <filesystem>
 
 #include "authoring/source_reader.hpp"
-#include "authoring/source_verbs.hpp"
-#include "authoring/verb_arguments.hpp"
-#include "authoring/verb_support.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_decompiler.hpp"
 #include "authoring/world_folder.hpp"
 #include "authoring/world_map.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
+#include "tool/verb_support.hpp"
 
 extern char** environ;
 

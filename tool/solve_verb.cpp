@@ -1,4 +1,4 @@
-#include "solver/solve_verb.hpp"
+#include "tool/solve_verb.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -8,14 +8,14 @@
 #include <sstream>
 
 #include "authoring/source_reader.hpp"
-#include "authoring/source_verbs.hpp"
 #include "authoring/stop_signals.hpp"
-#include "authoring/verb_arguments.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_decompiler.hpp"
 #include "authoring/world_folder.hpp"
 #include "solver/solve_report.hpp"
 #include "solver/solver.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
 
 namespace vartomel {
 

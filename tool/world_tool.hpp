@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/tool_verb.hpp"
+#include "tool/tool_verb.hpp"
 
 namespace vartomel {
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "authoring/source_reader.hpp"
-#include "authoring/source_verbs.hpp"
-#include "authoring/verb_arguments.hpp"
-#include "authoring/verb_support.hpp"
 #include "authoring/world_check.hpp"
 #include "authoring/world_compiler.hpp"
 #include "authoring/world_folder.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
+#include "tool/verb_support.hpp"
 
 namespace vartomel {
 

@@ -4,9 +4,9 @@
 
 #include "authoring/demo_world.hpp"
 #include "authoring/packed_world.hpp"
-#include "authoring/source_verbs.hpp"
-#include "authoring/verb_arguments.hpp"
-#include "authoring/verb_support.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
+#include "tool/verb_support.hpp"
 
 namespace vartomel {
 

@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string>
 
-#include "authoring/tool_verb.hpp"
 #include "solver/solver.hpp"
+#include "tool/tool_verb.hpp"
 
 namespace vartomel {
 

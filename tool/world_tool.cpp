@@ -1,4 +1,4 @@
-#include "authoring/world_tool.hpp"
+#include "tool/world_tool.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 
 #include "authoring/input_file.hpp"
 #include "authoring/stop_signals.hpp"
-#include "authoring/verb_arguments.hpp"
+#include "tool/verb_arguments.hpp"
 
 namespace vartomel {
 

@@ -9,13 +9,13 @@
 
 #include "authoring/input_file.hpp"
 #include "authoring/source_reader.hpp"
-#include "authoring/source_verbs.hpp"
 #include "authoring/stop_signals.hpp"
-#include "authoring/verb_arguments.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/scratch_folder.hpp"
 #include "player/headless_player.hpp"
-#include "player/player_verbs.hpp"
+#include "tool/player_verbs.hpp"
+#include "tool/source_verbs.hpp"
+#include "tool/verb_arguments.hpp"
 
 namespace vartomel {
 
