@@ -1,5 +1,5 @@
 // vartomel-world: the world author's tool; its verbs are listed in
-// app/world_tool_verbs.hpp and `vartomel-world --help` explains them. A usage
+// tool/world_tool_verbs.hpp and `vartomel-world --help` explains them. A usage
 // error exits with 2; a runtime error prints its message and exits with its
 // number.
 

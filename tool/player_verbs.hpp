@@ -1,6 +1,6 @@
 #pragma once
-// The verbs of vartomel-world that run the game: play (player/play_verb.cpp)
-// and test (player/test_verb.cpp).
+// The verbs of vartomel-world that run the game: play (tool/play_verb.cpp)
+// and test (tool/test_verb.cpp).
 
 #include "tool/tool_verb.hpp"
 

@@ -34,7 +34,7 @@ std::optional<SolveResult> SolveBriefly(const std::string& world,
 std::string DeadEndLine(const DeadEnd& dead);
 
 extern const ToolVerb kSolveVerb;
-// The check verb of authoring/, with --solve added.
+// The check verb of the source toolchain (check_verb.cpp), with --solve added.
 extern const ToolVerb kSolvingCheckVerb;
 
 }  // namespace vartomel

@@ -1,6 +1,6 @@
 #pragma once
 // The verbs of the world-source toolchain, one file each
-// (authoring/NAME_verb.cpp). None of them runs the game.
+// (tool/NAME_verb.cpp). None of them runs the game.
 
 #include "tool/tool_verb.hpp"
 

@@ -2,8 +2,8 @@
 // One verb of vartomel-world, as the tool's table of verbs holds it: its
 // name, the arguments its usage line shows, a line for the overview, the
 // text of VERB --help, and what it does. The verbs of the world-source
-// toolchain are declared in authoring/source_verbs.hpp, the player's in
-// player/player_verbs.hpp; app/world_tool_verbs.hpp lists them all.
+// toolchain are declared in tool/source_verbs.hpp, the player's in
+// tool/player_verbs.hpp; tool/world_tool_verbs.hpp lists them all.
 
 #include <ostream>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 // vartomel-world, the world author's tool, as a function of its table of
 // verbs, its arguments and two output streams, so that tests run it
-// in-process as well as through the binary (app/world_tool_verbs.hpp holds
+// in-process as well as through the binary (tool/world_tool_verbs.hpp holds
 // the table). Besides the verbs it answers --help, VERB --help, help VERB
 // and --version. A usage error says what is wrong, prints the usage and
 // exits with kToolErrors (2); so does an input the tool refuses to read.
