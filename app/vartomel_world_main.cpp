@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/program_errors.hpp"
-#include "authoring/stop_signals.hpp"
+#include "source/stop_signals.hpp"
 #include "tool/world_tool_verbs.hpp"
 
 int main(int argc, char** argv) {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "authoring/source_reader.hpp"
-#include "authoring/world_check.hpp"
-#include "authoring/world_compiler.hpp"
-#include "authoring/world_folder.hpp"
+#include "check/world_check.hpp"
+#include "compile/world_compiler.hpp"
+#include "compile/world_folder.hpp"
+#include "source/source_reader.hpp"
 #include "tool/source_verbs.hpp"
 #include "tool/verb_arguments.hpp"
 #include "tool/verb_support.hpp"

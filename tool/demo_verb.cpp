@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "authoring/demo_world.hpp"
-#include "authoring/packed_world.hpp"
+#include "compile/demo_world.hpp"
+#include "compile/packed_world.hpp"
 #include "tool/source_verbs.hpp"
 #include "tool/verb_arguments.hpp"
 #include "tool/verb_support.hpp"

@@ -9,14 +9,14 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "authoring/source_reader.hpp"
-#include "authoring/world_compiler.hpp"
-#include "authoring/world_decompiler.hpp"
-#include "authoring/world_folder.hpp"
-#include "authoring/world_map.hpp"
+#include "compile/world_compiler.hpp"
+#include "compile/world_decompiler.hpp"
+#include "compile/world_folder.hpp"
+#include "source/source_reader.hpp"
 #include "tool/source_verbs.hpp"
 #include "tool/verb_arguments.hpp"
 #include "tool/verb_support.hpp"
+#include "views/world_map.hpp"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 // vartomel-world pack DIR: pack the 13 plain world files of DIR.
 
-#include "authoring/plain_world_files.hpp"
+#include "compile/plain_world_files.hpp"
 #include "tool/source_verbs.hpp"
 #include "tool/verb_arguments.hpp"
 #include "tool/verb_support.hpp"

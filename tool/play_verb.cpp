@@ -7,12 +7,12 @@
 #include <optional>
 #include <sstream>
 
-#include "authoring/input_file.hpp"
-#include "authoring/source_reader.hpp"
-#include "authoring/stop_signals.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/scratch_folder.hpp"
 #include "player/headless_player.hpp"
+#include "source/input_file.hpp"
+#include "source/source_reader.hpp"
+#include "source/stop_signals.hpp"
 #include "tool/player_verbs.hpp"
 #include "tool/source_verbs.hpp"
 #include "tool/verb_arguments.hpp"

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "authoring/world_json_schema.hpp"
 #include "tool/source_verbs.hpp"
 #include "tool/verb_arguments.hpp"
+#include "views/world_json_schema.hpp"
 
 namespace vartomel {
 

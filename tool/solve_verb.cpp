@@ -7,13 +7,13 @@
 #include <optional>
 #include <sstream>
 
-#include "authoring/source_reader.hpp"
-#include "authoring/stop_signals.hpp"
-#include "authoring/world_compiler.hpp"
-#include "authoring/world_decompiler.hpp"
-#include "authoring/world_folder.hpp"
+#include "compile/world_compiler.hpp"
+#include "compile/world_decompiler.hpp"
+#include "compile/world_folder.hpp"
 #include "solver/solve_report.hpp"
 #include "solver/solver.hpp"
+#include "source/source_reader.hpp"
+#include "source/stop_signals.hpp"
 #include "tool/source_verbs.hpp"
 #include "tool/verb_arguments.hpp"
 

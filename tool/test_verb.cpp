@@ -14,12 +14,12 @@
 #include <sstream>
 #include <vector>
 
-#include "authoring/input_file.hpp"
-#include "authoring/stop_signals.hpp"
 #include "platform/runtime_error.hpp"
 #include "platform/scratch_folder.hpp"
 #include "player/headless_player.hpp"
 #include "player/transcript_check.hpp"
+#include "source/input_file.hpp"
+#include "source/stop_signals.hpp"
 #include "tool/player_verbs.hpp"
 #include "tool/solve_verb.hpp"
 #include "tool/source_verbs.hpp"

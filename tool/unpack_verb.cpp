@@ -1,6 +1,6 @@
 // vartomel-world unpack DIR: unpack them again; the packed files stay.
 
-#include "authoring/plain_world_files.hpp"
+#include "compile/plain_world_files.hpp"
 #include "tool/source_verbs.hpp"
 #include "tool/verb_arguments.hpp"
 #include "tool/verb_support.hpp"

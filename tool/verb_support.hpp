@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "authoring/world_source.hpp"
 #include "platform/file_lock.hpp"
+#include "source/world_source.hpp"
 
 namespace vartomel {
 

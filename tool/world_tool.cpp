@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "authoring/input_file.hpp"
-#include "authoring/stop_signals.hpp"
+#include "source/input_file.hpp"
+#include "source/stop_signals.hpp"
 #include "tool/verb_arguments.hpp"
 
 namespace vartomel {

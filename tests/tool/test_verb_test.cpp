@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/authoring/source_folder.hpp"
+#include "tests/support/source_folder.hpp"
 
 namespace vartomel {
 namespace {

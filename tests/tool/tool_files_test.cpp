@@ -11,8 +11,8 @@
 #include "platform/file_lock.hpp"
 #include "platform/runtime_error.hpp"
 #include "player/headless_player.hpp"
-#include "tests/authoring/source_folder.hpp"
 #include "tests/support/signalled_tool.hpp"
+#include "tests/support/source_folder.hpp"
 
 namespace vartomel {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "player/headless_player.hpp"
-#include "tests/authoring/source_folder.hpp"
 #include "tests/support/planted_files.hpp"
+#include "tests/support/source_folder.hpp"
 
 namespace vartomel {
 namespace {

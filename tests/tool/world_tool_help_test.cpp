@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/authoring/source_folder.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/source_folder.hpp"
 
 namespace vartomel {
 namespace {
