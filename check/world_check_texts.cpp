@@ -12,7 +12,7 @@
 // records s down to 1 of its group. Where the hero can be is taken
 // generously (every place, the templates' tables in every location they
 // are copied to), so a text called unshown is unshown in every play;
-// tests/authoring/text_check_test.cpp holds each warning to the real
+// tests/solver/text_check_test.cpp holds each warning to the real
 // commands by solving its world.
 
 #include <algorithm>

@@ -217,7 +217,7 @@ class Checker {
                     const std::uint8_t* text, std::size_t size, const std::string& what,
                     bool wrapped);
     // Whether location n is a place of the world, item n an item of it (not
-    // a gap of the numbering; authoring/world_members.hpp).
+    // a gap of the numbering; compile/world_members.hpp).
     bool IsPlace(int n) const;
     bool IsWorldItemNumber(int n) const;
     inline static const std::vector<std::string> kNoIds{};

@@ -3,7 +3,7 @@
 // into the world set, and back.
 //
 // Both check their inputs before anything is written: every file must be a
-// regular file within its size (authoring/input_file.hpp), and a plain file
+// regular file within its size (source/input_file.hpp), and a plain file
 // a whole number of its records. Unpacking writes each plain file under a
 // temporary name ("lokace.dta.tmp") and renames it into place only when it is
 // complete, so a damaged set never leaves a part of a file behind; the files

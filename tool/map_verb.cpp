@@ -1,5 +1,5 @@
 // vartomel-world map SOURCE|DIR [-o FILE]: the world as a Graphviz graph
-// (authoring/world_map.hpp). Without -o the graph goes to standard output;
+// (views/world_map.hpp). Without -o the graph goes to standard output;
 // FILE.dot is the graph itself; FILE.svg or FILE.png is drawn by Graphviz's
 // dot from FILE.dot, which is written beside it either way.
 

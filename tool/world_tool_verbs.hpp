@@ -1,9 +1,8 @@
 #pragma once
 // The verbs of vartomel-world in the order its overview lists them: the
-// world-source toolchain's (on authoring/), the player's (on player/) and the
-// solver's (on solver/), the only ones that run the game; the solver's check
-// is the toolchain's with --solve added. The tool's main and the tests run
-// this table.
+// world-source toolchain's (on source/, compile/, check/, views/), the player's (on player/) and
+// the solver's (on solver/), the only ones that run the game; the solver's check is the toolchain's
+// with --solve added. The tool's main and the tests run this table.
 
 #include <array>
 
