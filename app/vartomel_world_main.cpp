@@ -1,5 +1,5 @@
 // vartomel-world: the world author's tool; its verbs are listed in
-// app/world_tool_verbs.hpp and `vartomel-world --help` explains them. A usage
+// tool/world_tool_verbs.hpp and `vartomel-world --help` explains them. A usage
 // error exits with 2; a runtime error prints its message and exits with its
 // number.
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/program_errors.hpp"
-#include "app/world_tool_verbs.hpp"
-#include "authoring/stop_signals.hpp"
+#include "source/stop_signals.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

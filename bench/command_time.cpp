@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "authoring/world_files.hpp"
 #include "commands/movement.hpp"
 #include "commands/take.hpp"
+#include "compile/world_files.hpp"
 #include "game/default_handlers.hpp"
 #include "platform/clock.hpp"
 #include "session/game.hpp"

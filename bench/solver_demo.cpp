@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "authoring/source_reader.hpp"
-#include "authoring/world_compiler.hpp"
+#include "compile/world_compiler.hpp"
 #include "solver/solver.hpp"
+#include "source/source_reader.hpp"
 
 namespace {
 

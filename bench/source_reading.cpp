@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/world_tool_verbs.hpp"
-#include "authoring/source_reader.hpp"
 #include "bench/support/figures.hpp"
+#include "source/source_reader.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/world_files.hpp"
 #include "bench/support/figures.hpp"
+#include "compile/world_files.hpp"
 #include "game/default_handlers.hpp"
 #include "game/dispatch.hpp"
 #include "platform/clock.hpp"

@@ -41,11 +41,11 @@
 #include <string>
 #include <vector>
 
-#include "authoring/demo_world.hpp"
-#include "authoring/packed_world.hpp"
-#include "authoring/world_files.hpp"
 #include "bench/support/figures.hpp"
 #include "bench/support/run_program.hpp"
+#include "compile/demo_world.hpp"
+#include "compile/packed_world.hpp"
+#include "compile/world_files.hpp"
 #include "game/startup.hpp"
 #include "packing/data_file_table.hpp"
 #include "packing/pack.hpp"

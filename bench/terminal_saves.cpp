@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "authoring/packed_world.hpp"
-#include "authoring/world_files.hpp"
 #include "bench/support/figures.hpp"
 #include "bench/support/run_program.hpp"
+#include "compile/packed_world.hpp"
+#include "compile/world_files.hpp"
 #include "packing/data_file_table.hpp"
 #include "tests/support/pty_terminal.hpp"
 #include "tests/support/temp_dir.hpp"

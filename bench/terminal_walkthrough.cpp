@@ -32,12 +32,12 @@
 #include <string>
 #include <vector>
 
-#include "app/world_tool_verbs.hpp"
 #include "bench/support/figures.hpp"
 #include "player/headless_player.hpp"
 #include "tests/support/pty_terminal.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/terminal_world.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 namespace {
 

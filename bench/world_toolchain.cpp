@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/world_tool_verbs.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 namespace {
 

@@ -7,10 +7,8 @@
 #include <map>
 #include <span>
 
-#include "authoring/source_messages.hpp"
-#include "authoring/source_reader.hpp"
-#include "authoring/world_compiler.hpp"
-#include "authoring/world_files.hpp"
+#include "compile/world_compiler.hpp"
+#include "compile/world_files.hpp"
 #include "fuzz/world_play.hpp"
 #include "packing/byte_stream.hpp"
 #include "packing/engine_texts.hpp"
@@ -20,6 +18,8 @@
 #include "packing/zero_run_table.hpp"
 #include "platform/cp852.hpp"
 #include "platform/runtime_error.hpp"
+#include "source/source_messages.hpp"
+#include "source/source_reader.hpp"
 #include "world/saved_records.hpp"
 
 namespace vartomel::fuzz {

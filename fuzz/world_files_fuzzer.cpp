@@ -11,14 +11,14 @@
 #include <algorithm>
 #include <string>
 
-#include "authoring/source_reader.hpp"
-#include "authoring/source_writer.hpp"
-#include "authoring/world_check.hpp"
-#include "authoring/world_compiler.hpp"
-#include "authoring/world_decompiler.hpp"
-#include "authoring/world_folder.hpp"
+#include "check/world_check.hpp"
+#include "compile/world_compiler.hpp"
+#include "compile/world_decompiler.hpp"
+#include "compile/world_folder.hpp"
 #include "fuzz/world_play.hpp"
 #include "packing/data_file_table.hpp"
+#include "source/source_reader.hpp"
+#include "source/source_writer.hpp"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include <string_view>
 #include <tuple>
 
-#include "authoring/source_reader.hpp"
-#include "authoring/source_writer.hpp"
-#include "authoring/world_check.hpp"
-#include "authoring/world_compiler.hpp"
-#include "authoring/world_decompiler.hpp"
+#include "check/world_check.hpp"
+#include "compile/world_compiler.hpp"
+#include "compile/world_decompiler.hpp"
 #include "packing/data_file_table.hpp"
+#include "source/source_reader.hpp"
+#include "source/source_writer.hpp"
 
 namespace {
 

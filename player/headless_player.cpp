@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "authoring/input_file.hpp"
 #include "game/default_handlers.hpp"
 #include "game/startup.hpp"
 #include "packing/shipped_files.hpp"
@@ -19,6 +18,7 @@
 #include "platform/screen_cells.hpp"
 #include "screen/transcript_writer.hpp"
 #include "session/game.hpp"
+#include "source/input_file.hpp"
 
 namespace vartomel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "authoring/source_file.hpp"
 #include "platform/cp852.hpp"
+#include "source/source_file.hpp"
 
 namespace vartomel {
 

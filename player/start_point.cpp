@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "authoring/nearest_word.hpp"
-#include "authoring/source_reader.hpp"
-#include "authoring/world_compiler.hpp"
-#include "authoring/world_schema.hpp"
-#include "authoring/yaml_value_reader.hpp"
 #include "commands/look.hpp"
+#include "compile/world_compiler.hpp"
 #include "game/default_handlers.hpp"
 #include "session/new_game.hpp"
+#include "source/nearest_word.hpp"
+#include "source/source_reader.hpp"
+#include "source/world_schema.hpp"
+#include "source/yaml_value_reader.hpp"
 #include "view/world_panels.hpp"
 #include "world/locations.hpp"
 #include "world/packed_list.hpp"

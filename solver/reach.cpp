@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "authoring/world_members.hpp"
+#include "compile/world_members.hpp"
 
 namespace vartomel {
 

@@ -18,7 +18,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "authoring/world_files.hpp"
+#include "compile/world_files.hpp"
 #include "solver/solver.hpp"
 #include "solver/state_store.hpp"
 #include "solver/world_names.hpp"

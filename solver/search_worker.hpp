@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/world_files.hpp"
+#include "compile/world_files.hpp"
 #include "solver/reach.hpp"
 #include "solver/solver_game.hpp"
 #include "solver/stage_slicing.hpp"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/world_files.hpp"
+#include "compile/world_files.hpp"
 #include "solver/world_names.hpp"
 
 namespace vartomel {

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/world_files.hpp"
+#include "compile/world_files.hpp"
 #include "session/game.hpp"
 
 namespace vartomel {

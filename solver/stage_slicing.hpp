@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "authoring/world_files.hpp"
+#include "compile/world_files.hpp"
 
 namespace vartomel {
 

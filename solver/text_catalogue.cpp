@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "authoring/world_members.hpp"
+#include "compile/world_members.hpp"
 #include "view/message_panel.hpp"
 #include "world/text_block.hpp"
 

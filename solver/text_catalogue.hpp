@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "authoring/world_files.hpp"
+#include "compile/world_files.hpp"
 #include "solver/solver_game.hpp"
 #include "solver/stage_slicing.hpp"
 #include "solver/world_names.hpp"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/world_tool_verbs.hpp"
 #include "tests/support/program_run.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 namespace vartomel::testing {
 namespace {

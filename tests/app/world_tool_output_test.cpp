@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/world_tool_verbs.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 namespace vartomel::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "authoring/world_files.hpp"
+#include "compile/world_files.hpp"
 #include "screen/main_screen.hpp"
 #include "tests/support/game_harness.hpp"
 

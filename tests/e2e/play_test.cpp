@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "authoring/packed_world.hpp"
-#include "authoring/world_files.hpp"
+#include "compile/packed_world.hpp"
+#include "compile/world_files.hpp"
 #include "platform/cp852.hpp"
 #include "tests/support/pty_terminal.hpp"
 #include "tests/support/temp_dir.hpp"

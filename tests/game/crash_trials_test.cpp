@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/packed_world.hpp"
+#include "compile/packed_world.hpp"
 #include "game/default_handlers.hpp"
 #include "game/save_load.hpp"
 #include "game/startup.hpp"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/packed_world.hpp"
+#include "compile/packed_world.hpp"
 #include "game/main_loop.hpp"
 #include "game/save_load.hpp"
 #include "game/startup.hpp"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/packed_world.hpp"
+#include "compile/packed_world.hpp"
 #include "game/startup.hpp"
 #include "packing/data_file_table.hpp"
 #include "packing/engine_texts.hpp"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/packed_world.hpp"
-#include "authoring/world_files.hpp"
+#include "compile/packed_world.hpp"
+#include "compile/world_files.hpp"
 #include "game/default_handlers.hpp"
 #include "game/game_texts.hpp"
 #include "game/save_load.hpp"

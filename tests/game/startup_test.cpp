@@ -10,8 +10,8 @@
 #include <iterator>
 #include <map>
 
-#include "authoring/packed_world.hpp"
 #include "commands/look.hpp"
+#include "compile/packed_world.hpp"
 #include "game/file_set_screen.hpp"
 #include "packing/engine_texts.hpp"
 #include "packing/file_sets.hpp"

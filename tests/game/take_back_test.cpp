@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "authoring/source_file.hpp"
-#include "authoring/source_reader.hpp"
-#include "authoring/world_compiler.hpp"
+#include "compile/world_compiler.hpp"
 #include "game/dispatch.hpp"
 #include "platform/cp852.hpp"
 #include "session/new_game.hpp"
+#include "source/source_file.hpp"
+#include "source/source_reader.hpp"
 #include "tests/support/world_game.hpp"
 
 namespace vartomel {

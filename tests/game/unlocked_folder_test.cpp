@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/packed_world.hpp"
+#include "compile/packed_world.hpp"
 #include "game/game_texts.hpp"
 #include "game/startup.hpp"
 #include "packing/engine_texts.hpp"

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "authoring/packed_world.hpp"
+#include "compile/packed_world.hpp"
 #include "game/startup.hpp"
 #include "platform/console.hpp"
 #include "tests/support/game_harness.hpp"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "authoring/packed_world.hpp"
-#include "authoring/world_files.hpp"
+#include "compile/packed_world.hpp"
+#include "compile/world_files.hpp"
 #include "platform/cp852.hpp"
 #include "tests/support/temp_dir.hpp"
 

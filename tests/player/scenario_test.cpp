@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/world_tool_verbs.hpp"
 #include "player/headless_player.hpp"
 #include "player/transcript_check.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tool/world_tool_verbs.hpp"
 
 namespace vartomel {
 namespace {

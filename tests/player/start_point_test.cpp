@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "player/key_script.hpp"
-#include "tests/authoring/source_folder.hpp"
+#include "tests/support/source_folder.hpp"
 
 namespace vartomel {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "tests/authoring/source_folder.hpp"
+#include "tests/support/source_folder.hpp"
 
 namespace vartomel {
 namespace {

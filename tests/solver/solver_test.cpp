@@ -11,18 +11,18 @@
 #include <filesystem>
 #include <optional>
 
-#include "authoring/source_file.hpp"
-#include "authoring/source_reader.hpp"
-#include "authoring/world_compiler.hpp"
 #include "commands/command_table.hpp"
+#include "compile/world_compiler.hpp"
 #include "game/command_words.hpp"
 #include "platform/cp852.hpp"
 #include "screen/toolkit.hpp"
 #include "solver/player_commands.hpp"
-#include "solver/solve_verb.hpp"
 #include "solver/solver_game.hpp"
-#include "tests/authoring/source_folder.hpp"
+#include "source/source_file.hpp"
+#include "source/source_reader.hpp"
 #include "tests/support/signalled_tool.hpp"
+#include "tests/support/source_folder.hpp"
+#include "tool/solve_verb.hpp"
 
 namespace vartomel {
 namespace {

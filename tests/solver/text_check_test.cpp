@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-#include "authoring/source_reader.hpp"
-#include "authoring/world_compiler.hpp"
+#include "compile/world_compiler.hpp"
 #include "solver/solver.hpp"
-#include "tests/authoring/source_folder.hpp"
+#include "source/source_reader.hpp"
+#include "tests/support/source_folder.hpp"
 #include "view/message_panel.hpp"
 
 namespace vartomel {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/packed_world.hpp"
-#include "authoring/world_files.hpp"
+#include "compile/packed_world.hpp"
+#include "compile/world_files.hpp"
 #include "platform/cp852.hpp"
 
 namespace vartomel::testing {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "authoring/world_files.hpp"
+#include "compile/world_files.hpp"
 #include "session/game.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tests/support/temp_dir.hpp"

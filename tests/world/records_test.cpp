@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "authoring/world_files.hpp"
+#include "compile/world_files.hpp"
 #include "platform/runtime_error.hpp"
 #include "tests/support/runtime_errors.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -1,0 +1,18 @@
+#pragma once
+// The verbs of the world-source toolchain, one file each
+// (tool/NAME_verb.cpp). None of them runs the game.
+
+#include "tool/tool_verb.hpp"
+
+namespace vartomel {
+
+extern const ToolVerb kBuildVerb;
+extern const ToolVerb kCheckVerb;
+extern const ToolVerb kDecompileVerb;
+extern const ToolVerb kMapVerb;
+extern const ToolVerb kPackVerb;
+extern const ToolVerb kUnpackVerb;
+extern const ToolVerb kDemoVerb;
+extern const ToolVerb kSchemaVerb;
+
+}  // namespace vartomel
