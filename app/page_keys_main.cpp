@@ -20,29 +20,12 @@
 #include <string_view>
 
 #include "player/key_script.hpp"
+#include "source/json_string.hpp"
 #include "web/xterm_js_keys.hpp"
 
 namespace {
 
-// A JSON string: the text is UTF-8, so only the quote, the backslash and the
-// control characters are escaped.
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
+using vartomel::JsonString;
 
 std::string_view NameOf(vartomel::KeyPress key) {
     for (const vartomel::NamedKey& named : vartomel::NamedKeys())

@@ -3,27 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "source/json_string.hpp"
+
 namespace vartomel {
 
 namespace {
-
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
 
 std::string JsonList(const std::vector<std::string>& items) {
     std::string out = "[";

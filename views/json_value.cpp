@@ -2,31 +2,16 @@
 
 #include <cstdio>
 
+#include "source/json_string.hpp"
+
 namespace vartomel {
 
 namespace {
 
-void Quote(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 void Print(std::string& out, const JsonValue& value, std::size_t indent) {
     switch (value.kind) {
         case JsonValue::Kind::kString:
-            Quote(out, value.text);
+            out += JsonString(value.text);
             return;
         case JsonValue::Kind::kNumber:
             out += value.text;
@@ -62,7 +47,7 @@ void Print(std::string& out, const JsonValue& value, std::size_t indent) {
             out += "{\n";
             for (std::size_t k = 0; k < value.members.size(); ++k) {
                 out.append(indent + 2, ' ');
-                Quote(out, value.members[k].first);
+                out += JsonString(value.members[k].first);
                 out += ": ";
                 Print(out, value.members[k].second, indent + 2);
                 out += k + 1 < value.members.size() ? ",\n" : "\n";
