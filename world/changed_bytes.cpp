@@ -23,6 +23,8 @@ ChangedBytes ChangedBytes::Between(std::span<const std::uint8_t> before,
         // Equal bytes are passed over a block at a time.
         while (at + kBlock <= size && std::memcmp(&before[at], &after[at], kBlock) == 0)
             at += kBlock;
+        // The blocks may have run to the very end.
+        if (at == size) break;
         if (before[at] == after[at]) {
             ++at;
             continue;

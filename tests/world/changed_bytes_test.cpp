@@ -27,6 +27,10 @@ TEST(ChangedBytes, PutBackOverTheNewRecordGivesTheOldOneAndKeepsOnlyWhatDiffers)
         {"two close together: one run", "abcdefghijklmnopqrstuvwxyz", "aXcXefghijklmnopqrstuvwxyz",
          3},
         {"everything", "abcdefgh", "ABCDEFGH", 8},
+        // Equal blocks that run to the very end of the record.
+        {"nothing changed, whole blocks", std::string(128, 'a'), std::string(128, 'a'), 0},
+        {"one byte, then whole blocks to the end", std::string(128, 'a'),
+         "X" + std::string(127, 'a'), 1},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> before = Bytes(c.before);
