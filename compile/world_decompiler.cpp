@@ -170,6 +170,11 @@ void Decompiler::FindWhatExists() {
     }
     markLocation(w_.hero.location.Get());
     for (const CreatureRecord& c : w_.creatures) markLocation(c.location.Get());
+    // A source needs a location: a world whose every location record is a
+    // gap names its first one, which builds the same record.
+    if (locations > 0 &&
+        std::find(locationExists_.begin(), locationExists_.end(), true) == locationExists_.end())
+        locationExists_[1] = true;
     for (const Int16LE& item : w_.hero.carried) {
         if (item.Get() == 0) break;
         markItem(item.Get());

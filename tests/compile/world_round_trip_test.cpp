@@ -86,6 +86,18 @@ TEST(WorldRoundTrip, AWorldMadeInCodeComesBackByteForByte) {
     EXPECT_NE(trip.SourceYaml().find("    number: 3\n"), std::string::npos);
 }
 
+// A world whose one location holds nothing but its number (the hero not
+// even standing in it) still gives a source with a location.
+TEST(WorldRoundTrip, AWorldOfOneEmptyLocationComesBack) {
+    WorldFiles w;
+    w.Location(1);
+    w.hero.location = std::int16_t{0};
+    RoundTrip trip;
+    WritePacked(w, trip.world);
+    ASSERT_NO_FATAL_FAILURE(trip.Run());
+    EXPECT_EQ(WorldSetFiles(trip.rebuilt), WorldSetFiles(trip.world));
+}
+
 TEST(WorldRoundTrip, TheDemoWorldComesBackByteForByte) {
     RoundTrip trip;
     WritePacked(DemoWorld(), trip.world, DemoLogo());
