@@ -117,6 +117,8 @@ bool SolvedWell(const std::string& operand, const std::string& source, const Sto
             << (solved->complete ? "search complete" : "search cut by the budget") << ", "
             << solved->deaths.size() << (solved->deaths.size() == 1 ? " death" : " deaths")
             << (listed == 0 ? ", no dead end" : ", only deliberate dead ends")
+            // A search the budget cut short has not proved the rest.
+            << (solved->complete ? "" : " found within the budget")
             << (solved->winnable ? "" : "; no way to the ending within the budget") << "\n";
     return well;
 }
