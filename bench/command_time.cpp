@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/bench_game.hpp"
 #include "commands/movement.hpp"
 #include "commands/take.hpp"
 #include "compile/world_files.hpp"
@@ -20,13 +21,6 @@
 namespace {
 
 using namespace vartomel;
-
-class SilentConsole final : public Console {
-  public:
-    void Present(const ScreenImage&) override {}
-    KeyEvent WaitKey(int) override { return {KeyEvent::Kind::kKey, KeyPress{13, 0}}; }
-    void Finish(const std::vector<std::string>&) override {}
-};
 
 std::string TenLines(const char* place) {
     std::string text;
@@ -55,19 +49,9 @@ WorldFiles BenchWorld() {
     return w;
 }
 
-struct BenchGame {
-    BenchGame() : clock(time) {
-        BenchWorld().WriteTo(dir.Dir());
-        game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), dir.Dir());
-        game->world.files.Bind(dir.Dir());
-        game->world.files.OpenKeptTextFiles();
-        StartNewGame(*game, NewGameFrom::kBaseFiles);
-    }
-    testing::TempDir dir;
-    SilentConsole console;
-    FakeTimeSource time;
-    GameClock clock;
-    std::unique_ptr<Game> game;
+// A game in the benchmark world.
+struct BenchGame : bench::BenchGame {
+    BenchGame() : bench::BenchGame(BenchWorld()) {}
 };
 
 void BM_MoveAndDescribe(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_game.hpp"
 #include "bench/support/figures.hpp"
 #include "compile/world_files.hpp"
 #include "game/default_handlers.hpp"
@@ -35,13 +36,6 @@ constexpr int kStones = 50;
 constexpr ItemNumber kRope = 1, kCrank = 2, kLamp = 3, kFirstStone = 4;
 constexpr int kTemplateA = kLocations - 1, kTemplateB = kLocations;
 constexpr int kDeadly = kStones + 2;  // the place past the fifty stones' walk
-
-class SilentConsole final : public Console {
-  public:
-    void Present(const ScreenImage&) override {}
-    KeyEvent WaitKey(int) override { return {KeyEvent::Kind::kKey, KeyPress{13, 0}}; }
-    void Finish(const std::vector<std::string>&) override {}
-};
 
 std::string StoneName(int k) {
     return std::string("Kamen") + static_cast<char>('A' + k / 26) + static_cast<char>('A' + k % 26);
@@ -93,15 +87,8 @@ WorldFiles BenchWorld() {
     return w;
 }
 
-struct BenchGame {
-    BenchGame() : clock(time) {
-        BenchWorld().WriteTo(dir.Dir());
-        game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), dir.Dir());
-        game->world.files.Bind(dir.Dir());
-        game->world.files.OpenKeptTextFiles();
-        StartNewGame(*game, NewGameFrom::kBaseFiles);
-    }
-    ~BenchGame() { game->world.files.CloseOpenFiles(); }
+struct BenchGame : bench::BenchGame {
+    BenchGame() : bench::BenchGame(BenchWorld()) {}
     // Runs the line and returns its time in milliseconds.
     double Run(const std::string& line) {
         const auto start = Clock::now();
@@ -109,12 +96,6 @@ struct BenchGame {
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
     TakeBackHistory& History() { return game->world.history; }
-
-    vartomel::testing::TempDir dir;
-    SilentConsole console;
-    FakeTimeSource time;
-    GameClock clock;
-    std::unique_ptr<Game> game;
 };
 
 void Expect(bool condition, const std::string& what) {
