@@ -1,7 +1,10 @@
 #include "compile/plain_world_files.hpp"
 
+#include "compile/world_files.hpp"
+#include "compile/world_manifest.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/packing_state.hpp"
+#include "packing/shipped_files.hpp"
 #include "packing/unpack.hpp"
 #include "platform/cp852.hpp"
 #include "platform/file_system.hpp"
@@ -59,9 +62,22 @@ int PackWorldFolder(const std::string& given, std::ostream& out, std::ostream& e
         return Refuse(err, missing.File() + ": the file is missing; pack needs all 13 plain files",
                       "nothing was packed");
     }
+    // The title of the manifest there is kept; the rest is the folder's now.
+    const std::optional<std::string> title = ManifestTitle(dir);
+    if (!title && FileExists(dir + kWorldManifestName))
+        err << "vartomel-world: " << dir << kWorldManifestName
+            << " could not be read: the world's title is not kept\n";
+    // The intro for the manifest; a world the game would refuse (a story
+    // file without its one record) has none there.
+    WorldFiles world;
+    try {
+        world = WorldFiles::ReadFrom(dir);
+    } catch (const RuntimeError&) {
+    }
     PackingState state;
     PrintedReport report(out, "packing");
     PackWorldFiles(state, dir, report);
+    WriteWorldManifest(dir, title.value_or(""), world);
     return kDone;
 }
 

@@ -34,4 +34,10 @@ bool IsShippedWith(Shipment shipment, DataFile file);
 // The shipment's files in the order of the table of data files.
 std::vector<ShippedFile> ShippedFiles(Shipment shipment);
 
+// The manifest of a built world, beside its files: the names of the world's
+// shipped files it holds, its title, its intro and its logo, as the web page
+// and its gallery read them (compile/world_manifest.hpp). The game never
+// reads it, so it is no file of the table.
+inline constexpr const char* kWorldManifestName = "world.json";
+
 }  // namespace vartomel

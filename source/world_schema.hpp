@@ -117,6 +117,12 @@ static_assert(kClosingLinesShown == 25 && kClosingLineWidth == 80,
               "the summary of the closing lines names 25 lines of 80 characters");
 
 inline constexpr SchemaKey<SourceWorld> kWorldSchema[] = {
+    // Optional: the web page names a world without one by its folder.
+    {.key = "title",
+     .kind = ValueKind::kName,
+     .summary = "the world's name as its author gives it, which the web page and its gallery show",
+     .noun = "the title",
+     .text = &SourceWorld::title},
     {.key = "intro",
      .kind = ValueKind::kText,
      .summary = "the text shown when a new game starts",

@@ -159,6 +159,8 @@ struct SourceWorld {
     std::string folder;     // the source folder as the author named it
     std::string worldFile;  // its world.yaml, for messages
 
+    // The world's name as its author gives it (in build's manifest); empty: none.
+    SourceText title;
     SourceText intro, ending;
     // The lines shown after the game, one a line, when the world has its own.
     std::optional<SourceText> closing;

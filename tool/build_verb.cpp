@@ -7,10 +7,12 @@
 #include "compile/folder_replacement.hpp"
 #include "compile/packed_world.hpp"
 #include "compile/world_compiler.hpp"
+#include "compile/world_manifest.hpp"
 #include "compile/world_texts.hpp"
 #include "packing/file_replacement.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
+#include "packing/shipped_files.hpp"
 #include "platform/file_lock.hpp"
 #include "source/source_reader.hpp"
 #include "tool/source_verbs.hpp"
@@ -30,7 +32,8 @@ bool IsSetAsideSave(const std::string& name) {
 }
 
 // Every name a world folder may hold: the files of the table, their packed
-// and temporary forms, a set's commit marker, and the set-aside save sets.
+// and temporary forms, a set's commit marker, the manifest, and the
+// set-aside save sets.
 bool IsWorldFolderFile(const std::string& name) {
     for (const DataFileEntry& entry : kDataFiles) {
         const std::string plain(entry.name);
@@ -39,7 +42,7 @@ bool IsWorldFolderFile(const std::string& name) {
             if (name == known || name == known + kTemporarySuffix) return true;
         if (entry.role == FileRole::kRunTable && name == plain + kCommitMarkerSuffix) return true;
     }
-    return IsSetAsideSave(name);
+    return name == kWorldManifestName || IsSetAsideSave(name);
 }
 
 // The files of a saved position, which a new build of the world keeps, and
@@ -92,6 +95,7 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
                        ClosingFileBytes(source.closing->bytes));
     if (const std::optional<EngineTextValues> texts = EngineTextValuesOf(source))
         WriteBytesFile(PathIn(replacement.Dir(), DataFile::kTexts), EngineTextsFileBytes(*texts));
+    WriteWorldManifest(replacement.Dir(), source.title.bytes, compiled.files);
     for (const std::string& name : SavedPositionFiles(target)) {
         const std::string from = WithSeparator(target) + name;
         std::error_code error;
@@ -121,7 +125,9 @@ extern const ToolVerb kBuildVerb = {
     "Compiles the world source folder SOURCE (world.yaml, help.txt, logo.txt)\n"
     "into DIR as the game plays it: the 13 packed world files (*.kpf), data.cfg,\n"
     "help.txt and logo.kpf, and closing.txt and texts.txt when world.yaml gives\n"
-    "closing: and texts:. Every number and record is assigned here.\n"
+    "closing: and texts:, with world.json, the web page's list of these files\n"
+    "with the world's title, intro and logo. Every number and record is\n"
+    "assigned here.\n"
     "\n"
     "An error in the source, or anything check calls an error, is reported as\n"
     "file:line:column, exit code 2, and nothing is written; --unchecked writes\n"

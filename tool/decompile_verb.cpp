@@ -11,6 +11,7 @@
 #include "compile/world_compiler.hpp"
 #include "compile/world_decompiler.hpp"
 #include "compile/world_folder.hpp"
+#include "compile/world_manifest.hpp"
 #include "compile/world_texts.hpp"
 #include "platform/runtime_error.hpp"
 #include "source/input_file.hpp"
@@ -129,8 +130,10 @@ int Decompile(const VerbArguments& arguments, std::ostream& out, std::ostream& e
                "folder, or give --force to replace it (the old files are kept as .bak)\n";
         return kToolErrors;
     }
-    const SourceWorld source =
+    SourceWorld source =
         DecompileWorld(world.files, world.help, world.logo, world.closing, world.texts);
+    // The title is the manifest's: the world's files do not hold it.
+    source.title.bytes = ManifestTitle(WithSeparator(arguments.operand)).value_or("");
     WrittenSource written = WriteWorldSource(source);
     written.worldYaml = MarkedAsDecompiled(written.worldYaml, written.help, written.logo);
     // The promise of decompile, kept: what it writes builds back byte for byte.

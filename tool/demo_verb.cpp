@@ -4,6 +4,7 @@
 
 #include "compile/demo_world.hpp"
 #include "compile/packed_world.hpp"
+#include "compile/world_manifest.hpp"
 #include "tool/source_verbs.hpp"
 #include "tool/verb_arguments.hpp"
 #include "tool/verb_support.hpp"
@@ -23,8 +24,10 @@ int RunDemo(std::span<const std::string> given, std::ostream& out, std::ostream&
     // The demo goes into a folder of its own, made when it is missing.
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
-    WritePackedWorld(DemoWorld(), dir, DemoLogo());
+    const WorldFiles world = DemoWorld();
+    WritePackedWorld(world, dir, DemoLogo());
     WriteHelpText(dir, DemoHelp());
+    WriteWorldManifest(dir, "", world);
     return kToolDone;
 }
 
@@ -36,10 +39,10 @@ extern const ToolVerb kDemoVerb = {
     "write a tiny built-in sample world into DIR",
     "usage: vartomel-world demo DIR\n"
     "\n"
-    "Writes a tiny built-in sample world into DIR, packed, with its logo; a\n"
-    "saved position in DIR is left alone; a DIR a game is playing in is refused\n"
-    "(exit 2). (The demo that scripts/play plays is built from the source folder\n"
-    "worlds/demo.)\n",
+    "Writes a tiny built-in sample world into DIR, packed, with its logo and\n"
+    "world.json (the web page's list of its files); a saved position in DIR is\n"
+    "left alone; a DIR a game is playing in is refused (exit 2). (The demo that\n"
+    "scripts/play plays is built from the source folder worlds/demo.)\n",
     RunDemo,
 };
 

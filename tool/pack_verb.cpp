@@ -29,8 +29,9 @@ extern const ToolVerb kPackVerb = {
     "usage: vartomel-world pack DIR\n"
     "\n"
     "Packs the 13 plain world files DIR/*.dta into DIR/*.kpf and a new\n"
-    "DIR/data.cfg. The plain files stay. A DIR a game is playing in is refused\n"
-    "(exit 2).\n",
+    "DIR/data.cfg, and writes DIR/world.json anew (the web page's list of the\n"
+    "world's files), keeping its title. The plain files stay. A DIR a game is\n"
+    "playing in is refused (exit 2).\n",
     RunPack,
 };
 

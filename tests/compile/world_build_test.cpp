@@ -48,7 +48,8 @@ TEST(WorldBuild, TheDocumentedExampleBuildsIntoAPackedWorld) {
         EXPECT_TRUE(files.count(PackedName(file))) << PackedName(file);
     for (const DataFile file : {DataFile::kWorldRunTable, DataFile::kHelp, DataFile::kLogo})
         EXPECT_TRUE(files.count(std::string(NameOf(file)))) << NameOf(file);
-    EXPECT_EQ(files.size(), kWorldSet.size() + 3);
+    EXPECT_TRUE(files.count("world.json"));
+    EXPECT_EQ(files.size(), kWorldSet.size() + 4);
     const std::string helpStart = Utf8ToCp852("VARTOMEL - nápověda\r\n\r\nS, J");
     EXPECT_EQ(files.at("help.txt").substr(0, helpStart.size()), helpStart);
     EXPECT_EQ(files.at("logo.kpf").substr(0, 6), " \r\n \r\n");

@@ -27,6 +27,9 @@ using testing::RunTool;
 std::map<std::string, std::string> WorldSetFiles(const fs::path& dir) {
     auto files = FolderFiles(dir);
     files.erase("help.txt");
+    // A world made in code has no manifest; the title's round trip is
+    // world_manifest_test's.
+    files.erase("world.json");
     return files;
 }
 
@@ -246,7 +249,9 @@ TEST(WorldRoundTrip, AHelpOrLogoWithLineFeedsOfItsOwnComesBackExactly) {
         WritePacked(DemoWorld(), trip.world, "logo\n");
         testing::WriteText(trip.world / "help.txt", help);
         ASSERT_NO_FATAL_FAILURE(trip.Run());
-        EXPECT_EQ(FolderFiles(trip.rebuilt), FolderFiles(trip.world));
+        auto rebuilt = FolderFiles(trip.rebuilt);
+        rebuilt.erase("world.json");  // build's, for the web page
+        EXPECT_EQ(rebuilt, FolderFiles(trip.world));
     }
 }
 

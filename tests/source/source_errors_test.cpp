@@ -261,7 +261,7 @@ TEST(SourceErrors, ANewBuildReplacesTheWorldAndKeepsTheSavedPosition) {
     EXPECT_EQ(files.at("save.kpf"), "saved");
     EXPECT_EQ(files.at("datasave.cfg"), "table");
     EXPECT_EQ(files.count("lokace.dta"), 0u);
-    EXPECT_EQ(files.size(), kWorldSet.size() + 5);
+    EXPECT_EQ(files.size(), kWorldSet.size() + 6);
     EXPECT_EQ(testing::FolderFiles(folder.dir.Path()).size(), 2u);
 }
 
