@@ -3,12 +3,13 @@
 //   - first frame: from the navigation's start to the game's first frame
 //     parsed by xterm.js (the logo), the median of several loads;
 //   - key to frame: from a typed key to the frame that shows it, parsed;
-//   - bytes on the wire: every file the page loads, gzip-compressed;
+//   - bytes on the wire: every file the page loads, as web/serve.mjs sends
+//     it to the browser (brotli, from the .br files scripts/web writes);
 //   - the wasm and js of the engine.
 // Figures that miss their targets are marked MISSED.
 //   node bench/web_page.mjs [SITE]    (scripts/web builds the site first)
 import { spawn, execFileSync } from "node:child_process";
-import { readFileSync, statSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import { gzipSync } from "node:zlib";
 import { createRequire } from "node:module";
@@ -42,12 +43,17 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 // Page load to the first frame, and the files it fetched.
 const firstFrames = [];
-const loaded = new Set();
+// Each file's bytes on the wire, as the first load received them.
+const wireBytes = new Map();
 for (let i = 0; i < LOADS; ++i) {
   const context = await browser.newContext();
   const page = await context.newPage();
-  page.on("requestfinished", (request) => loaded.add(new URL(request.url()).pathname));
-  await page.goto(address);
+  page.on("requestfinished", async (request) => {
+    const file = new URL(request.url()).pathname;
+    const sizes = await request.sizes().catch(() => null);
+    if (sizes && !wireBytes.has(file)) wireBytes.set(file, sizes.responseBodySize);
+  });
+  await page.goto(address + "game.html");
   await page.waitForFunction(() => window.vartomel?.frames > 0, null, { polling: 5 });
   firstFrames.push(await page.evaluate(() => window.vartomel.firstFrameAt));
   await context.close();
@@ -57,7 +63,7 @@ for (let i = 0; i < LOADS; ++i) {
 // frame that shows it.
 const context = await browser.newContext();
 const page = await context.newPage();
-await page.goto(address);
+await page.goto(address + "game.html");
 const shows = (text) => page.waitForFunction((t) => window.vartomel.screenText().includes(t), text,
                                              { polling: 5 });
 await shows("textovou hru v terminálu");
@@ -82,19 +88,10 @@ row("key to frame parsed (median)", median(keyTimes), "ms", 2);
 row("key to frame parsed (slowest)", Math.max(...keyTimes), "ms");
 
 let wire = 0;
-console.log("bytes on the wire, gzip -9:");
-for (const file of [...loaded].sort()) {
-  const local = path.join(site, decodeURIComponent(file === "/" ? "/index.html" : file));
-  let bytes;
-  try {
-    if (statSync(local).isDirectory()) continue;
-    bytes = readFileSync(local);
-  } catch {
-    continue;
-  }
-  const packed = gzipSync(bytes, { level: 9 }).length;
-  wire += packed;
-  row(`  ${file}`, packed, "B");
+console.log("bytes on the wire, compressed as served:");
+for (const [file, bytes] of [...wireBytes].sort()) {
+  wire += bytes;
+  row(`  ${file}`, bytes, "B");
 }
 row("everything on the wire", Math.round(wire / 1024), "kB", 350);
 const sizeOf = (name) => readFileSync(path.join(site, name));

@@ -17,6 +17,9 @@
 //   endingReached the hero walked out of the world
 import { Terminal } from "./xterm/xterm.mjs";
 import { WebglAddon } from "./xterm/addon-webgl.mjs";
+import {
+  DEMO, WorldError, failedWorldText, fetchWorld, folderProblem, folderTitle,
+} from "./world-errors.js";
 
 const COLUMNS = 80;
 const ROWS = 50;
@@ -27,12 +30,11 @@ const VGA = [
 ];
 const TEXTS = {
   otherTab: "Tato hra už běží v jiné záložce.",
+  waitingForTab: "Začne tady, jakmile ji tam ukončíš nebo záložku zavřeš.",
   noStorage: "Prohlížeč nedovolil ukládat: uložená pozice vydrží jen do zavření stránky.",
-  noWorld: "Svět se nepodařilo načíst",
   again: "Enter: hrát znovu",
+  demoInstead: "Enter: hrát ukázkový svět",
   dropHere: "Pusť složku se světem na stránku.",
-  noFilesAt: (path) => `na adrese ${path} nejsou soubory světa`,
-  noFilesIn: (name) => `Ve složce „${name}“ nejsou soubory světa.`,
   notSaved: "Pozici se nepodařilo uložit",
 };
 const DATA_DIR = "/world/";
@@ -53,6 +55,7 @@ window.vartomel = page;
 const screenElement = document.getElementById("screen");
 const note = document.getElementById("note");
 const againButton = document.getElementById("again");
+const demoButton = document.getElementById("demo");
 
 const terminal = new Terminal({
   cols: COLUMNS,
@@ -142,7 +145,7 @@ let keyAt = 0;
 
 terminal.onData((data) => {
   if (page.state === "ended" || page.state === "failed") {
-    if (data === "\r") playAgain();
+    if (data === "\r") (demoButton.hidden ? playAgain : playDemo)();
     return;
   }
   if (page.state !== "playing") return;
@@ -161,6 +164,9 @@ window.addEventListener("keydown", (event) => {
   if (!terminal.element?.contains(document.activeElement)) return;
   if (GAME_KEYS.has(event.key) || /^F([1-9]|10)$/.test(event.key)) event.preventDefault();
 }, true);
+// Ctrl-R reloads the page, as in any other (F5 is the game's take-back).
+terminal.attachCustomKeyEventHandler((event) =>
+  !(event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === "r"));
 
 // ---- saves ----
 
@@ -303,35 +309,10 @@ async function hashOf(files) {
 // ---- worlds ----
 
 function worldFromQuery() {
-  const param = new URLSearchParams(location.search).get("world") ?? "worlds/demo";
+  const param = new URLSearchParams(location.search).get("world") ?? DEMO;
   const base = new URL(param.endsWith("/") ? param : param + "/", location.href);
   const name = decodeURIComponent(base.pathname.replace(/\/$/, "").split("/").pop() || param);
-  return { name, base };
-}
-
-// A world that could not be read: its message is the page's, in Czech.
-class WorldError extends Error {}
-
-// The world's files from the server. A file the server does not have (404)
-// is one the world lacks, as in a folder: the game says what it cannot do
-// without (a world may lack its closing lines). Any other failure is said,
-// and so is an address with none of the world's files, and nothing is played.
-async function fetchWorld(world, names) {
-  const files = {};
-  const failed = [];
-  await Promise.all(names.map(async (name) => {
-    try {
-      const response = await fetch(new URL(name, world.base));
-      if (response.ok) files[name] = new Uint8Array(await response.arrayBuffer());
-      else if (response.status !== 404) failed.push(`${name} (${response.status} ${response.statusText})`.trim());
-    } catch (error) {
-      failed.push(`${name} (${error?.message ?? error})`);
-    }
-  }));
-  if (failed.length > 0) throw new WorldError(`${TEXTS.noWorld}: ${failed.sort().join(", ")}`);
-  if (Object.keys(files).length === 0)
-    throw new WorldError(`${TEXTS.noWorld}: ${TEXTS.noFilesAt(world.base.pathname)}`);
-  return files;
+  return { name, base, param };
 }
 
 // The one reader of a folder the player picked or dropped. The world's
@@ -341,11 +322,12 @@ async function fetchWorld(world, names) {
 // older build) must not stand in for the world's own file. listing holds
 // the folder's files with their paths inside it ("data.cfg", "old/data.cfg").
 async function worldOfFolder(name, listing, names) {
+  const problem = folderProblem(name, listing.map(({ path }) => path), names);
+  if (problem) throw problem;
   const files = {};
   for (const { path, file } of listing)
     if (names.includes(path)) files[path] = new Uint8Array(await file.arrayBuffer());
-  if (Object.keys(files).length === 0) throw new WorldError(TEXTS.noFilesIn(name));
-  return { world: { name, base: null }, files };
+  return { world: { name, base: null, title: await folderTitle(listing) }, files };
 }
 
 // A folder picked with the input (webkitdirectory): every file of it, nested
@@ -400,8 +382,9 @@ function newModule() {
 // scroll region and its modes (the line wrap off among them). A full reset
 // (ESC c, in order after the game's last frame) brings the normal screen,
 // which wraps the message whole however long it is.
-function showFailure(message) {
+function showFailure(message, explained = "") {
   terminal.write("\x1bc\x1b[?25l");
+  if (explained) terminal.write(`\x1b[93m${explained}\x1b[0m\r\n\r\n`);
   terminal.write(`\x1b[91mvartomel: ${message}\x1b[0m\r\n`);
 }
 
@@ -409,9 +392,15 @@ function showFailure(message) {
 function showWorldError(message) {
   page.state = "failed";
   page.failure = message;
-  terminal.write(`\x1bc\x1b[?25l\x1b[2;3H\x1b[93m${message}\x1b[0m\r\n\r\n  ${TEXTS.again}`);
+  terminal.write(`\x1bc\x1b[?25l\x1b[2;3H\x1b[93m${message}\x1b[0m\r\n\r\n  ${TEXTS.demoInstead}`);
   say(message);
-  againButton.hidden = false;
+  demoButton.hidden = false;
+  terminal.focus();
+}
+
+// The demo in place of a world that could not be played.
+function playDemo() {
+  location.assign(`${location.pathname}?world=${DEMO}`);
 }
 
 // One game on the page: its world, its module, the keys typed for it and
@@ -428,6 +417,8 @@ class Session {
     // does not start.
     this.stopped = false;
     this.started = false;
+    // Ends the wait for another tab's game with the same world.
+    this.leaving = new AbortController();
     this.done = new Promise((resolve) => (this.finish = resolve));
   }
 
@@ -463,6 +454,7 @@ class Session {
   // is not started. The promise is kept once it has ended.
   stop() {
     this.stopped = true;
+    this.leaving.abort();
     this.wake();
     if (!this.started) this.finish();
     return this.done;
@@ -471,9 +463,11 @@ class Session {
   // Starts the game; kept once it plays, or once it was stopped or refused.
   async start() {
     const { world, files } = this;
-    document.getElementById("world-name").textContent = `Vartomel: ${world.name}`;
-    document.title = `Vartomel: ${world.name}`;
+    const title = world.title || world.name;
+    document.getElementById("world-name").textContent = `Vartomel: ${title}`;
+    document.title = `Vartomel: ${title}`;
     againButton.hidden = true;
+    demoButton.hidden = true;
     page.state = "loading";
     page.endingReached = false;
     page.failure = "";
@@ -484,14 +478,20 @@ class Session {
 
     const key = await hashOf(files);
     if (this.stopped) return;
-    const locked = await lockWorld(key, this.done);
-    if (this.stopped) return;
-    if (!locked) {
+    // Refused while another tab plays the world, the game waits for it to end.
+    const locked = await lockWorld(key, this.done, this.leaving.signal, () => {
       page.state = "refused";
-      terminal.write(`\x1b[?25l\x1b[2;3H\x1b[93m${TEXTS.otherTab}\x1b[0m`);
-      say(TEXTS.otherTab);
+      terminal.write(`\x1b[?25l\x1b[2;3H\x1b[93m${TEXTS.otherTab}\x1b[3;3H${TEXTS.waitingForTab}\x1b[0m`);
+      say(`${TEXTS.otherTab} ${TEXTS.waitingForTab}`);
+    });
+    if (this.stopped || !locked) {
       this.finish();
       return;
+    }
+    if (page.state === "refused") {
+      page.state = "loading";
+      terminal.write("\x1bc");
+      say("");
     }
     const module = await (this.modulePromise ?? newModule());
     const saved = await saves.get(key).catch(() => undefined);
@@ -549,27 +549,39 @@ class Session {
       page.endingReached = endingReached;
       if (code !== 0) {
         page.failure = message;
-        showFailure(page.failure);
+        showFailure(page.failure, failedWorldText);
         page.state = "failed";
+        terminal.write(`\r\n\x1b[93m${TEXTS.demoInstead}\x1b[0m`);
+        demoButton.hidden = false;
       } else {
         page.state = "ended";
+        terminal.write(`\r\n\x1b[93m${TEXTS.again}\x1b[0m`);
+        againButton.hidden = false;
       }
-      terminal.write(`\r\n\x1b[93m${TEXTS.again}\x1b[0m`);
-      againButton.hidden = false;
     }
     this.finish();
   }
 }
 
 // One tab per world: a second one is refused, as a second terminal game in
-// the same directory is. The lock is held until the game has ended.
-function lockWorld(key, done) {
+// the same directory is, and waits (refused() is called once) until the
+// first has ended, or until the signal ends the wait (false then). The lock
+// is held until the game has ended.
+function lockWorld(key, done, signal, refused) {
   if (!navigator.locks) return Promise.resolve(true);
+  const name = `vartomel ${key}`;
   return new Promise((resolve) => {
+    const hold = (lock) => {
+      resolve(true);
+      return done;
+    };
     navigator.locks
-      .request(`vartomel ${key}`, { ifAvailable: true }, (lock) => {
-        resolve(lock !== null);
-        return lock ? done : undefined;
+      .request(name, { ifAvailable: true }, (lock) => {
+        if (lock) return hold(lock);
+        if (signal.aborted) return resolve(false);
+        refused();
+        navigator.locks.request(name, { signal }, hold).catch(() => resolve(false));
+        return undefined;
       })
       .catch(() => resolve(true));
   });
@@ -655,6 +667,7 @@ async function start() {
 
 function listenForWorlds(namesPromise) {
   againButton.addEventListener("click", playAgain);
+  demoButton.addEventListener("click", playDemo);
   document.getElementById("reader").addEventListener("click", (event) => {
     const on = !terminal.options.screenReaderMode;
     terminal.options.screenReaderMode = on;

@@ -1,17 +1,22 @@
 // The web page in headless Chromium (Debian's chromium, driven by
 // playwright-core): the demo world from the logo to the main screen, typing,
 // composed Czech text, the help, F5 taking a move back, a save kept across
-// a reload, a save the browser did not keep, a second tab refused, a damaged
-// world's runtime error, worlds picked and dropped (quickly one after another, and with
-// nested folders) and worlds the page could not fetch. The screen is read
-// from the emulator's buffer (window.vartomel.screenText()).
+// a reload, a save the browser did not keep, a second tab refused until the
+// first closes, a damaged world's runtime error, worlds picked and dropped
+// (quickly one after another, and with nested folders), worlds the page
+// could not fetch or play, the gallery of worlds and the compressed files.
+// The screen is read from the emulator's buffer (window.vartomel.screenText()).
 //   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
 // The browser is the chromium on PATH, or VARTOMEL_CHROMIUM; worlds are built
 // with build/release/bin/vartomel-world, or VARTOMEL_WORLD_TOOL.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
-import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import {
+  cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync,
+} from "node:fs";
+import { request as httpRequest } from "node:http";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
@@ -22,6 +27,9 @@ const screenshot = path.resolve(site, "..", "main-screen.png");
 // Served from the site, under a name of this run's own.
 const damagedName = `test-damaged-${process.pid}`;
 const damaged = path.join(site, "worlds", damagedName);
+// A world source and an unpacked world, served from the site the same way.
+const sourceName = `test-source-${process.pid}`;
+const unpackedName = `test-unpacked-${process.pid}`;
 const worldTool = path.resolve(process.env.VARTOMEL_WORLD_TOOL ?? "build/release/bin/vartomel-world");
 
 function chromiumPath() {
@@ -33,6 +41,21 @@ function chromiumPath() {
 let server;
 let address;
 let browser;
+
+// Serves a folder with web/serve.mjs; the address once it listens.
+async function serve(folder) {
+  const child = spawn(process.execPath, [path.resolve("web/serve.mjs"), folder, "0"]);
+  const at = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`the server of ${folder} did not start within 15 s`)),
+                             15000);
+    child.stdout.once("data", (data) => {
+      clearTimeout(timer);
+      resolve(data.toString().trim());
+    });
+    child.once("exit", () => reject(new Error(`the server of ${folder} did not start`)));
+  });
+  return { child, at };
+}
 
 before(async () => {
   server = spawn(process.execPath, [path.resolve("web/serve.mjs"), site, "0"]);
@@ -56,7 +79,8 @@ const folders = mkdtempSync(path.join(os.tmpdir(), "vartomel-page-folders-"));
 after(async () => {
   await browser?.close();
   server?.kill();
-  rmSync(damaged, { recursive: true, force: true });
+  for (const name of [damagedName, sourceName, unpackedName])
+    rmSync(path.join(site, "worlds", name), { recursive: true, force: true });
   rmSync(folders, { recursive: true, force: true });
 });
 
@@ -150,7 +174,7 @@ async function messagePanel(page) {
 async function open(context, query = "") {
   const page = await context.newPage();
   page.on("pageerror", (error) => console.error("page error:", error.message));
-  await page.goto(address + query);
+  await page.goto(address + "game.html" + query);
   return page;
 }
 
@@ -237,12 +261,24 @@ describe("the page", () => {
     await context.close();
   });
 
-  test("takes the last move back with F5, and the browser does not reload", async () => {
+  test("takes the last move back with F5, and leaves Ctrl-R to the browser", async () => {
     const context = await browser.newContext();
     const page = await open(context);
     await toMainScreen(page);
     await command(page, "s");
     await waitForScreen(page, "Brodíš se pískem mezi dunami");
+    // After the page's and xterm.js's own handlers: whether they kept the
+    // browser from Ctrl-R (the reload itself is then kept from happening).
+    await page.evaluate(() => {
+      window.reloadKept = null;
+      window.addEventListener("keydown", (e) => {
+        if (e.key !== "r") return;
+        window.reloadKept = e.defaultPrevented;
+        e.preventDefault();
+      });
+    });
+    await page.keyboard.press("Control+r");
+    assert.equal(await page.evaluate(() => window.reloadKept), false);
     await page.keyboard.press("F5");
     await waitForScreen(page, "Vráceno: s");
     assert.ok((await screen(page)).split("\n")[1].includes("Vráceno: s"), "not in the CPU panel");
@@ -376,16 +412,28 @@ describe("the page", () => {
     await context.close();
   });
 
-  test("refuses a second tab with the same world, and the first plays on", async () => {
+  test("refuses a second tab with the same world while the first plays, then plays in it",
+       async () => {
     const context = await browser.newContext();
     const first = await open(context);
     await waitForScreen(first, "textovou hru v terminálu");
     const second = await open(context);
     await waitForScreen(second, "Tato hra už běží v jiné záložce.");
+    await waitForScreen(second, "jakmile ji tam ukončíš nebo záložku zavřeš");
     assert.equal(await second.evaluate(() => window.vartomel.state), "refused");
     await first.bringToFront();
     await first.keyboard.press("Enter");
     await waitForScreen(first, "Vítej ve hře VARTOMEL");
+    assert.equal(await second.evaluate(() => window.vartomel.state), "refused");
+    // The first tab closes: the second, waiting all along, takes the game over.
+    await first.close();
+    await second.bringToFront();
+    await waitForScreen(second, "textovou hru v terminálu");
+    await second.waitForFunction(() => window.vartomel.state === "playing", null, { timeout: 15000 })
+      .catch(() => assert.fail("the second tab did not play within 15 s"));
+    assert.equal(await second.textContent("#note"), "");
+    await second.keyboard.press("Enter");
+    await waitForScreen(second, "Vítej ve hře VARTOMEL");
     await context.close();
   });
 
@@ -532,7 +580,18 @@ describe("the page", () => {
         writeFileSync(path.join(folder, "poznamky.txt"), "nic\n");
         return folder;
       },
-      says: "Ve složce „obal“ nejsou soubory světa.",
+      says: "Ve složce „obal“ nejsou soubory světa: vyber složku, do které svět postavil " +
+            "příkaz vartomel-world build.",
+    },
+    {
+      name: "a world source is no world",
+      make: (folder) => {
+        rmSync(folder, { recursive: true, force: true });
+        cpSync("tests/scenarios/save-and-load/world", folder, { recursive: true });
+        return folder;
+      },
+      says: "Tahle složka je zdroj světa, ne postavený svět: postav ho příkazem " +
+            "vartomel-world build obal -o CÍL a otevři složku CÍL.",
     },
   ];
   for (const how of Object.keys(CHOOSE)) {
@@ -569,12 +628,6 @@ describe("the page", () => {
                                         (route) => route.fulfill({ status: 500, body: "" })),
       says: /^Svět se nepodařilo načíst: logo\.kpf \(500\b/,
     },
-    {
-      name: "an address with no world",
-      query: "?world=worlds/nikde",
-      route: async () => {},
-      says: /^Svět se nepodařilo načíst: na adrese \/worlds\/nikde\/ nejsou soubory světa$/,
-    },
   ];
   for (const failure of FETCH_FAILURES) {
     test(`says a world could not be fetched: ${failure.name}`, async () => {
@@ -590,6 +643,75 @@ describe("the page", () => {
     });
   }
 
+  // A world the page cannot play, said in Czech with what to do, and the
+  // demo offered in its place (the button, or Enter).
+  const NOT_PLAYABLE = [
+    {
+      name: "a missing world",
+      world: "worlds/nikde",
+      make: () => {},
+      says: "Na adrese worlds/nikde není žádný svět: zkontroluj adresu, nebo do té složky svět " +
+            "postav příkazem vartomel-world build ZDROJ -o SLOŽKA.",
+      take: (page) => page.click("#demo"),
+    },
+    {
+      name: "a world source",
+      world: `worlds/${sourceName}`,
+      make: (folder) => cpSync("worlds/demo", folder, { recursive: true }),
+      says: `Tahle složka je zdroj světa, ne postavený svět: postav ho příkazem vartomel-world ` +
+            `build worlds/${sourceName} -o CÍL a otevři složku CÍL.`,
+      take: (page) => page.keyboard.press("Enter"),
+    },
+    {
+      name: "an unpacked world",
+      world: `worlds/${unpackedName}`,
+      make: (folder) => {
+        buildWorld("save-and-load", folder);
+        execFileSync(worldTool, ["unpack", folder]);
+        for (const name of readdirSync(folder))
+          if (!name.endsWith(".dta")) rmSync(path.join(folder, name));
+      },
+      says: `Ve složce „worlds/${unpackedName}“ jsou jen rozbalené soubory světa: zabal je ` +
+            `příkazem vartomel-world pack worlds/${unpackedName}, nebo svět postav ze zdroje ` +
+            `příkazem vartomel-world build.`,
+      take: (page) => page.click("#demo"),
+    },
+  ];
+  for (const world of NOT_PLAYABLE) {
+    test(`says what to do with ${world.name}, and offers the demo`, async () => {
+      const folder = path.join(site, world.world);
+      rmSync(folder, { recursive: true, force: true });
+      world.make(folder);
+      const context = await browser.newContext();
+      const page = await open(context, `?world=${world.world}`);
+      await page.waitForFunction(() => window.vartomel?.state === "failed", null, { timeout: 15000 })
+        .catch(() => assert.fail(`the page did not fail within 15 s:\n${world.name}`));
+      assert.equal(await page.textContent("#note"), world.says);
+      assert.ok((await logicalLines(page)).some((line) => line.includes(world.says)),
+                `the message is not on the screen:\n${await screen(page)}`);
+      assert.ok(await page.isVisible("#demo"), "no demo button");
+      await world.take(page);
+      await page.waitForURL(/game\.html\?world=worlds\/demo$/, { timeout: 15000 });
+      await waitForScreen(page, "textovou hru v terminálu");
+      await context.close();
+    });
+  }
+
+  test("asks the server for no file the demo lacks, and is named by its title", async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const failed = [];
+    page.on("response", (response) => {
+      if (response.status() >= 400) failed.push(`${response.status()} ${response.url()}`);
+    });
+    await page.goto(address + "game.html");
+    await toMainScreen(page);
+    assert.deepEqual(failed, []);
+    assert.equal(await page.title(), "Vartomel: Racčí ostrov");
+    assert.equal(await page.textContent("#world-name"), "Vartomel: Racčí ostrov");
+    await context.close();
+  });
+
   test("shows the runtime error of a damaged world", async () => {
     rmSync(damaged, { recursive: true, force: true });
     cpSync(path.join(site, "worlds", "demo"), damaged, { recursive: true });
@@ -602,6 +724,9 @@ describe("the page", () => {
     await page.keyboard.press("Enter");
     await waitForScreen(page, "runtime error");
     assert.equal(await page.evaluate(() => window.vartomel.state), "failed");
+    await waitForScreen(page, "Hra se světem skončila chybou: jeho soubory jsou asi poškozené.");
+    await waitForScreen(page, "Enter: hrát ukázkový svět");
+    assert.ok(await page.isVisible("#demo"), "no demo button");
     assert.match(await screen(page), /vartomel: runtime error 201 .* data\.cfg/);
     // Whole, wrapped over as many rows as it takes.
     const failure = await page.evaluate(() => window.vartomel.failure);
@@ -609,5 +734,97 @@ describe("the page", () => {
     assert.ok((await logicalLines(page)).includes(`vartomel: ${failure}`),
               `the message is not shown whole:\n${await screen(page)}`);
     await context.close();
+  });
+
+  test("lists the site's worlds in the gallery, and each card opens its world", async () => {
+    // A site of its own: the built one's files, and two worlds of which one
+    // gives a title and one is named by its folder.
+    const gallerySite = path.join(folders, "gallery-site");
+    mkdirSync(path.join(gallerySite, "worlds"), { recursive: true });
+    for (const name of readdirSync(site))
+      if (name !== "worlds" && !name.startsWith("worlds.json"))
+        symlinkSync(path.join(site, name), path.join(gallerySite, name));
+    symlinkSync(path.join(site, "worlds", "demo"), path.join(gallerySite, "worlds", "demo"));
+    const source = path.join(folders, "sklep-source");
+    cpSync("tests/scenarios/save-and-load/world", source, { recursive: true });
+    writeFileSync(path.join(source, "world.yaml"),
+                  "title: Sklep se sudem\n" + readFileSync(path.join(source, "world.yaml"), "utf8"));
+    execFileSync(worldTool, ["build", source, "-o", path.join(gallerySite, "worlds", "sklep")]);
+    writeFileSync(path.join(gallerySite, "worlds.json"), '["worlds/demo", "worlds/sklep"]\n');
+    const { child, at } = await serve(gallerySite);
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(at);
+      await page.waitForFunction(() => window.vartomelGallery?.state === "ready", null,
+                                 { timeout: 15000 })
+        .catch(() => assert.fail("the gallery was not ready within 15 s"));
+      const cards = await page.$$eval(".card", (links) => links.map((link) => ({
+        title: link.querySelector("h2").textContent,
+        href: link.getAttribute("href"),
+        logo: link.querySelector("pre").textContent,
+        intro: link.querySelector("p").textContent,
+      })));
+      assert.deepEqual(cards.map(({ title, href }) => [title, href]), [
+        ["Racčí ostrov", "game.html?world=worlds/demo"],
+        ["Sklep se sudem", "game.html?world=worlds/sklep"],
+      ]);
+      assert.match(cards[0].intro, /^Vítej ve hře VARTOMEL\. Ráno jsi vyplul z Rybné/);
+      assert.ok(cards[0].logo.includes("textovou hru v terminálu"), cards[0].logo);
+      const OPENED = [
+        { card: 0, title: "Vartomel: Racčí ostrov",
+          reach: (page) => waitForScreen(page, "textovou hru v terminálu") },
+        { card: 1, title: "Vartomel: Sklep se sudem", reach: (page) => enterUntil(page, "Sklep.") },
+      ];
+      for (const opened of OPENED) {
+        await page.click(`.card >> nth=${opened.card}`);
+        await page.waitForFunction((title) => document.title === title, opened.title,
+                                   { timeout: 15000 })
+          .catch(() => assert.fail(`the card did not open "${opened.title}" within 15 s`));
+        await opened.reach(page);
+        // The way back to the gallery.
+        await page.click("#gallery");
+        await page.waitForFunction(() => window.vartomelGallery?.state === "ready", null,
+                                   { timeout: 15000 })
+          .catch(() => assert.fail("the way back did not lead to the gallery within 15 s"));
+      }
+      // A link of the time when the game was index.html plays its world.
+      await page.goto(at + "index.html?world=worlds/sklep");
+      await page.waitForURL(/game\.html\?world=worlds\/sklep$/, { timeout: 15000 });
+      await context.close();
+    } finally {
+      child.kill();
+    }
+  });
+
+  // The server sends what the browser accepts: brotli, gzip, or the file.
+  const ENCODINGS = [
+    { accept: "gzip, deflate, br", encoding: "br", unpack: brotliDecompressSync },
+    { accept: "gzip", encoding: "gzip", unpack: gunzipSync },
+    { accept: "identity", encoding: undefined, unpack: (bytes) => bytes },
+  ];
+  test("serves the site's files compressed as the browser accepts them", async () => {
+    const get = (file, accept) => new Promise((resolve, reject) => {
+      const request = httpRequest(new URL(file, address), { headers: { "Accept-Encoding": accept } },
+                                  (response) => {
+        const chunks = [];
+        response.on("data", (chunk) => chunks.push(chunk));
+        response.on("end", () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+      });
+      request.setTimeout(15000, () => request.destroy(new Error(`${file} not served within 15 s`)));
+      request.on("error", reject);
+      request.end();
+    });
+    // One file with its compressed copies beside it, one without.
+    for (const file of ["vartomel.wasm", "worlds/demo/world.json", `worlds/${damagedName}/data.cfg`]) {
+      const local = path.join(site, file);
+      mkdirSync(path.dirname(local), { recursive: true });
+      if (file.includes(damagedName)) writeFileSync(local, "not compressed beforehand\n");
+      for (const { accept, encoding, unpack } of ENCODINGS) {
+        const { headers, body } = await get(file, accept);
+        assert.equal(headers["content-encoding"], encoding, `${file} for ${accept}`);
+        assert.ok(unpack(body).equals(readFileSync(local)), `${file} for ${accept}`);
+      }
+    }
   });
 });
