@@ -77,6 +77,11 @@ void WriteSolveText(const SolveResult& result, const std::string& world, std::os
     }
     WriteFatal(out, result.deaths, "deaths");
     WriteFatal(out, result.failures, "runtime errors");
+    if (!result.faults.empty()) {
+        out << "solver faults (" << result.faults.size()
+            << "): findings that do not replay on a new game as the search found them\n";
+        for (const std::string& fault : result.faults) out << "  " << fault << "\n";
+    }
     const UnreachableContent& missing = result.unreachable;
     if (!missing.Empty()) {
         out << "never reached or shown:\n";
@@ -127,7 +132,8 @@ void WriteSolveJson(const SolveResult& result, std::ostream& out) {
         << ",\"reveals\":" << JsonList(missing.reveals)
         << ",\"dangers\":" << JsonList(missing.dangers) << "}"
         << ",\"deaths\":" << FatalJson(result.deaths)
-        << ",\"failures\":" << FatalJson(result.failures) << "}\n";
+        << ",\"failures\":" << FatalJson(result.failures)
+        << ",\"faults\":" << JsonList(result.faults) << "}\n";
 }
 
 std::string WinningKeyScript(const SolveResult& result, const std::string& world) {

@@ -11,6 +11,8 @@
 #include "platform/cp852.hpp"
 #include "solver/item_order.hpp"
 #include "solver/peak_memory.hpp"
+#include "solver/position_graph.hpp"
+#include "solver/position_key.hpp"
 #include "solver/reach.hpp"
 #include "solver/record_bytes.hpp"
 #include "solver/search_worker.hpp"
@@ -80,6 +82,45 @@ class Search {
 
     ReachedParts reached_;
     std::map<std::pair<std::string, std::string>, FatalCommand> deaths_, failures_;
+
+    friend class SearchGraph;
+};
+
+// What the search found, for the replay checks (solver/position_graph.hpp).
+class SearchGraph final : public PositionGraph {
+  public:
+    SearchGraph(const Search& search, std::uint32_t explored, const std::vector<bool>& canWin)
+        : search_(search), explored_(explored), canWin_(canWin), keys_(search.world_) {}
+    std::uint32_t Count() const override {
+        return static_cast<std::uint32_t>(search_.table_.Count());
+    }
+    bool Explored(std::uint32_t s) const override { return s < explored_; }
+    bool CanWin(std::uint32_t s) const override { return s < canWin_.size() && canWin_[s]; }
+    CommandList LineTo(std::uint32_t s) const override { return search_.PathTo(s); }
+    PositionSteps After(std::uint32_t s) const override {
+        PositionSteps steps;
+        if (s >= explored_) return steps;
+        for (std::uint32_t e = search_.edgeStart_[s]; e < search_.edgeStart_[s + 1]; ++e) {
+            const std::uint32_t to = search_.edges_[e];
+            if (to == kEndingEdge)
+                steps.ending = true;
+            else if (to == kFatalEdge)
+                steps.fatal = true;
+            else if (std::ranges::find(steps.to, to) == steps.to.end())
+                steps.to.push_back(to);
+        }
+        return steps;
+    }
+    std::vector<std::uint8_t> Key(std::uint32_t s) const override {
+        return keys_.Of(search_.pools_, search_.table_.Row(s));
+    }
+    std::vector<std::uint8_t> KeyOf(SolverGame& game) const override { return keys_.Of(game); }
+
+  private:
+    const Search& search_;
+    std::uint32_t explored_;
+    const std::vector<bool>& canWin_;
+    PositionKeys keys_;
 };
 
 std::uint32_t Search::LineId(const std::string& line) {
@@ -294,6 +335,7 @@ SolveResult Search::Run() {
     // Taken after the dead-end analysis, whose tables come on top of the search's.
     result.memoryBytes = PeakResidentBytes();
     result.seconds = elapsed();
+    if (options_.inspect) options_.inspect(SearchGraph(*this, explored, canWin), result);
     return result;
 }
 

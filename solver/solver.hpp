@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "solver/world_names.hpp"
 
 namespace vartomel {
+
+class PositionGraph;
+struct SolveResult;
 
 struct SolveOptions {
     // The search stops, cut, before it would hold more positions than this.
@@ -36,6 +40,10 @@ struct SolveOptions {
     bool verifyStates = false;
     // Set (non-zero) by a signal handler: the search stops as at its budget.
     const volatile std::sig_atomic_t* stop = nullptr;
+    // Called once the result is whole, while the search's tables still
+    // exist, with what it found (solver/position_graph.hpp): the replay
+    // checks read it and add their faults to the result.
+    std::function<void(const PositionGraph&, SolveResult&)> inspect;
 };
 
 // A line of play: the commands as a key script types them (UTF-8).
@@ -92,6 +100,9 @@ struct SolveResult {
     UnreachableContent unreachable;
     std::vector<FatalCommand> deaths;
     std::vector<FatalCommand> failures;
+    // Solver faults: a line of play that did not replay on a new game as the
+    // search found it (solver/line_walk.hpp), and what --verify found.
+    std::vector<std::string> faults;
 };
 
 // Throws RuntimeError when the world cannot even start.

@@ -1,4 +1,4 @@
-// vartomel-world test SOURCE [--bless]: an author's tests of a world. The
+// vartomel-world test SOURCE [--bless] [--deviation D]: an author's tests of a world. The
 // world is built, SOURCE/walkthrough.txt must reach the ending, and each
 // SOURCE/tests/NAME.keys must give the transcript SOURCE/tests/NAME.expected
 // holds (player/transcript_check.hpp); --bless writes the expected files
@@ -33,13 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTestsFailed = 1;
-constexpr const char* kWalkthrough = "walkthrough.txt";
+constexpr const char* kWalkthrough = kWalkthroughFile;
 constexpr const char* kTestsFolder = "tests";
 constexpr const char* kKeysSuffix = ".keys";
 constexpr const char* kExpectedSuffix = ".expected";
 constexpr const char* kDeadEndsFile = "tests/dead-ends.txt";
 
-constexpr OptionRule kOptions[] = {{"--bless", "", false}};
+constexpr OptionRule kOptions[] = {{"--bless", "", false}, {"--deviation", "D", false}};
 constexpr ArgumentRules kRules{"test", "SOURCE", kOptions};
 
 // The names of the tests: NAME for each tests/NAME.keys, in order.
@@ -85,24 +85,33 @@ std::set<std::string> DeliberateDeadEnds(const std::string& source) {
     return deliberate;
 }
 
-// The solver within its small budget (as check --solve): a dead end it finds
-// fails unless SOURCE/tests/dead-ends.txt lists it as deliberate, and so does
-// a complete search that never reaches the ending. False when it failed (or
-// could not run, which err tells and `ran` says).
+// The solver within its small budget (as check --solve), and the
+// walkthrough deviation search when the budget cut it: a dead end either
+// finds fails unless SOURCE/tests/dead-ends.txt lists it as deliberate, and
+// so does a complete search that never reaches the ending, and a line that
+// does not replay (a solver fault). False when it failed (or could not run,
+// which err tells and `ran` says).
 template <typename Fail>
-bool SolvedWell(const std::string& operand, const std::string& source, const StopSignals& signals,
-                std::ostream& out, std::ostream& err, Fail&& fail, bool& ran) {
-    const std::optional<SolveResult> solved = SolveBriefly(operand, signals.Flag(), err);
-    ran = solved.has_value() || signals.Caught() != 0;
-    if (!solved) return false;
+bool SolvedWell(const std::string& operand, const std::string& source, std::size_t deviation,
+                const StopSignals& signals, std::ostream& out, std::ostream& err, Fail&& fail,
+                bool& ran) {
+    const std::optional<BriefFindings> found =
+        SolveBriefly(operand, deviation, signals.Flag(), err);
+    ran = found.has_value() || signals.Caught() != 0;
+    if (!found) return false;
+    const SolveResult* const solved = &found->solved;
     bool well = true;
+    for (const std::string& fault : solved->faults) {
+        fail("solve: solver fault: " + fault);
+        well = false;
+    }
     if (solved->complete && !solved->winnable) {
         fail("solve: the ending cannot be reached");
         well = false;
     }
     const std::set<std::string> deliberate = DeliberateDeadEnds(source);
     std::size_t listed = 0;
-    for (const DeadEnd& dead : solved->deadEnds) {
+    for (const DeadEnd& dead : found->DeadEnds()) {
         if (deliberate.contains(dead.location + " " + dead.command)) {
             ++listed;
             continue;
@@ -111,14 +120,14 @@ bool SolvedWell(const std::string& operand, const std::string& source, const Sto
              dead.command + "\" in " + kDeadEndsFile);
         well = false;
     }
+    // A search the budget cut short has proved nothing of the rest: it
+    // tells how far it got, never that there is no dead end.
     if (well)
-        out << "ok   solve: " << solved->states
-            << (solved->states == 1 ? " position, " : " positions, ")
-            << (solved->complete ? "search complete" : "search cut by the budget") << ", "
-            << solved->deaths.size() << (solved->deaths.size() == 1 ? " death" : " deaths")
-            << (listed == 0 ? ", no dead end" : ", only deliberate dead ends")
-            // A search the budget cut short has not proved the rest.
-            << (solved->complete ? "" : " found within the budget")
+        out << "ok   solve: " << found->Extent() << ", " << solved->deaths.size()
+            << (solved->deaths.size() == 1 ? " death" : " deaths")
+            << (listed != 0        ? ", only deliberate dead ends"
+                : solved->complete ? ", no dead end"
+                                   : "")
             << (solved->winnable ? "" : "; no way to the ending within the budget") << "\n";
     return well;
 }
@@ -127,6 +136,7 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
              std::ostream& err) {
     const std::string source = WithSeparator(arguments.operand);
     const bool bless = arguments.Has("--bless");
+    const std::size_t deviation = DeviationOption(arguments);
     // The built world's folder, removed with what it holds.
     const ScratchFolder scratch("test", "the world");
     const std::string world = scratch.Dir() + "world";
@@ -209,7 +219,8 @@ int RunTests(const VerbArguments& arguments, const StopSignals& signals, std::os
     }
     bool solverRan = true;
     if (!bless && signals.Caught() == 0) {
-        if (SolvedWell(arguments.operand, source, signals, out, err, fail, solverRan)) ++passed;
+        if (SolvedWell(arguments.operand, source, deviation, signals, out, err, fail, solverRan))
+            ++passed;
     }
     out << "test: " << passed << " passed, " << failed << " failed"
         << (solverRan ? "" : "; the solver could not run") << "\n";
@@ -230,7 +241,7 @@ int Test(std::span<const std::string> given, std::ostream& out, std::ostream& er
 
 const std::string& TestHelp() {
     static const std::string help =
-        "usage: vartomel-world test SOURCE [--bless]\n"
+        "usage: vartomel-world test SOURCE [--bless] [--deviation D]\n"
         "\n"
         "Builds the world source SOURCE into a temporary folder and plays it, as\n"
         "play does: SOURCE/walkthrough.txt must reach the world's ending, and each\n"
@@ -244,10 +255,17 @@ const std::string& TestHelp() {
         " (as check --solve): a dead end it finds fails,\n"
         "unless SOURCE/tests/dead-ends.txt lists it as meant (\"LOCATION COMMAND\" a\n"
         "line, as the failure names it), and so does a complete search that never\n"
-        "reaches the ending.\n"
+        "reaches the ending. A search the budget cut is followed by the walkthrough\n"
+        "deviation search: from every position along walkthrough.txt, every line of\n"
+        "up to D commands, each position it reaches proved winnable, lost (a dead\n"
+        "end, which fails) or left unknown, and counted.\n"
         "\n"
-        "  --bless  write each NAME.expected from what the game now shows; read the\n"
-        "           change before keeping it\n"
+        "  --bless        write each NAME.expected from what the game now shows; read\n"
+        "                 the change before keeping it\n"
+        "  --deviation D  the deviations tried: lines of up to D commands (" +
+        std::to_string(kDefaultDeviation) +
+        "; 0:\n"
+        "                 none)\n"
         "\n"
         "Exit code 0 when every test passes, 1 when one fails, 2 for an error in\n"
         "the source.\n";
@@ -257,7 +275,10 @@ const std::string& TestHelp() {
 }  // namespace
 
 extern const ToolVerb kTestVerb = {
-    "test", "SOURCE [--bless]", "build a source and run its walkthrough and tests", TestHelp(),
+    "test",
+    "SOURCE [--bless] [--deviation D]",
+    "build a source and run its walkthrough and tests",
+    TestHelp(),
     Test,
 };
 

@@ -1,0 +1,254 @@
+#include "solver/solve_verify.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "commands/command_table.hpp"
+#include "game/command_words.hpp"
+#include "platform/cp852.hpp"
+#include "screen/toolkit.hpp"
+#include "solver/line_replay.hpp"
+#include "solver/line_walk.hpp"
+#include "solver/player_commands.hpp"
+#include "solver/record_bytes.hpp"
+
+namespace vartomel {
+
+namespace {
+
+// Detours tried before a position is verified by its first line alone.
+constexpr std::size_t kDetourTries = 8;
+
+// splitmix64: the same numbers from the same seed on every machine.
+std::uint64_t Draw(std::uint64_t& seed) {
+    std::uint64_t z = (seed += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::size_t Below(std::size_t bound, std::uint64_t& seed) {
+    return bound == 0 ? 0 : static_cast<std::size_t>(Draw(seed) % bound);
+}
+
+// The word a command of this kind is typed with, in lower case.
+std::string WordOf(CommandKind kind) {
+    for (const CommandWords& row : kCommandTable)
+        if (row.kind == kind) return LowerCaseAscii(row.Word());
+    return {};
+}
+
+// The command that undoes this one when anything does: the move back, the
+// drop of what was taken, the take of what was dropped.
+std::optional<std::string> Reverse(const std::string& command) {
+    const std::string_view typed = command;
+    const std::optional<CommandWords> row = NamedCommand(UpperCaseAscii(FirstWord(typed)));
+    if (!row) return std::nullopt;
+    const std::string rest =
+        typed.find(' ') == std::string_view::npos ? "" : std::string(typed.substr(typed.find(' ')));
+    switch (row->kind) {
+        case CommandKind::kMove:
+            // North and south, east and west: 1 and 2, 3 and 4.
+            return LowerCaseAscii(
+                MoveCommand(row->direction % 2 == 1 ? row->direction + 1 : row->direction - 1)
+                    .Word());
+        case CommandKind::kTake:
+            return WordOf(CommandKind::kDrop) + rest;
+        case CommandKind::kDrop:
+            return WordOf(CommandKind::kTake) + rest;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Every command worth trying in the game's position: the solver's commands
+// with every name under every item verb, and the look.
+std::vector<std::string> AllCommands(LineReplay& game) {
+    std::vector<std::string> commands = CommandsAt(game.Game().GameState(), false);
+    for (std::string& command : commands) command = Cp852ToUtf8(command);
+    commands.push_back(WordOf(CommandKind::kLook));
+    std::ranges::sort(commands);
+    commands.erase(std::unique(commands.begin(), commands.end()), commands.end());
+    return commands;
+}
+
+CommandList Joined(const CommandList& a, const CommandList& b) {
+    CommandList line = a;
+    line.insert(line.end(), b.begin(), b.end());
+    return line;
+}
+
+std::vector<std::uint8_t> StagesNow(LineReplay& game) {
+    const auto bytes = BytesOf(game.Game().GameState().world.items);
+    return {bytes.begin(), bytes.end()};
+}
+
+// What one command did from a member.
+struct Tried {
+    CommandEnd end;
+    std::string messages;
+    std::vector<std::uint8_t> key;  // when the game went on
+};
+
+}  // namespace
+
+CommandList DetouredLine(const WorldFiles& world, const PositionGraph& graph,
+                         std::uint32_t position, std::uint64_t& seed) {
+    const CommandList first = graph.LineTo(position);
+    LineReplay game(world);
+    const std::size_t at = Below(first.size() + 1, seed);
+    const CommandList before(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(at));
+    const CommandList after(first.begin() + static_cast<std::ptrdiff_t>(at), first.end());
+    if (game.RunAll(before).end != CommandEnd::kGoesOn) return {};
+    const std::vector<std::uint8_t> key = graph.KeyOf(game.Game());
+    std::vector<std::string> commands = AllCommands(game);
+    for (std::size_t i = commands.size(); i > 1; --i)
+        std::swap(commands[i - 1], commands[Below(i, seed)]);
+    std::size_t tries = 0;
+    for (const std::string& command : commands) {
+        std::vector<CommandList> detours = {{command}};
+        if (const auto back = Reverse(command)) detours.push_back({command, *back});
+        for (const CommandList& detour : detours) {
+            if (++tries > kDetourTries) return {};
+            // Only a detour through positions the search explored can be
+            // followed along them.
+            game.Restart();
+            const CommandList line = Joined(before, detour);
+            const WalkedLine walked = WalkLine(game, graph, line);
+            if (walked.fault.empty() && walked.run == line.size() &&
+                walked.last.end == CommandEnd::kGoesOn && graph.KeyOf(game.Game()) == key)
+                return Joined(line, after);
+        }
+    }
+    return {};
+}
+
+void VerifyPosition(const WorldFiles& world, const PositionGraph& graph, std::uint32_t position,
+                    const std::vector<CommandList>& members, VerifyReport& report) {
+    ++report.positions;
+    const std::string named =
+        "position " + std::to_string(position) + " (" + LineText(graph.LineTo(position)) + ")";
+    const auto fault = [&](const std::string& what) {
+        report.faults.push_back(named + ": " + what);
+    };
+
+    // The members that lead to the position, with their stage counters.
+    std::vector<CommandList> lines;
+    std::vector<std::vector<std::uint8_t>> stages;
+    std::vector<std::string> commands;
+    LineReplay game(world);
+    for (const CommandList& member : members) {
+        game.Restart();
+        const WalkedLine walked = WalkLine(game, graph, member);
+        if (!walked.fault.empty() || walked.run != member.size() ||
+            walked.last.end != CommandEnd::kGoesOn || walked.positions.back() != position) {
+            fault("the line " + LineText(member) + " does not lead to it" +
+                  (walked.fault.empty() ? "" : ": " + walked.fault));
+            continue;
+        }
+        ++report.members;
+        const std::vector<std::string> here = AllCommands(game);
+        if (lines.empty())
+            commands = here;
+        else if (here != commands)
+            fault("the line " + LineText(member) + " finds other commands to try there");
+        lines.push_back(member);
+        stages.push_back(StagesNow(game));
+    }
+    if (lines.empty()) return;
+
+    const PositionSteps steps = graph.After(position);
+    std::vector<std::vector<std::uint8_t>> keysAfter;
+    for (const std::uint32_t to : steps.to) keysAfter.push_back(graph.Key(to));
+    std::vector<bool> met(steps.to.size(), false);
+    bool endingMet = false, fatalMet = false;
+    const std::vector<std::uint8_t> keyHere = graph.Key(position);
+
+    for (const std::string& command : commands) {
+        std::optional<Tried> firstTried;
+        for (std::size_t m = 0; m < lines.size(); ++m) {
+            game.Restart();
+            game.RunAll(lines[m]);
+            Tried tried{game.Run(command).end, game.Messages(), {}};
+            ++report.commands;
+            if (tried.end == CommandEnd::kGoesOn) tried.key = graph.KeyOf(game.Game());
+            if (!firstTried) {
+                firstTried = tried;
+                continue;
+            }
+            const std::string which =
+                "after \"" + command + "\" the line " + LineText(lines[m]) + " ";
+            if (tried.end != firstTried->end)
+                fault(which + "ends otherwise than the first");
+            else if (tried.key != firstTried->key)
+                fault(which + "is in another position than the first");
+            else if (stages[m] == stages[0] && tried.messages != firstTried->messages)
+                fault(which + "shows other messages than the first");
+        }
+        if (!graph.Explored(position)) continue;
+        // What the search recorded.
+        const Tried& tried = *firstTried;
+        const std::string which = "after \"" + command + "\" ";
+        switch (tried.end) {
+            case CommandEnd::kGoesOn: {
+                if (tried.key == keyHere) break;
+                const auto found = std::ranges::find(keysAfter, tried.key);
+                if (found == keysAfter.end())
+                    fault(which + "the game is in a position the search does not list after it");
+                else
+                    met[static_cast<std::size_t>(found - keysAfter.begin())] = true;
+                break;
+            }
+            case CommandEnd::kEnding:
+                endingMet = true;
+                if (!steps.ending) fault(which + "the ending is reached, which the search missed");
+                break;
+            case CommandEnd::kDeath:
+            case CommandEnd::kError:
+                fatalMet = true;
+                if (!steps.fatal) fault(which + "the game ends, which the search missed");
+                break;
+        }
+    }
+    if (!graph.Explored(position)) return;
+    for (std::size_t i = 0; i < met.size(); ++i)
+        if (!met[i])
+            fault("no command leads to position " + std::to_string(steps.to[i]) +
+                  ", which the search lists after it");
+    if (steps.ending && !endingMet) fault("no command reaches the ending the search lists");
+    if (steps.fatal && !fatalMet) fault("no command ends the game as the search lists");
+}
+
+VerifyReport VerifyPositions(const WorldFiles& world, const PositionGraph& graph,
+                             const VerifyOptions& options) {
+    VerifyReport report;
+    std::vector<std::uint32_t> explored;
+    for (std::uint32_t s = 0; s < graph.Count(); ++s)
+        if (graph.Explored(s)) explored.push_back(s);
+    std::uint64_t seed = options.seed;
+    // A draw of distinct positions: the first `positions` of a shuffle.
+    const std::size_t count = std::min(options.positions, explored.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        std::swap(explored[i], explored[i + Below(explored.size() - i, seed)]);
+        const std::uint32_t position = explored[i];
+        std::vector<CommandList> members = {graph.LineTo(position)};
+        if (CommandList other = DetouredLine(world, graph, position, seed); !other.empty())
+            members.push_back(std::move(other));
+        VerifyPosition(world, graph, position, members, report);
+    }
+    return report;
+}
+
+std::string VerifySummary(const VerifyReport& report) {
+    const auto counted = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return "verify: " + counted(report.positions, "position", "positions") + ", " +
+           counted(report.members, "line", "lines") + " to them, " +
+           counted(report.commands, "command", "commands") + " replayed, " +
+           (report.faults.empty() ? std::string("no fault")
+                                  : counted(report.faults.size(), "fault", "faults"));
+}
+
+}  // namespace vartomel
