@@ -127,9 +127,10 @@ std::vector<std::vector<Step>> Search::ExpandBatch(std::uint32_t from, std::uint
         }
     };
     {
-        std::vector<std::jthread> threads;
+        std::vector<std::thread> threads;
         for (std::size_t w = 1; w < workers_.size(); ++w) threads.emplace_back(work, w);
         work(0);
+        for (std::thread& thread : threads) thread.join();
     }
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
