@@ -16,7 +16,10 @@ export class SourceEditor {
     this.states = new Map();  // name -> EditorState
     this.active = null;
     this.diagnostics = [];
+    // Enter takes the completion shown at once: a key typed in full and
+    // then Enter is what an author means.
     const completion = autocompletion({
+      interactionDelay: 0,
       override: [(where) => {
         if (this.active !== "world.yaml") return null;
         const schema = context.schema();

@@ -126,8 +126,11 @@ export function placeAt(text, offset) {
 export function completionsAt(schema, ids, text, offset) {
   const place = placeAt(text, offset);
   if (place.atKey) {
-    return { from: place.from, options: keysAt(schema, place.path).map(({ key, description }) => ({
-      label: key, type: "property", info: description, apply: `${key}: ` })) };
+    // In the schema's order, which is the order of the format's description.
+    const keys = keysAt(schema, place.path);
+    return { from: place.from, options: keys.map(({ key, description }, index) => ({
+      label: key, type: "property", info: description, apply: `${key}: `,
+      boost: keys.length - index })) };
   }
   if (!place.key) return null;
   const node = nodeAt(schema, [...place.path, place.key]);

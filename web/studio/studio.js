@@ -119,9 +119,9 @@ function checkNow() {
   studio.diagnostics = answer.diagnostics ?? [];
   if (answer.ids) studio.ids = answer.ids;
   studio.built = (answer.errors ?? 1) === 0;
-  studio.checkedAt = performance.now();
   editor.setDiagnostics(studio.diagnostics);
   drawDiagnostics();
+  studio.checkedAt = performance.now();
 }
 
 function drawDiagnostics() {
@@ -301,12 +301,16 @@ async function solve(maxStates, seconds) {
 }
 
 // Plays the world from its own start with the finding's commands.
-async function replayFinding(index) {
+const replayFinding = (index) => replay(studio.findings[index].commands);
+
+async function replay(commands) {
   showSide("game");
+  await ready();
   studio.start = "";
   studio.trace = null;
   studio.playing = true;
-  await restart(studio.findings[index].commands);
+  await restart(commands);
+  return game.state;
 }
 
 // ---- the panes and the buttons ----
@@ -412,6 +416,8 @@ window.vartomelStudio = {
   solve: (maxStates = 200000, seconds = 30) => solve(maxStates, seconds),
   findings: () => (studio.findings ?? []).map((f) => ({ ...f })),
   replayFinding,
+  // Plays the world from its start, replaying the commands.
+  replay,
   timings: () => ({ checkedAt: studio.checkedAt, restartedAt: studio.restartedAt }),
   loaded: false,
 };

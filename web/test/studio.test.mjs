@@ -209,3 +209,39 @@ test("the files survive a reload", async () => {
   assert.ok(tabs.includes("tests/new.keys"), `tabs: ${tabs}`);
   await context.close();
 });
+
+test("completion offers the schema's keys and the world's ids; hover tells a key's description",
+     async () => {
+  const context = await browser.newContext();
+  const page = await openStudio(context);
+  const schema = JSON.parse(readFileSync("docs/world.schema.json", "utf8"));
+  await setFile(page, "world.yaml", "locations:\n  room: {description: Pokoj.}\n  hall: {}\nhero:\n  ");
+  await page.click(".cm-content", { timeout: 10000 });
+  await page.keyboard.press("Control+End");
+  await page.keyboard.press("Control+Space");
+  await waitFor(page, "the keys of hero offered", () =>
+    document.querySelector(".cm-tooltip-autocomplete")?.textContent.includes("carries"));
+  const offered = await page.evaluate(() =>
+    [...document.querySelectorAll(".cm-tooltip-autocomplete li")].map((li) => li.textContent));
+  assert.deepEqual(offered, Object.keys(schema.definitions.hero.properties));
+  await page.keyboard.press("Escape");
+  await page.keyboard.type("sta");
+  await waitFor(page, "start offered alone", () =>
+    document.querySelector(".cm-tooltip-autocomplete li[aria-selected]")?.textContent === "start" &&
+    document.querySelectorAll(".cm-tooltip-autocomplete li").length === 1);
+  await page.keyboard.press("Enter");
+  await waitFor(page, "start: written", () =>
+    window.vartomelStudio.file("world.yaml").endsWith("hero:\n  start: "));
+  await page.keyboard.press("Control+Space");
+  await waitFor(page, "the world's locations offered", () =>
+    document.querySelector(".cm-tooltip-autocomplete")?.textContent.includes("hall"));
+  const ids = await page.evaluate(() =>
+    [...document.querySelectorAll(".cm-tooltip-autocomplete li")].map((li) => li.textContent));
+  assert.deepEqual(ids.sort(), ["hall", "room"]);
+  await page.keyboard.press("Escape");
+  await page.hover(".cm-line:first-child", { position: { x: 20, y: 5 }, timeout: 10000 });
+  await waitFor(page, "the description of locations", (text) =>
+    document.querySelector(".schema-hover")?.textContent === `locations: ${text}`,
+    schema.properties.locations.description);
+  await context.close();
+});
