@@ -252,6 +252,7 @@ async function loadFiles() {
   const kept = await store.all().catch(() => ({}));
   if ("world.yaml" in kept) return kept;
   // A first visit: the demo's source, as scripts/web put it beside the page.
+  studio.folderName = "demo";
   const names = await (await fetch("studio/demo/files.json")).json();
   const files = {};
   await Promise.all(names.map(async (name) => {
@@ -399,7 +400,7 @@ window.vartomelStudio = {
     module.setSource(studio.files);
     const built = module.build("");
     if (!built.built) throw new Error(TEXTS.notBuilt);
-    return PublishWorld({ ...studio.files }, built.files);
+    return PublishWorld(studio.folderName, built.files);
   },
   ready,
   // Beyond the test helper's core: the game, the map and the solver.
