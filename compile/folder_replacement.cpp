@@ -32,6 +32,18 @@ void FlushFiles(const std::string& dir) {
     FlushDirectory(dir);
 }
 
+// Swaps two names in one step where the system can (Linux's renameat2); the
+// web build's memory file system cannot, nor can some file systems.
+bool SwapNames(const std::string& a, const std::string& b) {
+#ifdef RENAME_EXCHANGE
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)a;
+    (void)b;
+    return false;
+#endif
+}
+
 }  // namespace
 
 std::string NormalFolder(const std::string& folder) {
@@ -105,8 +117,7 @@ void FolderReplacement::Commit() {
             throw RuntimeError(RuntimeErrorFromErrno(err, kDiskWriteError), "rename", target_,
                                std::strerror(err));
         }
-    } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) !=
-               0) {
+    } else if (!SwapNames(temp, target_)) {
         // A file system that cannot swap two names: move the old folder aside,
         // the new one in, and the old one back if that fails.
         const std::string aside = temp + ".old";

@@ -16,8 +16,8 @@ namespace {
 bool Fits(std::string_view name, std::string_view word) {
     if (NameMatches(name, word, MatchPass::kExact) || NameMatches(name, word, MatchPass::kPrefix))
         return true;
-    return std::ranges::any_of(kLoosePasses,
-                               [&](LoosePass pass) { return LooselyMatches(name, word, pass); });
+    return std::any_of(std::begin(kLoosePasses), std::end(kLoosePasses),
+                       [&](LoosePass pass) { return LooselyMatches(name, word, pass); });
 }
 
 }  // namespace
@@ -33,15 +33,16 @@ bool ItemOrderMatters(const ItemTable& items, std::span<const CreatureRecord> cr
         if (creature.nameLength != 0) words.push_back(UpperCaseAscii(FirstWord(creature.Name())));
     for (const std::string& word : words) {
         if (word.empty()) continue;
-        const auto fitting =
-            std::ranges::count_if(names, [&](std::string_view name) { return Fits(name, word); });
+        const auto fitting = std::count_if(names.begin(), names.end(),
+                                           [&](std::string_view name) { return Fits(name, word); });
         if (fitting > 1) return true;
     }
     return false;
 }
 
 bool SortItems(std::span<Int16LE> list) {
-    const auto end = std::ranges::find_if(list, [](Int16LE item) { return item.Get() == 0; });
+    const auto end = std::find_if(std::begin(list), std::end(list),
+                                  [](Int16LE item) { return item.Get() == 0; });
     const auto before = [](Int16LE a, Int16LE b) { return a.Get() < b.Get(); };
     if (std::is_sorted(list.begin(), end, before)) return false;
     std::sort(list.begin(), end, before);

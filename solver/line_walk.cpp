@@ -96,8 +96,8 @@ WalkedLine WalkLine(LineReplay& game, const PositionGraph& graph, const CommandL
             continue;
         }
         const PositionSteps after = graph.After(here);
-        const auto next =
-            std::ranges::find_if(after.to, [&](std::uint32_t to) { return graph.Key(to) == key; });
+        const auto next = std::find_if(after.to.begin(), after.to.end(),
+                                       [&](std::uint32_t to) { return graph.Key(to) == key; });
         if (next == after.to.end()) {
             walked.fault =
                 "after " + CommandAt(line, walked.run - 1) + " the game is in " +

@@ -36,12 +36,13 @@ bool IsGameCommand(const std::string& upperWord) {
 }
 
 bool Typeable(std::string_view name) {
-    return !name.empty() &&
-           std::ranges::none_of(name, [](char c) { return static_cast<unsigned char>(c) < 32; });
+    return !name.empty() && std::none_of(name.begin(), name.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 void AddOnce(std::vector<std::string>& lines, std::string line) {
-    if (std::ranges::find(lines, line) == lines.end()) lines.push_back(std::move(line));
+    if (std::find(lines.begin(), lines.end(), line) == lines.end())
+        lines.push_back(std::move(line));
 }
 
 // Which verbs a name is typed with: take, examine, use, drop.
@@ -52,7 +53,8 @@ void AddName(std::vector<std::pair<std::string, Verbs>>& names, std::string_view
              Verbs verbs) {
     if (!Typeable(name)) return;
     const std::string typed = LowerCaseAscii(name);
-    const auto it = std::ranges::find(names, typed, &std::pair<std::string, Verbs>::first);
+    const auto it = std::find_if(names.begin(), names.end(),
+                                 [&](const auto& entry) { return entry.first == typed; });
     if (it == names.end()) {
         names.emplace_back(typed, verbs);
         return;

@@ -41,7 +41,7 @@ SearchWorker::SearchWorker(const WorldFiles& world, const WorldNames& names, con
       fileRecords_(records_, kNoPart) {}
 
 void SearchWorker::ForgetFiles() {
-    std::ranges::fill(fileRecords_, kNoPart);
+    std::fill(std::begin(fileRecords_), std::end(fileRecords_), kNoPart);
     fileCreatures_ = kNoPart;
 }
 
@@ -233,7 +233,8 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
         if (step.outcome.end == CommandEnd::kGoesOn) {
             Capture(row, step);
             // A command that changed nothing leaves the game as the position has it.
-            restored = step.newParts.empty() && std::ranges::equal(step.row, row);
+            restored = step.newParts.empty() &&
+                       std::equal(step.row.begin(), step.row.end(), row.begin(), row.end());
             continue;
         }
         restored = false;

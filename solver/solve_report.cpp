@@ -139,8 +139,8 @@ void WriteSolveJson(const SolveResult& result, std::ostream& out) {
 std::string WinningKeyScript(const SolveResult& result, const std::string& world) {
     // The name stays on its comment line whatever it holds.
     std::string name = world;
-    std::ranges::replace_if(
-        name, [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, '?');
     std::string script = "# The shortest way to the ending of " + name + ", found by\n" +
                          "# vartomel-world solve: " + std::to_string(result.winning.size()) +
                          " commands.\n";

@@ -68,7 +68,7 @@ std::vector<std::string> AllCommands(LineReplay& game) {
     std::vector<std::string> commands = CommandsAt(game.Game().GameState(), false);
     for (std::string& command : commands) command = Cp852ToUtf8(command);
     commands.push_back(WordOf(CommandKind::kLook));
-    std::ranges::sort(commands);
+    std::sort(commands.begin(), commands.end());
     commands.erase(std::unique(commands.begin(), commands.end()), commands.end());
     return commands;
 }
@@ -193,7 +193,7 @@ void VerifyPosition(const WorldFiles& world, const PositionGraph& graph, std::ui
         switch (tried.end) {
             case CommandEnd::kGoesOn: {
                 if (tried.key == keyHere) break;
-                const auto found = std::ranges::find(keysAfter, tried.key);
+                const auto found = std::find(keysAfter.begin(), keysAfter.end(), tried.key);
                 if (found == keysAfter.end())
                     fault(which + "the game is in a position the search does not list after it");
                 else

@@ -1,5 +1,6 @@
 #include "solver/solver.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <exception>
@@ -106,7 +107,7 @@ class SearchGraph final : public PositionGraph {
                 steps.ending = true;
             else if (to == kFatalEdge)
                 steps.fatal = true;
-            else if (std::ranges::find(steps.to, to) == steps.to.end())
+            else if (std::find(steps.to.begin(), steps.to.end(), to) == steps.to.end())
                 steps.to.push_back(to);
         }
         return steps;
@@ -168,9 +169,10 @@ std::vector<std::vector<Step>> Search::ExpandBatch(std::uint32_t from, std::uint
         }
     };
     {
-        std::vector<std::jthread> threads;
+        std::vector<std::thread> threads;
         for (std::size_t w = 1; w < workers_.size(); ++w) threads.emplace_back(work, w);
         work(0);
+        for (std::thread& thread : threads) thread.join();
     }
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);

@@ -191,7 +191,7 @@ std::vector<std::uint8_t> SolverGame::PositionBytes() {
 
 std::vector<std::uint8_t> SolverGame::FileBytes(DataFile file) {
     RecordFile& records = parts_->game->world.files[file];
-    std::vector<std::uint8_t> bytes(records.SizeInBytes());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records.SizeInBytes()));
     records.SeekByte(0);
     records.ReadBlock(bytes);
     return bytes;

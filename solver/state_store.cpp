@@ -33,7 +33,9 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
 std::uint32_t PartPool::Intern(std::span<const std::uint8_t> bytes, std::uint64_t hash) {
     const auto [from, to] = byHash_.equal_range(hash);
     for (auto it = from; it != to; ++it)
-        if (std::ranges::equal(parts_[it->second], bytes)) return it->second;
+        if (std::equal(parts_[it->second].begin(), parts_[it->second].end(), bytes.begin(),
+                       bytes.end()))
+            return it->second;
     const auto part = static_cast<std::uint32_t>(parts_.size());
     parts_.emplace_back(bytes.begin(), bytes.end());
     byHash_.emplace(hash, part);
@@ -46,7 +48,7 @@ std::pair<std::uint32_t, bool> StateTable::Insert(std::span<const std::uint32_t>
         HashBytes({reinterpret_cast<const std::uint8_t*>(key.data()), key.size_bytes()});
     const auto [from, to] = byHash_.equal_range(hash);
     for (auto it = from; it != to; ++it)
-        if (std::ranges::equal(Row(it->second).first(keyWidth_), key)) return {it->second, false};
+        if (std::equal(key.begin(), key.end(), Row(it->second).begin())) return {it->second, false};
     const auto state = static_cast<std::uint32_t>(hashes_.size());
     rows_.insert(rows_.end(), row.begin(), row.end());
     hashes_.push_back(hash);

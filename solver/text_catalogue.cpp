@@ -103,7 +103,7 @@ std::uint32_t TextCatalogue::Add(std::span<const std::uint8_t> text, bool wrappe
     const std::span<const std::string> lines(panel.MessageLines.data() + 1,
                                              panel.NextMessageLine - 1u);
     // A record with nothing to read is no content of the world.
-    if (std::ranges::all_of(lines, [](const std::string& line) {
+    if (std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find_first_not_of(' ') == std::string::npos;
         }))
         return kNoText;

@@ -98,7 +98,8 @@ std::string ReadInputFile(const std::string& path, std::uintmax_t mostBytes) {
         // One byte more than the limit tells a file that grew past it.
         if (done == bytes.size()) {
             if (done > mostBytes) break;
-            bytes.resize(std::min<std::uintmax_t>(mostBytes + 1, done + 65536));
+            bytes.resize(
+                static_cast<std::size_t>(std::min<std::uintmax_t>(mostBytes + 1, done + 65536)));
         }
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0) {

@@ -69,8 +69,7 @@ void MessageLog::Add(SourceMessage message) {
     messages_.push_back(std::move(message));
 }
 
-std::string MessageLog::Report() const {
-    // In the order of the files as they first come up, and of the places in each.
+std::vector<const SourceMessage*> MessageLog::InReportOrder() const {
     std::map<std::string, std::size_t> fileOrder;
     for (const SourceMessage& message : messages_)
         fileOrder.emplace(message.file, fileOrder.size());
@@ -84,8 +83,12 @@ std::string MessageLog::Report() const {
                          if (a->at.line != b->at.line) return a->at.line < b->at.line;
                          return a->at.column < b->at.column;
                      });
+    return sorted;
+}
+
+std::string MessageLog::Report() const {
     std::string out;
-    for (const SourceMessage* message : sorted) {
+    for (const SourceMessage* message : InReportOrder()) {
         out += FormatMessage(*message);
         out += '\n';
     }

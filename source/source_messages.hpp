@@ -66,9 +66,12 @@ class MessageLog {
     std::size_t WarningCount() const { return warnings_; }
     bool HasErrors() const { return errors_ > 0; }
     const std::vector<SourceMessage>& Messages() const { return messages_; }
-    // Every kept message, formatted, one a line: the causes first, then the
-    // rest, each in the order of the files and the places in them; and a
-    // last line counting what was left out.
+    // The kept messages in the order Report() gives them: the causes first,
+    // then the rest, each in the order of the files as they first come up
+    // and of the places in each.
+    std::vector<const SourceMessage*> InReportOrder() const;
+    // Every kept message, formatted, one a line, in that order; and a last
+    // line counting what was left out.
     std::string Report() const;
 
   private:

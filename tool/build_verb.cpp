@@ -3,12 +3,9 @@
 #include <filesystem>
 
 #include "check/world_check.hpp"
-#include "compile/closing_lines.hpp"
+#include "compile/built_world.hpp"
 #include "compile/folder_replacement.hpp"
-#include "compile/packed_world.hpp"
 #include "compile/world_compiler.hpp"
-#include "compile/world_manifest.hpp"
-#include "compile/world_texts.hpp"
 #include "packing/file_replacement.hpp"
 #include "packing/file_sets.hpp"
 #include "packing/save_set_aside.hpp"
@@ -88,14 +85,7 @@ int Build(const VerbArguments& arguments, std::ostream& out, std::ostream& err) 
     // that the position kept is the last one saved.
     if (playing.Held()) RecoverSaveFiles(WithSeparator(target));
     FolderReplacement replacement(target);
-    WritePackedWorld(compiled.files, replacement.Dir(), compiled.logo);
-    WriteBytesFile(PathIn(replacement.Dir(), DataFile::kHelp), compiled.help);
-    if (source.closing)
-        WriteBytesFile(PathIn(replacement.Dir(), DataFile::kClosing),
-                       ClosingFileBytes(source.closing->bytes));
-    if (const std::optional<EngineTextValues> texts = EngineTextValuesOf(source))
-        WriteBytesFile(PathIn(replacement.Dir(), DataFile::kTexts), EngineTextsFileBytes(*texts));
-    WriteWorldManifest(replacement.Dir(), source.title.bytes, compiled.files);
+    WriteBuiltWorld(source, compiled, replacement.Dir());
     for (const std::string& name : SavedPositionFiles(target)) {
         const std::string from = WithSeparator(target) + name;
         std::error_code error;

@@ -24,14 +24,6 @@ std::string WithSeparator(std::string dir) {
     return dir;
 }
 
-void WriteBytesFile(const std::string& path, std::string_view bytes) {
-    RecordFile file(path);
-    file.Create(1);
-    file.WriteBlock(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    file.Close();
-}
-
 bool KeepGamesOut(FileLock& lock, const std::string& dir, std::string_view doing,
                   std::ostream& err) {
     std::error_code missing;

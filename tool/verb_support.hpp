@@ -1,12 +1,13 @@
 #pragma once
-// What the verbs of vartomel-world share: folder names, the one way they
-// write a file of bytes, the lock that keeps a game out of a folder they
+// What the verbs of vartomel-world share: folder names (and the one way they
+// write a file of bytes, compile/built_world.hpp), the lock that keeps a game out of a folder they
 // write, and the counts they report.
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "compile/built_world.hpp"
 #include "platform/file_lock.hpp"
 #include "source/world_source.hpp"
 
@@ -14,9 +15,6 @@ namespace vartomel {
 
 // dir with a trailing separator.
 std::string WithSeparator(std::string dir);
-
-// Writes bytes as the whole file at path; a failure is a RuntimeError.
-void WriteBytesFile(const std::string& path, std::string_view bytes);
 
 // Takes the lock that a game playing in dir holds (vartomel.lock), so that
 // no game starts there while a verb writes the folder; a folder that does not

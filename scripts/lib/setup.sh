@@ -51,5 +51,56 @@ VARTOMEL_CLANG_PACKAGES=(clang libclang-rt-dev)
 # What the web build needs: the emscripten compiler, Node.js (and its npm) for the
 # page's packages and its tests, fontTools (with brotli for woff2) to cut the
 # page's font (DejaVu Sans Mono) down to the game's characters, and Chromium
-# for the browser tests.
-VARTOMEL_WEB_PACKAGES=(emscripten nodejs fonttools python3-brotli fonts-dejavu-core chromium)
+# for the browser tests; dpkg-dev (dpkg-source) unpacks yaml-cpp's source
+# package for the studio's module.
+VARTOMEL_WEB_PACKAGES=(emscripten nodejs fonttools python3-brotli fonts-dejavu-core chromium dpkg-dev)
+
+# The studio's module (the web build) reads world.yaml with the same yaml-cpp
+# as the native tool: Debian's source package of the version libyaml-cpp-dev
+# is built from, fetched and unpacked with its Debian patches by
+# `apt-get source` into build/deps/ (dpkg-source, of dpkg-dev, unpacks it),
+# from a deb-src line for the same archive the packages come from. Prints the
+# unpacked folder, which web/CMakeLists.txt builds for emscripten.
+vartomel_yaml_cpp_source() {
+    local version upstream folder deps="$VARTOMEL_ROOT/build/deps"
+    version="$(dpkg-query -W -f='${source:Version}' libyaml-cpp-dev)"
+    upstream="${version%-*}"
+    upstream="${upstream#*:}"
+    folder="$deps/yaml-cpp-$version/yaml-cpp-$upstream"
+    if [ ! -f "$folder/CMakeLists.txt" ]; then
+        vartomel_require_deb_src yaml-cpp "$version"
+        rm -rf "$deps/yaml-cpp-$version"
+        mkdir -p "$deps/yaml-cpp-$version"
+        (cd "$deps/yaml-cpp-$version" && apt-get source -qq "yaml-cpp=$version" >&2)
+    fi
+    echo "$folder"
+}
+
+# A deb-src line for the archive of the installed packages, so that
+# `apt-get source PACKAGE=VERSION` finds the source of what is installed.
+vartomel_require_deb_src() {
+    apt-cache showsrc "$1" 2>/dev/null | grep -qx "Version: $2" && return 0
+    local list=/etc/apt/sources.list.d/vartomel-deb-src.sources
+    local entry
+    entry="$(sed -n '/^Types:.*deb/,/^$/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+             sed 's/^Types:.*/Types: deb-src/')"
+    [ -n "$entry" ] || entry="Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $(. /etc/os-release && echo "$VERSION_CODENAME")
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+    if [ "$(id -u)" -eq 0 ]; then
+        printf '%s\n' "$entry" >"$list" && apt-get update -qq
+    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        printf '%s\n' "$entry" | sudo tee "$list" >/dev/null && sudo apt-get update -qq
+    else
+        echo "The source of $1 $2 is not known to apt. Add a deb-src line, e.g.:" >&2
+        printf '%s\n' "$entry" | sed 's/^/  /' >&2
+        echo "to $list, then run: sudo apt-get update" >&2
+        exit 1
+    fi
+    apt-cache showsrc "$1" 2>/dev/null | grep -qx "Version: $2" || {
+        echo "apt has no source of $1 $2" >&2
+        exit 1
+    }
+}
