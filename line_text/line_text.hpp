@@ -104,6 +104,11 @@ class LineText final : public TranscriptObserver {
     Sight SightNow() const;
     std::string ExitsLine(const Sight& sight) const;
     std::string SightLine(const Sight& sight) const;
+    // The title the world's texts give a panel (code page 852; empty before
+    // Follow).
+    std::string_view Title(EngineText panel) const {
+        return texts_ == nullptr ? std::string_view() : (*texts_)[panel];
+    }
 
     void MessageLine(std::string_view line) override;
     void Prompt(std::string_view text) override;
