@@ -13,7 +13,7 @@
 //   size.cellWidth()    the width of a cell now, in CSS px
 //   size.wholeCellWidth()  the width of a cell where the screen fits whole
 
-export const READABLE_CELL = 7;
+export const READABLE_CELL = 6;
 // Below this font size (px) the renderer draws a capital's háček into the
 // letter: the screen keeps at least it, and scrolls.
 const SMALLEST_FONT = 9;

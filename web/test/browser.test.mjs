@@ -3,8 +3,10 @@
 // composed Czech text, the help, F5 taking a move back, a save kept across
 // a reload, a save the browser did not keep, a second tab refused, a damaged
 // world's runtime error, worlds picked and dropped (quickly one after another, and with
-// nested folders) and worlds the page could not fetch. The screen is read
-// from the emulator's buffer (window.vartomel.screenText()).
+// nested folders) and worlds the page could not fetch; the line view on a
+// touch phone and its F-keys, the screen's size and its top row's accents at
+// five sizes, and the screen-reader region against the line mode. The screen
+// is read from the emulator's buffer (window.vartomel.screenText()).
 //   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
 // The browser is the chromium on PATH, or VARTOMEL_CHROMIUM; worlds are built
 // with build/release/bin/vartomel-world, or VARTOMEL_WORLD_TOOL, and the line
@@ -605,6 +607,25 @@ describe("the page", () => {
       await context.close();
     });
   }
+
+  test("A+ and A− make the screen's font larger and smaller, and the size is kept", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    await context.addInitScript(() => localStorage.setItem("vartomel.view", "screen"));
+    const page = await open(context);
+    await waitForScreen(page, "textovou hru v terminálu");
+    const size = () => page.evaluate(() => window.vartomel.terminal.options.fontSize);
+    const fitted = await size();
+    await page.click("#font-larger");
+    await page.click("#font-larger");
+    const larger = await size();
+    assert.ok(larger > fitted, `${larger} after A+ A+, ${fitted} fitted`);
+    await page.reload();
+    await waitForScreen(page, "textovou hru v terminálu");
+    await until(page, "the size kept", (wanted) => window.vartomel.terminal.options.fontSize === wanted, larger);
+    for (let i = 0; i < 3; ++i) await page.click("#font-smaller");
+    assert.ok((await size()) < fitted, `${await size()} after A− thrice, ${fitted} fitted`);
+    await context.close();
+  });
 
   test("the screen reader hears what the line mode says, and the exits open", async () => {
     const context = await browser.newContext();
