@@ -2,6 +2,9 @@
 // fresh profile each time:
 //   - first frame: from the navigation's start to the game's first frame
 //     parsed by xterm.js (the logo), the median of several loads;
+//   - the line view's first frame: from the navigation's start to the first
+//     text of the game drawn in the line view (the logo is passed over
+//     there: the intro), on a phone's viewport, the median of several loads;
 //   - key to frame: from a typed key to the frame that shows it, parsed;
 //   - bytes on the wire: every file the page loads, as web/serve.mjs sends
 //     it to the browser (brotli, from the .br files scripts/web writes);
@@ -47,6 +50,7 @@ const firstFrames = [];
 const wireBytes = new Map();
 for (let i = 0; i < LOADS; ++i) {
   const context = await browser.newContext();
+  await context.addInitScript(() => localStorage.setItem("vartomel.view", "screen"));
   const page = await context.newPage();
   page.on("requestfinished", async (request) => {
     const file = new URL(request.url()).pathname;
@@ -59,9 +63,23 @@ for (let i = 0; i < LOADS; ++i) {
   await context.close();
 }
 
+// Page load to the line view's first text.
+const lineFirstFrames = [];
+for (let i = 0; i < LOADS; ++i) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true,
+                                             hasTouch: true });
+  await context.addInitScript(() => localStorage.setItem("vartomel.view", "line"));
+  const page = await context.newPage();
+  await page.goto(address);
+  await page.waitForFunction(() => window.vartomel?.lineFirstFrameAt > 0, null, { polling: 5 });
+  lineFirstFrames.push(await page.evaluate(() => window.vartomel.lineFirstFrameAt));
+  await context.close();
+}
+
 // Key to frame on the main screen: each key typed at the prompt, then the
 // frame that shows it.
 const context = await browser.newContext();
+await context.addInitScript(() => localStorage.setItem("vartomel.view", "screen"));
 const page = await context.newPage();
 await page.goto(address + "game.html");
 const shows = (text) => page.waitForFunction((t) => window.vartomel.screenText().includes(t), text,
@@ -84,6 +102,7 @@ server.kill();
 
 console.log(`web page, ${LOADS} loads with a fresh profile, ${KEYS} keys`);
 row("first frame after navigation start", median(firstFrames), "ms", 300);
+row("line view's first frame", median(lineFirstFrames), "ms", 300);
 row("key to frame parsed (median)", median(keyTimes), "ms", 2);
 row("key to frame parsed (slowest)", Math.max(...keyTimes), "ms");
 

@@ -5,15 +5,9 @@
 #include <cerrno>
 #include <utility>
 
-#include "commands/command_table.hpp"
-#include "platform/cp852.hpp"
-#include "world/item_table.hpp"
-
 namespace vartomel {
 
 namespace {
-
-constexpr KeyPress kEnter{13, 0};
 
 KeyEvent Key(KeyPress key) {
     return {KeyEvent::Kind::kKey, key};
@@ -34,9 +28,7 @@ bool IsComment(std::string_view line) {
     return first != std::string_view::npos && line[first] == '#';
 }
 
-// Said after a command whose line was longer than the console reads.
-constexpr std::string_view kLineCut = "Řádek byl delší než 4096 bajtů: jeho zbytek byl vynechán.";
-static_assert(LineConsole::kLongestInputLine == 4096);
+static_assert(LineConsole::kLongestInputLine == 4096, "LineText::kLineCut names it");
 
 // Where a line of UTF-8 is cut to at most `most` bytes: never inside a
 // character.
@@ -47,14 +39,8 @@ std::size_t CutPoint(std::string_view text, std::size_t most) {
         --at;
     return at;
 }
-constexpr std::string_view kNothing = "-";
-
 // Written where the game waits for any key, when a player types at a terminal.
 constexpr std::string_view kAnyKeyPrompt = "(Enter) ";
-
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 }  // namespace
 
@@ -67,62 +53,27 @@ void LineConsole::Present(const ScreenImage& image) {
 
 KeyEvent LineConsole::WaitKey(int) {
     if (outputGone_ || signals_.QuitRequested()) return Quit();
-    if (!pending_.empty()) {
-        const KeyPress key = pending_.front();
-        pending_.pop_front();
-        return Key(key);
-    }
     // The game hides the cursor wherever any key will do, and shows it at
     // the command prompt.
-    return cursorVisible_ ? StartCommand() : AnswerAnyKey();
-}
-
-KeyEvent LineConsole::AnswerAnyKey() {
-    const bool moreToCome = std::exchange(moreToCome_, false);
-    if (silentSoFar_ || heldCommand_) return Key(kEnter);
-    if (inputIsTerminal_) Write(kAnyKeyPrompt);
-    std::optional<std::string> line = NextLine();
-    if (!line) {
-        // Ends the short prompt's line, as StartCommand ends the prompt's.
-        if (inputIsTerminal_) Write("\n");
-        // The rest of what the command brought is still shown; the game
-        // ends at its next wait.
-        return moreToCome ? Key(kEnter) : Quit();
+    const std::optional<KeyPress> ready = lines_.KeyWithoutLine(cursorVisible_);
+    if (!ready) {
+        if (cursorVisible_) lines_.OpenPrompt();
+        Flush();
+        if (!cursorVisible_ && inputIsTerminal_) Write(kAnyKeyPrompt);
     }
-    if (!line->empty()) {
-        heldCommand_ = std::move(line);
-        heldCommandCut_ = lineCut_;
+    std::optional<KeyPress> key = ready;
+    if (!key) {
+        if (std::optional<std::string> line = NextLine()) {
+            key = lines_.Answer(std::move(*line), lineCut_, cursorVisible_,
+                                cursorVisible_ && !inputIsTerminal_);
+        } else {
+            // Ends the short prompt's line, as the end of the prompt's.
+            if (!cursorVisible_ && inputIsTerminal_) Write("\n");
+            key = lines_.AtEndOfInput(cursorVisible_);
+        }
     }
-    return Key(kEnter);
-}
-
-KeyEvent LineConsole::StartCommand() {
-    ForgetMessage();
-    if (world_ != nullptr) WriteLine(SightLine());
-    Write(TranscriptWriter::kCommandMark);
-    // A command kept from a wait for any key was typed before this prompt,
-    // so it is written after it even where a terminal echoed it.
-    const bool held = heldCommand_.has_value();
-    std::optional<std::string> line = std::move(heldCommand_);
-    heldCommand_.reset();
-    if (!line) line = NextLine();
-    if (!line) {
-        // Ends the prompt's line, so that what follows starts a line of its own.
-        Write("\n");
-        return Quit();
-    }
-    if (held || !inputIsTerminal_) Write(*line + "\n");
-    if (held ? heldCommandCut_ : lineCut_) WriteLine(kLineCut);
-    for (const char byte : Utf8ToCp852(*line)) {
-        const auto character = static_cast<std::uint8_t>(byte);
-        // A tab is sent as the Tab key, which the command line takes as a blank.
-        if ((character >= 32 && character != 127) || character == '\t')
-            pending_.push_back(KeyPress{character, 0});
-    }
-    pending_.push_back(kEnter);
-    const KeyPress key = pending_.front();
-    pending_.pop_front();
-    return Key(key);
+    Flush();
+    return key ? Key(*key) : Quit();
 }
 
 std::optional<std::string> LineConsole::NextLine() {
@@ -174,81 +125,13 @@ std::optional<std::string> LineConsole::ReadRawLine() {
     }
 }
 
-std::string LineConsole::SightLine() const {
-    const World& world = *world_;
-    std::string exits;
-    for (int direction = 1; direction <= kDirections; ++direction) {
-        if (world.CurrentLocation.Exit(direction) == 0) continue;
-        if (!exits.empty()) exits += ' ';
-        exits += DirectionLetter(direction);
-    }
-    const auto names = [&world](const auto& list, bool onlyListed) {
-        std::string text;
-        for (const Int16LE& entry : list) {
-            const ItemNumber item = entry.Get();
-            if (item == 0) break;
-            if (onlyListed && world.items.unlisted[ItemIndex(item, "unlisted")] != 0) continue;
-            if (!text.empty()) text += ", ";
-            text += Cp852ToUtf8(ItemName(world.items, item).View());
-        }
-        return text.empty() ? std::string(kNothing) : text;
-    };
-    const EngineTexts& texts = *texts_;
-    return Cp852ToUtf8(texts[EngineText::kExitsTitle]) + ": " +
-           (exits.empty() ? std::string(kNothing) : exits) + " | " +
-           Cp852ToUtf8(texts[EngineText::kVisibleTitle]) + ": " +
-           names(world.CurrentLocation.items, true) + " | " +
-           Cp852ToUtf8(texts[EngineText::kInventoryTitle]) + ": " +
-           names(world.hero.carried, false);
-}
-
-void LineConsole::MessageLine(std::string_view line) {
-    silentSoFar_ = false;
-    const std::string_view text = WithoutTrailingBlanks(line);
-    if (!text.empty() && text != kSeparatorLine) {
-        lastMessage_ = text;
-        ++messageLines_;
-    }
-    transcript_.MessageLine(line);
-    Write(transcript_.Take());
-}
-
-void LineConsole::Prompt(std::string_view text) {
-    silentSoFar_ = false;
-    // A prompt that only says again what the command's message of one line
-    // said (the not-found texts and the way that is not there, with
-    // "Zmáčkni klávesu." after them) is not printed a second time.
-    const std::string_view prompt = WithoutTrailingBlanks(text);
-    const bool repeats =
-        messageLines_ == 1 && prompt.starts_with(lastMessage_) &&
-        (prompt.size() == lastMessage_.size() || prompt[lastMessage_.size()] == ' ');
-    ForgetMessage();
-    if (repeats) return;
-    transcript_.Prompt(text);
-    Write(transcript_.Take());
-}
-
-void LineConsole::ForgetMessage() {
-    lastMessage_.clear();
-    messageLines_ = 0;
-}
-
-void LineConsole::MoreToCome() {
-    moreToCome_ = true;
-}
-
-void LineConsole::HelpLine(std::string_view line) {
-    transcript_.TextLine(line);
-    Write(transcript_.Take());
-}
-
 void LineConsole::Finish(const std::vector<std::string>& closingLines) {
-    for (const std::string& line : closingLines) transcript_.TextLine(line);
-    Write(transcript_.Take());
+    lines_.ClosingLines(closingLines);
+    Flush();
 }
 
-void LineConsole::WriteLine(std::string_view utf8) {
-    Write(std::string(utf8) + "\n");
+void LineConsole::Flush() {
+    for (const SaidText& piece : lines_.Take()) Write(piece.text);
 }
 
 void LineConsole::Write(std::string_view utf8) {

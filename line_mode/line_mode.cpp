@@ -19,8 +19,8 @@ int RunLineMode(TimeSource& time, const std::string& dataDir, int input, int out
     LineConsole console(input, output);
     GameClock clock(time);
     auto game = std::make_unique<Game>(console, clock, DefaultGameHandlers(), dataDir);
-    game->display.transcript = &console;
-    console.Follow(game->world, game->display.texts);
+    game->display.transcript = &console.Lines();
+    console.Lines().Follow(game->world, game->display.texts);
     const int code = RunGame(*game);
     if (console.OutputError() != 0) throw OutputNotWritten(console.OutputError());
     return code;

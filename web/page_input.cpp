@@ -14,6 +14,9 @@ PageWait ReadPageWait(int status, std::uint32_t textAddress) {
         case kPageTyped:
             if (textAddress == 0) throw std::bad_alloc();
             return {KeyEvent::Kind::kKey, textAddress};
+        case kPageLine:
+            if (textAddress == 0) throw std::bad_alloc();
+            return {KeyEvent::Kind::kKey, textAddress, true};
         default:
             return {KeyEvent::Kind::kQuit, 0};
     }

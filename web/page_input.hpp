@@ -23,10 +23,12 @@ namespace vartomel {
 inline constexpr int kPageTimeout = 0;  // nothing typed before the timeout
 inline constexpr int kPageTyped = 1;    // text typed, at the address
 inline constexpr int kPageLeft = 2;     // the player leaves: the game ends as END does
+inline constexpr int kPageLine = 3;     // a line typed in the line view, at the address
 
 struct PageWait {
     KeyEvent::Kind kind;        // kKey for text typed (which may hold no key)
     std::uint32_t textAddress;  // with kKey: where the text is
+    bool line = false;          // the text is a line of the line view, not keys
 };
 
 // Reads the page's answer; any status other than those above ends the game

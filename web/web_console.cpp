@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/cp852.hpp"
 #include "web/xterm_js_controls.hpp"
@@ -24,17 +27,62 @@ EM_JS(void, PageShow, (const char* bytes, int size), {
 // The status of the wait (web/page_input.hpp: 0 the timeout, 1 text typed,
 // 2 the player leaves); the text typed is written to memory the caller
 // frees, its address to *textAddress.
+// A line of the line view is status 3, even an empty one (Enter).
 EM_ASYNC_JS(int, PageWaitInput, (int timeoutMs, int cursorVisible, std::uint32_t* textAddress), {
-    const text = await Module.vartomelWaitInput(timeoutMs, cursorVisible !== 0);
-    if (text === false) return 2;
-    if (text === null || text === undefined || text === "") return 0;
+    const answer = await Module.vartomelWaitInput(timeoutMs, cursorVisible !== 0);
+    if (answer === false) return 2;
+    const line = typeof answer === "object" && answer !== null;
+    const text = line ? String(answer.line) : answer;
+    if (!line && (text === null || text === undefined || text === "")) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const memory = _malloc(size) >>> 0;
     if (memory !== 0) stringToUTF8(text, memory, size);
     HEAPU32[(textAddress >>> 0) / 4] = memory;
-    return 1;
+    return line ? 3 : 1;
+});
+
+EM_JS(int, PageInLineView, (), {
+    return Module.vartomelLineView && Module.vartomelLineView() ? 1 : 0;
+});
+
+EM_JS(void, PageSaid, (const char* kind, const char* text), {
+    if (Module.vartomelSaid) Module.vartomelSaid(UTF8ToString(kind), UTF8ToString(text));
+});
+
+EM_JS(void, PageSight, (const char* exits, const char* visible, const char* carried), {
+    if (!Module.vartomelSight) return;
+    const list = (names) => UTF8ToString(names).split("\n");
+    const [visibleTitle, ...visibleNames] = list(visible);
+    const [carriedTitle, ...carriedNames] = list(carried);
+    Module.vartomelSight({
+        exits: UTF8ToString(exits),
+        visible: { title: visibleTitle, names: visibleNames.filter((name) => name !== "") },
+        carried: { title: carriedTitle, names: carriedNames.filter((name) => name !== "") },
+    });
 });
 // clang-format on
+
+// The names a piece of the text is given on the page.
+const char* KindName(Said said) {
+    switch (said) {
+        case Said::kStory:
+            return "story";
+        case Said::kPrompt:
+            return "prompt";
+        case Said::kSight:
+            return "sight";
+        case Said::kCommand:
+            return "command";
+    }
+    return "story";
+}
+
+// A panel's title, then its names, one a line.
+std::string OneALine(std::string_view title, const std::vector<std::string>& names) {
+    std::string lines = Cp852ToUtf8(title) + '\n';
+    for (const std::string& name : names) lines += name + '\n';
+    return lines;
+}
 
 }  // namespace
 
@@ -58,7 +106,22 @@ void WebConsole::Present(const ScreenImage& image) {
 }
 
 KeyEvent WebConsole::WaitKey(int timeoutMs) {
-    if (const auto key = input_.Next()) return {KeyEvent::Kind::kKey, *key};
+    // Keys of the screen come first; the Enter that ends a command on the
+    // screen ends the line view's prompt too.
+    if (const auto key = input_.Next()) {
+        if (cursorVisible_ && key->character == 13) lines_.AnsweredOnScreen();
+        HandLines();
+        return {KeyEvent::Kind::kKey, *key};
+    }
+    // The waits for any key are the line view's to answer as the line mode
+    // does (the logo is passed over) only while it is shown.
+    const bool lineView = PageInLineView() != 0;
+    if (const auto key = lines_.KeyWithoutLine(cursorVisible_, lineView)) {
+        HandLines();
+        return {KeyEvent::Kind::kKey, *key};
+    }
+    if (cursorVisible_) lines_.OpenPrompt();
+    HandLines();
     std::uint32_t textAddress = 0;
     const int status = PageWaitInput(timeoutMs, cursorVisible_ ? 1 : 0, &textAddress);
     const PageWait wait = ReadPageWait(status, textAddress);
@@ -66,12 +129,34 @@ KeyEvent WebConsole::WaitKey(int timeoutMs) {
     if (wait.kind == KeyEvent::Kind::kKey) {
         const std::unique_ptr<char, decltype(&std::free)> text(
             reinterpret_cast<char*>(static_cast<std::uintptr_t>(wait.textAddress)), &std::free);
+        if (wait.line) {
+            const KeyPress key = lines_.Answer(text.get(), false, cursorVisible_, true);
+            HandLines();
+            return {KeyEvent::Kind::kKey, key};
+        }
         input_.Feed(text.get());
     }
     // Text that held no key of the game's (a character outside code page
     // 852) counts as the wait's end, as a timeout does: the caller asks again.
-    if (const auto key = input_.Next()) return {KeyEvent::Kind::kKey, *key};
+    if (const auto key = input_.Next()) {
+        if (cursorVisible_ && key->character == 13) lines_.AnsweredOnScreen();
+        HandLines();
+        return {KeyEvent::Kind::kKey, *key};
+    }
     return {KeyEvent::Kind::kTimeout, {}};
+}
+
+void WebConsole::HandLines() {
+    bool newSight = false;
+    for (const SaidText& piece : lines_.Take()) {
+        newSight = newSight || piece.said == Said::kSight;
+        PageSaid(KindName(piece.said), piece.text.c_str());
+    }
+    if (!newSight) return;
+    const Sight sight = lines_.SightNow();
+    PageSight(lines_.ExitsLine(sight).c_str(),
+              OneALine(lines_.Title(EngineText::kVisibleTitle), sight.visible).c_str(),
+              OneALine(lines_.Title(EngineText::kInventoryTitle), sight.carried).c_str());
 }
 
 void WebConsole::Finish(const std::vector<std::string>& closingLines) {
@@ -80,6 +165,8 @@ void WebConsole::Finish(const std::vector<std::string>& closingLines) {
     entered_ = false;
     for (const std::string& line : closingLines) out += Cp852ToUtf8(line) + "\r\n";
     Send(out);
+    lines_.ClosingLines(closingLines);
+    HandLines();
 }
 
 }  // namespace vartomel

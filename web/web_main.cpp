@@ -9,6 +9,8 @@
 
 #include <emscripten.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "session/game.hpp"
 #include "web/page_saves.hpp"
 #include "web/web_console.hpp"
+#include "web/xterm_js_keys.hpp"
 
 namespace vartomel {
 namespace {
@@ -43,17 +46,24 @@ EM_JS(void, PageEnded, (int code, const char* message, int endingReached), {
 // clang-format on
 
 // Hands each entry of the transcript to the page as it is written: the
-// game's lines, the lines the page says it types, and the run's end.
+// game's lines, the lines the page says it types, and the run's end; and
+// the game's lines to the console's own observer too.
 class PageTranscriptObserver final : public TranscriptObserver {
   public:
+    explicit PageTranscriptObserver(TranscriptObserver& next) : next_(next) {}
+
     void MessageLine(std::string_view line) override {
+        next_.MessageLine(line);
         writer_.MessageLine(line);
         Hand();
     }
     void Prompt(std::string_view text) override {
+        next_.Prompt(text);
         writer_.Prompt(text);
         Hand();
     }
+    void HelpLine(std::string_view line) override { next_.HelpLine(line); }
+    void MoreToCome() override { next_.MoreToCome(); }
     void Command(const std::string& line) {
         writer_.Command(line);
         Hand();
@@ -67,6 +77,7 @@ class PageTranscriptObserver final : public TranscriptObserver {
   private:
     void Hand() { PageTranscript(writer_.Take().c_str()); }
 
+    TranscriptObserver& next_;
     TranscriptWriter writer_;
 };
 
@@ -101,6 +112,22 @@ EMSCRIPTEN_KEEPALIVE const char* vartomel_save_files() {
     return names.c_str();
 }
 
+// The bytes the page's emulator sends for the function key Fn (1 to 5),
+// which the line view's buttons send as the screen's keys: UTF-8, empty for
+// another n.
+EMSCRIPTEN_KEEPALIVE const char* vartomel_function_key(int n) {
+    static const std::array<std::string, 5> bytes = [] {
+        constexpr std::array<std::uint8_t, 5> keys{vartomel::scan::kF1, vartomel::scan::kF2,
+                                                   vartomel::scan::kF3, vartomel::scan::kF4,
+                                                   vartomel::scan::kF5};
+        std::array<std::string, 5> sent;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            sent[i] = vartomel::XtermJsBytes({0, keys[i]}).value_or("");
+        return sent;
+    }();
+    return n >= 1 && n <= 5 ? bytes[static_cast<std::size_t>(n - 1)].c_str() : "";
+}
+
 // With --transcript: the page starts to type a line of its key script (UTF-8),
 // which the transcript shows as the headless player's does.
 EMSCRIPTEN_KEEPALIVE void vartomel_transcript_command(const char* line) {
@@ -117,10 +144,12 @@ int main(int argc, char** argv) {
     int code = 0;
     std::string message;
     bool endingReached = false;
-    PageTranscriptObserver observer;
+    // The console outlives the game, so that the end's message reaches the
+    // transcript after the game's last lines.
+    WebConsole console;
+    PageTranscriptObserver observer(console.Lines());
     if (transcript) pageTranscript = &observer;
     try {
-        WebConsole console;
         SystemTimeSource systemTime;
         FakeTimeSource fixedTime(TimeOfDay{12, 0, 0, 0});
         GameClock clock(transcript ? static_cast<TimeSource&>(fixedTime)
@@ -129,7 +158,9 @@ int main(int argc, char** argv) {
         GameHandlers handlers = DefaultGameHandlers();
         handlers.savePosition = SaveOnPage;
         auto game = std::make_unique<Game>(console, clock, handlers, dataDir);
-        if (transcript) game->display.transcript = &observer;
+        game->display.transcript =
+            transcript ? static_cast<TranscriptObserver*>(&observer) : &console.Lines();
+        console.Lines().Follow(game->world, game->display.texts);
         try {
             code = RunGame(*game);
         } catch (...) {

@@ -82,6 +82,7 @@ TEST(PageInputTest, TheWaitsStatusIsReadApartFromTheTextsAddress) {
         {"TypedJustBelow2GiB", kPageTyped, 0x7FFF'FFF0u, KeyEvent::Kind::kKey},
         {"TypedAt2GiB", kPageTyped, 0x8000'0000u, KeyEvent::Kind::kKey},
         {"TypedNear4GiB", kPageTyped, 0xFFFF'FFF0u, KeyEvent::Kind::kKey},
+        {"LineAt2GiB", kPageLine, 0x8000'0000u, KeyEvent::Kind::kKey},
         {"Timeout", kPageTimeout, 0, KeyEvent::Kind::kTimeout},
         {"Left", kPageLeft, 0, KeyEvent::Kind::kQuit},
         {"AnyOtherStatus", -1, 0x8000'0000u, KeyEvent::Kind::kQuit},
@@ -92,10 +93,12 @@ TEST(PageInputTest, TheWaitsStatusIsReadApartFromTheTextsAddress) {
         EXPECT_EQ(wait.kind, c.kind);
         if (c.kind == KeyEvent::Kind::kKey) {
             EXPECT_EQ(wait.textAddress, c.address);
+            EXPECT_EQ(wait.line, c.status == kPageLine);
         }
     }
     // Text the page could not allocate.
     EXPECT_THROW(ReadPageWait(kPageTyped, 0), std::bad_alloc);
+    EXPECT_THROW(ReadPageWait(kPageLine, 0), std::bad_alloc);
 }
 
 }  // namespace

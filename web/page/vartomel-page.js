@@ -15,11 +15,14 @@
 //   waiting       while the game waits for a key: { cursorVisible } (a wait
 //                 with the cursor hidden is one for any key)
 //   endingReached the hero walked out of the world
+// and, from page-views.js, view(), setView("line"|"screen"), send(line),
+// lineText(), setScreenReader(on), liveText(), lineFirstFrameAt.
 import { Terminal } from "./xterm/xterm.mjs";
 import { WebglAddon } from "./xterm/addon-webgl.mjs";
 import {
   DEMO, WorldError, failedWorldText, fetchWorld, folderProblem, folderTitle,
 } from "./world-errors.js";
+import { setUpViews } from "./page-views.js";
 
 const COLUMNS = 80;
 const ROWS = 50;
@@ -82,6 +85,23 @@ const terminal = new Terminal({
 
 page.terminal = terminal;
 
+// The screen and the line view; what either sends goes to the game in play.
+const views = setUpViews({
+  page, terminal, screenElement,
+  game: {
+    sendKeys: (text) => {
+      if (page.state === "playing") current?.type(text);
+      else if (text === "\r") playAgain();
+    },
+    sendLine: (line) => {
+      if (page.state === "playing") current?.typeLine(line);
+      else if (line === "") playAgain();
+    },
+    functionKey: (n) => current?.functionKey(n) ?? "",
+    wake: () => current?.wake(),
+  },
+});
+
 function screenText() {
   const buffer = terminal.buffer.active;
   const rows = [];
@@ -106,35 +126,6 @@ function useWebgl() {
     page.renderer = "webgl";
   } catch {
     page.renderer = "dom";
-  }
-}
-
-// The largest font size at which the 80x50 screen fits the window whole.
-// The cells are whole pixels, so the size is estimated from the present one
-// and then tried half a point at a time (each try redraws the glyphs).
-function fitToWindow() {
-  const measured = terminal.element?.querySelector(".xterm-screen");
-  if (!measured) return;
-  const width = screenElement.clientWidth;
-  const height = screenElement.clientHeight;
-  const box = () => measured.getBoundingClientRect();
-  const fits = () => box().width <= width && box().height <= height;
-  const now = box();
-  if (now.width === 0 || now.height === 0) return;
-  const estimate = terminal.options.fontSize * Math.min(width / now.width, height / now.height);
-  let size = Math.max(4, Math.round(estimate * 2) / 2);
-  const set = (value) => {
-    if (terminal.options.fontSize !== value) terminal.options.fontSize = value;
-  };
-  set(size);
-  for (let tries = 0; tries < 6 && !fits() && size > 4; ++tries) set((size -= 0.5));
-  for (let tries = 0; tries < 2 && fits(); ++tries) {
-    set(size + 0.5);
-    if (!fits()) {
-      set(size);
-      break;
-    }
-    size += 0.5;
   }
 }
 
@@ -412,6 +403,8 @@ class Session {
     this.files = files;
     this.modulePromise = module;
     this.pendingInput = [];
+    // Lines of the line view, each answering one wait.
+    this.pendingLines = [];
     this.waiter = null;
     // Asked to end: the game leaves as END does, or a game not yet started
     // does not start.
@@ -427,19 +420,39 @@ class Session {
     this.wake();
   }
 
+  typeLine(line) {
+    this.pendingLines.push(line);
+    this.wake();
+  }
+
+  // The keys typed, else the next line: "" when there is neither.
+  takeInput() {
+    if (this.pendingInput.length > 0 || this.pendingLines.length === 0)
+      return this.pendingInput.splice(0).join("");
+    return { line: this.pendingLines.shift() };
+  }
+
+  // The bytes the screen's emulator sends for Fn.
+  functionKey(n) {
+    return this.module ? this.module.UTF8ToString(this.module._vartomel_function_key(n)) : "";
+  }
+
   wake() {
     if (!this.waiter) return;
     const { resolve, timer } = this.waiter;
     this.waiter = null;
     page.waiting = null;
+    views.waiting(null);
     clearTimeout(timer);
-    resolve(this.stopped ? false : this.pendingInput.splice(0).join(""));
+    resolve(this.stopped ? false : this.takeInput());
   }
 
   waitInput(timeoutMs, cursorVisible) {
     if (this.stopped) return Promise.resolve(false);
-    if (this.pendingInput.length > 0) return Promise.resolve(this.pendingInput.splice(0).join(""));
+    if (this.pendingInput.length > 0 || this.pendingLines.length > 0)
+      return Promise.resolve(this.takeInput());
     page.waiting = { cursorVisible };
+    views.waiting(page.waiting);
     return new Promise((resolve) => {
       const timer = setTimeout(() => {
         this.waiter = null;
@@ -494,6 +507,7 @@ class Session {
       say("");
     }
     const module = await (this.modulePromise ?? newModule());
+    this.module = module;
     const saved = await saves.get(key).catch(() => undefined);
     if (this.stopped) return;
 
@@ -531,6 +545,9 @@ class Session {
         });
       },
       vartomelWaitInput: (timeoutMs, cursorVisible) => this.waitInput(timeoutMs, cursorVisible),
+      vartomelLineView: views.lineView,
+      vartomelSaid: views.said,
+      vartomelSight: views.sight,
       vartomelKeepSave: keepSave,
       vartomelEnded: (code, message, endingReached) => this.ended(code, message, endingReached),
     });
@@ -539,7 +556,8 @@ class Session {
     if (saved) for (const [name, bytes] of Object.entries(saved)) module.FS.writeFile(DATA_DIR + name, bytes);
     this.started = true;
     page.state = "playing";
-    terminal.focus();
+    if (views.lineView()) views.focus();
+    else terminal.focus();
     module.callMain([DATA_DIR]);
   }
 
@@ -654,8 +672,8 @@ async function start() {
     useWebgl();
     // The first measurements come with the first rendered frame of the page.
     await new Promise((resolve) => requestAnimationFrame(resolve));
-    fitToWindow();
-    new ResizeObserver(() => fitToWindow()).observe(screenElement);
+    views.opened();
+    new ResizeObserver(() => views.fit()).observe(screenElement);
     saves = await savesPromise;
     if (!saves.lasting) say(TEXTS.noStorage);
   })();
@@ -669,10 +687,10 @@ function listenForWorlds(namesPromise) {
   againButton.addEventListener("click", playAgain);
   demoButton.addEventListener("click", playDemo);
   document.getElementById("reader").addEventListener("click", (event) => {
-    const on = !terminal.options.screenReaderMode;
-    terminal.options.screenReaderMode = on;
+    const on = !views.readerOn();
+    page.setScreenReader(on);
     event.currentTarget.setAttribute("aria-pressed", String(on));
-    terminal.focus();
+    if (!views.lineView()) terminal.focus();
   });
   document.getElementById("pick-world").addEventListener("change", (event) => {
     const picked = [...event.target.files];

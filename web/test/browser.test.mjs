@@ -4,11 +4,16 @@
 // a reload, a save the browser did not keep, a second tab refused until the
 // first closes, a damaged world's runtime error, worlds picked and dropped
 // (quickly one after another, and with nested folders), worlds the page
-// could not fetch or play, the gallery of worlds and the compressed files.
-// The screen is read from the emulator's buffer (window.vartomel.screenText()).
+// could not fetch or play, the gallery of worlds and the compressed files;
+// the line view on a touch phone and its F-keys, the screen's size and its
+// top row's accents at five sizes, and the screen-reader region against the
+// line mode. The screen is read from the emulator's buffer
+// (window.vartomel.screenText()).
 //   VARTOMEL_SITE=build/web/site node --test web/test/browser.test.mjs
 // The browser is the chromium on PATH, or VARTOMEL_CHROMIUM; worlds are built
-// with build/release/bin/vartomel-world, or VARTOMEL_WORLD_TOOL.
+// with build/release/bin/vartomel-world, or VARTOMEL_WORLD_TOOL, and the line
+// mode the page is compared with is build/release/bin/vartomel, or
+// VARTOMEL_GAME.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
@@ -31,6 +36,7 @@ const damaged = path.join(site, "worlds", damagedName);
 const sourceName = `test-source-${process.pid}`;
 const unpackedName = `test-unpacked-${process.pid}`;
 const worldTool = path.resolve(process.env.VARTOMEL_WORLD_TOOL ?? "build/release/bin/vartomel-world");
+const gameProgram = path.resolve(process.env.VARTOMEL_GAME ?? "build/release/bin/vartomel");
 
 function chromiumPath() {
   if (process.env.VARTOMEL_CHROMIUM) return process.env.VARTOMEL_CHROMIUM;
@@ -199,6 +205,31 @@ const PLAYWRIGHT_KEYS = {
   Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
   PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
 };
+
+// Waits until the page makes the function true, failing with what it waited for.
+async function until(page, what, check, argument = null) {
+  await page.waitForFunction(check, argument, { polling: 20, timeout: 15000 })
+    .catch(() => assert.fail(`the page never showed ${what} (15 s)`));
+}
+
+// What the line mode says for the commands, typed in a pipe on a copy of the
+// demo, up to the prompt after the last: the lines of the story and the
+// prompts, without the empty lines, the lines of exits and items and the
+// commands.
+function lineModeStory(commands) {
+  const world = mkdtempSync(path.join(os.tmpdir(), "vartomel-line-mode-"));
+  try {
+    cpSync(path.join(site, "worlds", "demo"), world, { recursive: true });
+    const said = execFileSync(gameProgram, ["--plain", world], {
+      input: commands.join("\n") + "\n", encoding: "utf8", timeout: 30000 }).split("\n");
+    const sights = said.flatMap((line, at) => (line.startsWith("Můžež jít na: ") ? [at] : []));
+    assert.ok(sights.length > commands.length, "the line mode said fewer prompts than commands");
+    return said.slice(0, sights[commands.length])
+      .filter((line, at) => line.trim() !== "" && !line.startsWith("> ") && !sights.includes(at));
+  } finally {
+    rmSync(world, { recursive: true, force: true });
+  }
+}
 
 // The next wait for a key, or the game's end.
 async function nextWait(page) {
@@ -460,6 +491,211 @@ describe("the page", () => {
     assert.equal(await page.evaluate(() => window.vartomel.state), "ended");
     assert.equal(await page.evaluate(() => window.vartomel.endingReached), true);
     await waitForScreen(page, "Enter: hrát znovu");
+    await context.close();
+  });
+
+  // The line view, on a phone held upright: the walkthrough played with the
+  // buttons for the directions and O, the item lists for PRO, SEB and POU
+  // where the thing is listed, and the keyboard for the rest.
+  test("the line view plays the demo's walkthrough to its ending on a touch phone", async () => {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, isMobile: true,
+                                               hasTouch: true });
+    const page = await open(context);
+    // The screen's cells would be too small to read: the line view is shown.
+    await until(page, "the line view", () => window.vartomel?.view?.() === "line");
+    assert.equal(await page.isVisible("#screen"), false);
+    const script = readKeyScript("worlds/demo/walkthrough.txt").map((line) => line.text);
+    const used = { buttons: 0, lists: 0, typed: 0 };
+    while (script.length > 0) {
+      // The game waits for the page (a wait for any key, or the prompt).
+      await until(page, `a wait before "${script[0]}"`,
+                  () => window.vartomel.waiting !== null || window.vartomel.state !== "playing");
+      assert.equal(await page.evaluate(() => window.vartomel.state), "playing",
+                   `the game ended before "${script[0]}"`);
+      const line = script.shift();
+      const [verb, object] = line.split(" ");
+      const item = object && page.locator(`.lv-item`).filter({ hasText: new RegExp(`^${object}`, "i") });
+      if (!object && await page.isVisible(`[data-button="${line.toUpperCase()}"]`)) {
+        await page.tap(`[data-button="${line.toUpperCase()}"]`);
+        ++used.buttons;
+      } else if (item && ["pro", "seb", "pou"].includes(verb) && (await item.count()) > 0) {
+        await item.first().tap();
+        const button = page.locator(`.lv-verbs:not([hidden]) [data-verb="${verb.toUpperCase()}"]`);
+        await button.tap();
+        assert.match(await page.inputValue(".lv-input"), new RegExp(`^${verb} ${object}`, "i"));
+        await page.tap(".lv-send");
+        ++used.lists;
+      } else {
+        await page.fill(".lv-input", line);
+        await page.tap(".lv-send");
+        ++used.typed;
+      }
+    }
+    // The ending's own waits for any key are answered with Enter.
+    while (await page.evaluate(() => window.vartomel.state) === "playing") {
+      await until(page, "a wait after the walkthrough",
+                  () => window.vartomel.waiting !== null || window.vartomel.state !== "playing");
+      if (await page.evaluate(() => window.vartomel.waiting?.cursorVisible === false)) await page.tap(".lv-send");
+      else break;
+    }
+    await until(page, "the ending", () => window.vartomel.state === "ended");
+    assert.equal(await page.evaluate(() => window.vartomel.endingReached), true);
+    assert.ok(used.buttons > 20 && used.lists > 5, JSON.stringify(used));
+    const text = await page.evaluate(() => window.vartomel.lineText());
+    assert.match(text, /^> zvonit$/m);
+    // The choice is kept: the screen, once chosen, is there after a reload.
+    await page.tap("#view-toggle");
+    assert.equal(await page.evaluate(() => window.vartomel.view()), "screen");
+    await page.reload();
+    await until(page, "the screen view after the reload", () => window.vartomel?.view?.() === "screen");
+    await context.close();
+  });
+
+  test("the line view's F-keys take back, help and save, and the screen loads the save", async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    await until(page, "the page's views", () => window.vartomel?.setView);
+    await page.evaluate(() => window.vartomel.setView("line"));
+    const said = (text) => until(page, `"${text}" in the line view`,
+                                 (t) => window.vartomel.lineText().includes(t), text);
+    const step = async (what, act) => {
+      await until(page, `a wait before ${what}`, () => window.vartomel.waiting !== null);
+      await act();
+    };
+    const send = (line) => step(`"${line}"`, () => page.evaluate((text) => window.vartomel.send(text), line));
+    const tap = (button) => step(button, () => page.click(`[data-button="${button}"]`));
+    await send("");
+    await send("s");
+    await said("Brodíš se pískem");
+    await tap("F5");
+    await said("Vráceno: s");
+    await send("s");
+    await tap("F1");
+    await said("VARTOMEL - nápověda");
+    await send("");
+    await tap("F2");
+    await said("Pozice byla úspěšně uložena");
+    await until(page, "the save kept", () => window.vartomel.saves > 0);
+    await page.evaluate(() => window.vartomel.setView("screen"));
+    await page.reload();
+    await toMainScreen(page);
+    await command(page, "load");
+    await waitForScreen(page, "Brodíš se pískem mezi dunami");
+    await context.close();
+  });
+
+  // The screen at five sizes, from a small phone to 4K: every row has room
+  // for the font's whole box (where the háček of a capital reaches), as the
+  // renderer measures its line, and the háček of "Čas hry" in the top row
+  // is drawn whole, as the font draws it on a canvas of its own.
+  for (const [width, height] of [[320, 568], [390, 844], [800, 600], [1280, 900], [3840, 2160]]) {
+    test(`draws the top row's accents whole at ${width}×${height}`, async () => {
+      const context = await browser.newContext({ viewport: { width, height } });
+      await context.addInitScript(() => localStorage.setItem("vartomel.view", "screen"));
+      const page = await open(context);
+      await toMainScreen(page);
+      await waitForScreen(page, "Čas hry");
+      const cell = await page.evaluate(() => {
+        const terminal = window.vartomel.terminal;
+        const { device } = terminal._core._renderService.dimensions;
+        const font = `${terminal.options.fontSize * devicePixelRatio}px "Vartomel Mono"`;
+        const context2d = document.createElement("canvas").getContext("2d");
+        context2d.font = font;
+        const box = context2d.measureText("Č");
+        document.getElementById("screen").scrollTo(1e6, 0);
+        const screen = terminal.element.querySelector(".xterm-screen").getBoundingClientRect();
+        const column = window.vartomel.screenText().split("\n")[0].indexOf("Č");
+        return { line: device.cell.height, fontBox: box.fontBoundingBoxAscent + box.fontBoundingBoxDescent,
+                 x: Math.round(screen.left + column * device.cell.width), y: Math.round(screen.top),
+                 width: device.cell.width, font };
+      });
+      assert.ok(cell.line >= Math.ceil(cell.fontBox - 0.01),
+                `a row of ${cell.line} px is lower than the font's box of ${cell.fontBox} px`);
+      // The rows of the cell with any ink, from the screenshot and from the
+      // font drawn alone.
+      const shot = await page.screenshot({ clip: { x: cell.x, y: cell.y, width: cell.width, height: cell.line } });
+      const [drawn, alone] = await page.evaluate(async ({ png, font, line }) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${png}`;
+        await image.decode();
+        const inked = (canvas) => {
+          const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+          const background = data.slice(data.length - 4, data.length - 1);
+          const rows = [];
+          for (let y = 0; y < canvas.height; ++y) {
+            let ink = 0;
+            for (let x = 0; x < canvas.width; ++x) {
+              const at = (y * canvas.width + x) * 4;
+              ink += Math.abs(data[at] - background[0]) + Math.abs(data[at + 1] - background[1]) +
+                     Math.abs(data[at + 2] - background[2]) > 120 ? 1 : 0;
+            }
+            rows.push(ink > 0);
+          }
+          return rows;
+        };
+        const shotCanvas = Object.assign(document.createElement("canvas"), { width: image.width, height: image.height });
+        shotCanvas.getContext("2d").drawImage(image, 0, 0);
+        const own = Object.assign(document.createElement("canvas"), { width: image.width, height: line * 2 });
+        const context2d = own.getContext("2d");
+        context2d.fillStyle = "#000";
+        context2d.fillRect(0, 0, own.width, own.height);
+        context2d.fillStyle = "#fff";
+        context2d.font = font;
+        context2d.textBaseline = "middle";
+        context2d.fillText("Č", 0, line);
+        return [inked(shotCanvas), inked(own)];
+      }, { png: shot.toString("base64"), font: cell.font, line: cell.line });
+      // The háček is the rows of ink before the first gap under it.
+      const accent = (rows) => {
+        const first = rows.indexOf(true);
+        const gap = rows.indexOf(false, first);
+        return first < 0 || gap < 0 || !rows.slice(gap).includes(true) ? 0 : gap - first;
+      };
+      assert.equal(accent(drawn), accent(alone),
+                   `the háček drawn ${JSON.stringify(drawn.map(Number))}, alone ${JSON.stringify(alone.map(Number))}`);
+      await context.close();
+    });
+  }
+
+  test("A+ and A− make the screen's font larger and smaller, and the size is kept", async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    await context.addInitScript(() => localStorage.setItem("vartomel.view", "screen"));
+    const page = await open(context);
+    await waitForScreen(page, "textovou hru v terminálu");
+    const size = () => page.evaluate(() => window.vartomel.terminal.options.fontSize);
+    const fitted = await size();
+    await page.click("#font-larger");
+    await page.click("#font-larger");
+    const larger = await size();
+    assert.ok(larger > fitted, `${larger} after A+ A+, ${fitted} fitted`);
+    await page.reload();
+    await waitForScreen(page, "textovou hru v terminálu");
+    await until(page, "the size kept", (wanted) => window.vartomel.terminal.options.fontSize === wanted, larger);
+    for (let i = 0; i < 3; ++i) await page.click("#font-smaller");
+    assert.ok((await size()) < fitted, `${await size()} after A− thrice, ${fitted} fitted`);
+    await context.close();
+  });
+
+  test("the screen reader hears what the line mode says, and the exits open", async () => {
+    const context = await browser.newContext();
+    const page = await open(context);
+    await until(page, "the page's views", () => window.vartomel?.setScreenReader);
+    await page.evaluate(() => window.vartomel.setScreenReader(true));
+    const commands = readKeyScript("worlds/demo/walkthrough.txt").slice(0, 10).map((line) => line.text);
+    // As the headless player answers: Enter where any key will do, the next
+    // command at the prompt.
+    for (let i = 0; ; ) {
+      const wait = await nextWait(page);
+      assert.ok(wait, "the game ended before the prompt after the tenth command");
+      if (!wait.cursorVisible) await page.keyboard.press("Enter");
+      else if (i < commands.length) await page.evaluate((line) => window.vartomel.send(line), commands[i++]);
+      else break;
+    }
+    const heard = await page.evaluate(() => window.vartomel.liveText());
+    assert.deepEqual(heard.split("\n"), lineModeStory(commands));
+    for (const never of ["00:00", "═", "Dekompresuji"]) assert.ok(!heard.includes(never), never);
+    assert.equal(await page.textContent("#exits-text"), "Můžež jít na: J V Z");
+    assert.equal(await page.getAttribute("#reader-live", "aria-live"), "polite");
     await context.close();
   });
 
