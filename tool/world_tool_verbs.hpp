@@ -13,9 +13,9 @@
 
 namespace vartomel {
 
-inline const std::array<const ToolVerb*, 11> kWorldToolVerbs = {
-    &kBuildVerb, &kSolvingCheckVerb, &kDecompileVerb, &kMapVerb,  &kPlayVerb,   &kTestVerb,
-    &kSolveVerb, &kPackVerb,         &kUnpackVerb,    &kDemoVerb, &kSchemaVerb,
+inline const std::array<const ToolVerb*, 12> kWorldToolVerbs = {
+    &kBuildVerb, &kSolvingCheckVerb, &kDecompileVerb, &kMapVerb,    &kPlayVerb, &kTestVerb,
+    &kSolveVerb, &kPublishVerb,      &kPackVerb,      &kUnpackVerb, &kDemoVerb, &kSchemaVerb,
 };
 
 inline int RunVartomelWorld(const std::vector<std::string>& arguments, std::ostream& out,

@@ -40,7 +40,8 @@ void PrintTo(const VerbCase& c, std::ostream* out) {
 }
 
 // Operands in the working folder, each named with a leading dash: a source
-// with its walkthrough, the world built from it, and that world unpacked.
+// with its walkthrough, the world built from it, that world unpacked, and a
+// site with the template of a published page.
 const std::vector<VerbCase> kCases = {
     {"build", {"build", "-o", "-built", "--", "-source"}},
     {"check", {"check", "--", "-world"}},
@@ -49,6 +50,7 @@ const std::vector<VerbCase> kCases = {
     {"play", {"play", "--keys", "keys.txt", "--", "-world"}},
     {"test", {"test", "--", "-source"}},
     {"solve", {"solve", "--", "-source"}},
+    {"publish", {"publish", "-o", "-page.html", "--site", "-site", "--", "-source"}},
     {"pack", {"pack", "--", "-plain"}},
     {"unpack", {"unpack", "--", "-world"}},
     {"demo", {"demo", "--", "-demo"}, false},
@@ -71,6 +73,8 @@ class ToolOutput : public ::testing::TestWithParam<VerbCase> {
         std::ofstream(source / "world.yaml") << kWorld;
         std::ofstream(source / "walkthrough.txt") << "s\n";
         std::ofstream(cwd_.Path() / "keys.txt") << "s\n";
+        fs::create_directory(cwd_.Path() / "-site");
+        std::ofstream(cwd_.Path() / "-site" / "publish-template.html") << "\"vartomel-world-slot\"";
         ASSERT_EQ(RunTool(cwd_.Path(), {"build", "-o", "-world", "--", "-source"}).exitCode, 0);
         fs::copy(cwd_.Path() / "-world", cwd_.Path() / "-plain");
         ASSERT_EQ(RunTool(cwd_.Path(), {"unpack", "--", "-plain"}).exitCode, 0);

@@ -15,6 +15,10 @@
 //   waiting       while the game waits for a key: { cursorVisible } (a wait
 //                 with the cursor hidden is one for any key)
 //   endingReached the hero walked out of the world
+//
+// A game published as one file (web/page/publish-boot.js) brings its world
+// and the engine's wasm as window.vartomelPublished, which the page plays
+// instead of fetching them.
 import { Terminal } from "./xterm/xterm.mjs";
 import { WebglAddon } from "./xterm/addon-webgl.mjs";
 
@@ -34,7 +38,9 @@ const TEXTS = {
   noFilesAt: (path) => `na adrese ${path} nejsou soubory světa`,
   noFilesIn: (name) => `Ve složce „${name}“ nejsou soubory světa.`,
   notSaved: "Pozici se nepodařilo uložit",
+  noPublishedWorld: "V tomto souboru není žádný svět.",
 };
+const published = window.vartomelPublished;
 const DATA_DIR = "/world/";
 
 const page = {
@@ -393,7 +399,8 @@ function namesOf(module, list) {
 }
 
 function newModule() {
-  return VartomelModule({ print: () => {}, printErr: (text) => console.warn(text) });
+  return VartomelModule({ print: () => {}, printErr: (text) => console.warn(text),
+                          ...(published && { wasmBinary: published.wasmBinary }) });
 }
 
 // A game that failed left the emulator as it drew: the game's screen, its
@@ -632,7 +639,7 @@ async function start() {
   page.state = "loading";
   // The module and the world load while the screen is made ready; a world
   // picked or dropped meanwhile is a choice like any other.
-  const world = worldFromQuery();
+  const world = published?.world ?? worldFromQuery();
   const modulePromise = newModule();
   const namesPromise = modulePromise.then((module) => namesOf(module, module._vartomel_world_files));
   const savesPromise = openSaves();
@@ -649,8 +656,14 @@ async function start() {
   })();
   listenForWorlds(namesPromise);
   // Played again, the world is fetched again, on a new module.
-  await chooseWorld(async () => ({ world, files: await fetchWorld(world, await namesPromise) }),
-                    modulePromise);
+  const files = async () => (published ? publishedFiles() : fetchWorld(world, await namesPromise));
+  await chooseWorld(async () => ({ world, files: await files() }), modulePromise);
+}
+
+// The files a published page brings; one without any has no world.
+function publishedFiles() {
+  if (Object.keys(published.files).length === 0) throw new WorldError(TEXTS.noPublishedWorld);
+  return published.files;
 }
 
 function listenForWorlds(namesPromise) {
