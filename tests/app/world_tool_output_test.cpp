@@ -33,6 +33,9 @@ struct VerbCase {
     const char* verb;  // the verb of the tool's table, or "" for the tool's own answers
     std::vector<std::string> arguments;
     bool printsOutput = true;  // false: the verb writes files only
+    // What a verb that needs a terminal says without one (exit 2), after
+    // reading its operand.
+    const char* refusal = nullptr;
 };
 
 void PrintTo(const VerbCase& c, std::ostream* out) {
@@ -49,6 +52,7 @@ const std::vector<VerbCase> kCases = {
     {"map", {"map", "--", "-source"}},
     {"play", {"play", "--keys", "keys.txt", "--", "-world"}},
     {"test", {"test", "--", "-source"}},
+    {"watch", {"watch", "--", "-source"}, false, "watch plays the game on a terminal"},
     {"solve", {"solve", "--", "-source"}},
     {"publish", {"publish", "-o", "-page.html", "--site", "-site", "--", "-source"}},
     {"pack", {"pack", "--", "-plain"}},
@@ -93,6 +97,11 @@ TEST(ToolOutputCases, EveryVerbOfTheToolHasOne) {
 TEST_P(ToolOutput, TakesAnOperandAfterTheEndOfTheOptions) {
     const VerbCase& c = GetParam();
     const ProgramResult result = RunTool(cwd_.Path(), c.arguments);
+    if (c.refusal != nullptr) {
+        EXPECT_EQ(result.exitCode, 2) << result.errors;
+        EXPECT_NE(result.errors.find(c.refusal), std::string::npos) << result.errors;
+        return;
+    }
     EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
     EXPECT_EQ(result.output.empty(), !c.printsOutput) << result.output;
 }
@@ -105,6 +114,11 @@ TEST_P(ToolOutput, FailsWhenItsOutputCannotBeWritten) {
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const ProgramResult result = RunProgram(
         {.program = "/bin/sh", .arguments = arguments, .workingDirectory = cwd_.Path().string()});
+    if (c.refusal != nullptr) {
+        EXPECT_EQ(result.exitCode, 2) << result.errors;
+        EXPECT_NE(result.errors.find(c.refusal), std::string::npos) << result.errors;
+        return;
+    }
     if (!c.printsOutput) {
         EXPECT_EQ(result.exitCode, 0) << result.errors;
         EXPECT_EQ(result.errors, "");
