@@ -8,11 +8,13 @@
 //   - key to frame: from a typed key to the frame that shows it, parsed;
 //   - bytes on the wire: every file the page loads, as web/serve.mjs sends
 //     it to the browser (brotli, from the .br files scripts/web writes);
-//   - the wasm and js of the engine.
+//   - the wasm and js of the engine;
+//   - the demo published as one HTML file (web/page/publish.js fills the
+//     site's template, as `vartomel-world publish` does).
 // Figures that miss their targets are marked MISSED.
 //   node bench/web_page.mjs [SITE]    (scripts/web builds the site first)
 import { spawn, execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { readFileSync, readdirSync, statSync } from "node:fs";
 import path from "node:path";
 import { gzipSync } from "node:zlib";
 import { createRequire } from "node:module";
@@ -120,4 +122,12 @@ row("vartomel.wasm", Math.round(wasm.length / 1024), "kB");
 row("vartomel.js", Math.round(js.length / 1024), "kB");
 row("wasm + js, gzip", Math.round((gzipSync(wasm, { level: 9 }).length +
                                    gzipSync(js, { level: 9 }).length) / 1024), "kB", 150);
+
+const { publishWorld } = await import(path.resolve("web/page/publish.js"));
+const demo = path.join(site, "worlds", "demo");
+const files = Object.fromEntries(readdirSync(demo).map((name) =>
+  [name, new Uint8Array(readFileSync(path.join(demo, name)))]));
+const publishedDemo = publishWorld(readFileSync(path.join(site, "publish-template.html"), "utf8"),
+                                   { name: "demo", files });
+row("published demo, one file", Math.round(Buffer.byteLength(publishedDemo) / 1024), "kB", 1024);
 process.exitCode = missed ? 1 : 0;

@@ -34,6 +34,11 @@ install(TARGETS vartomel vartomel-world RUNTIME DESTINATION ${CMAKE_INSTALL_BIND
 install(DIRECTORY ${VARTOMEL_DEMO_BUILT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vartomel/demo)
 install(FILES ${VARTOMEL_PACKAGED}/vartomel.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${VARTOMEL_PACKAGED}/vartomel-world.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The template of a published page, when scripts/web (which needs
+# emscripten) has put it into the build tree; `vartomel-world publish` finds
+# it there from bin/.
+install(FILES ${CMAKE_BINARY_DIR}/share/vartomel/publish-template.html
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vartomel OPTIONAL)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${VARTOMEL_PACKAGED}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # What lintian says of a game linked whole (VARTOMEL_STATIC_GAME), and why.

@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <cerrno>
-#include <deque>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +15,7 @@
 #include "platform/runtime_error.hpp"
 #include "platform/scratch_folder.hpp"
 #include "platform/screen_cells.hpp"
+#include "player/key_feed.hpp"
 #include "screen/transcript_writer.hpp"
 #include "session/game.hpp"
 #include "source/input_file.hpp"
@@ -24,22 +24,18 @@ namespace vartomel {
 
 namespace {
 
-constexpr KeyPress kEnter{13, 0};
-
 std::string WithoutTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
 
-// Answers the game's key waits from the script, as described above.
+// Answers the game's key waits from the script, as described above
+// (player/key_feed.hpp).
 class HeadlessConsole final : public Console {
   public:
     HeadlessConsole(const std::vector<ScriptLine>& script, TranscriptWriter& transcript,
                     std::size_t mostWaits, const volatile std::sig_atomic_t* stop)
-        : lines_(script.begin(), script.end()),
-          transcript_(transcript),
-          mostWaits_(mostWaits),
-          stop_(stop) {}
+        : feed_(script), transcript_(transcript), mostWaits_(mostWaits), stop_(stop) {}
 
     void Present(const ScreenImage& image) override {
         cells_ = image.cells;
@@ -52,18 +48,10 @@ class HeadlessConsole final : public Console {
         waitedCells_ = cells_;
         if (++waits_ > mostWaits_ || (stop_ != nullptr && *stop_ != 0))
             return {KeyEvent::Kind::kQuit, {}};
-        if (pending_.empty()) {
-            const bool anyKey = !cursorVisible_;
-            if (anyKey && (lines_.empty() || !lines_.front().namesKeys)) return Key(kEnter);
-            if (lines_.empty()) return {KeyEvent::Kind::kQuit, {}};
-            const ScriptLine& line = lines_.front();
-            transcript_.Command(line.text);
-            pending_.assign(line.keys.begin(), line.keys.end());
-            lines_.pop_front();
-        }
-        const KeyPress key = pending_.front();
-        pending_.pop_front();
-        return Key(key);
+        const auto answer = feed_.Next(!cursorVisible_, true);
+        if (!answer) return {KeyEvent::Kind::kQuit, {}};
+        if (answer->begun != nullptr) transcript_.Command(answer->begun->text);
+        return Key(answer->key);
     }
 
     void Finish(const std::vector<std::string>&) override {}
@@ -85,8 +73,7 @@ class HeadlessConsole final : public Console {
   private:
     static KeyEvent Key(KeyPress key) { return {KeyEvent::Kind::kKey, key}; }
 
-    std::deque<ScriptLine> lines_;
-    std::deque<KeyPress> pending_;
+    KeyFeed feed_;
     TranscriptWriter& transcript_;
     ScreenCells cells_{};
     ScreenCells waitedCells_{};

@@ -1,6 +1,7 @@
 #pragma once
 // The verbs of the world-source toolchain, one file each
-// (tool/NAME_verb.cpp). None of them runs the game.
+// (tool/NAME_verb.cpp). None of them runs the game: publish writes the page
+// that plays it.
 
 #include "tool/tool_verb.hpp"
 
@@ -14,5 +15,6 @@ extern const ToolVerb kPackVerb;
 extern const ToolVerb kUnpackVerb;
 extern const ToolVerb kDemoVerb;
 extern const ToolVerb kSchemaVerb;
+extern const ToolVerb kPublishVerb;
 
 }  // namespace vartomel

@@ -33,6 +33,9 @@ struct VerbCase {
     const char* verb;  // the verb of the tool's table, or "" for the tool's own answers
     std::vector<std::string> arguments;
     bool printsOutput = true;  // false: the verb writes files only
+    // What a verb that needs a terminal says without one (exit 2), after
+    // reading its operand.
+    const char* refusal = nullptr;
 };
 
 void PrintTo(const VerbCase& c, std::ostream* out) {
@@ -40,7 +43,8 @@ void PrintTo(const VerbCase& c, std::ostream* out) {
 }
 
 // Operands in the working folder, each named with a leading dash: a source
-// with its walkthrough, the world built from it, and that world unpacked.
+// with its walkthrough, the world built from it, that world unpacked, and a
+// site with the template of a published page.
 const std::vector<VerbCase> kCases = {
     {"build", {"build", "-o", "-built", "--", "-source"}},
     {"check", {"check", "--", "-world"}},
@@ -48,7 +52,9 @@ const std::vector<VerbCase> kCases = {
     {"map", {"map", "--", "-source"}},
     {"play", {"play", "--keys", "keys.txt", "--", "-world"}},
     {"test", {"test", "--", "-source"}},
+    {"watch", {"watch", "--", "-source"}, false, "watch plays the game on a terminal"},
     {"solve", {"solve", "--", "-source"}},
+    {"publish", {"publish", "-o", "-page.html", "--site", "-site", "--", "-source"}},
     {"pack", {"pack", "--", "-plain"}},
     {"unpack", {"unpack", "--", "-world"}},
     {"demo", {"demo", "--", "-demo"}, false},
@@ -71,6 +77,8 @@ class ToolOutput : public ::testing::TestWithParam<VerbCase> {
         std::ofstream(source / "world.yaml") << kWorld;
         std::ofstream(source / "walkthrough.txt") << "s\n";
         std::ofstream(cwd_.Path() / "keys.txt") << "s\n";
+        fs::create_directory(cwd_.Path() / "-site");
+        std::ofstream(cwd_.Path() / "-site" / "publish-template.html") << "\"vartomel-world-slot\"";
         ASSERT_EQ(RunTool(cwd_.Path(), {"build", "-o", "-world", "--", "-source"}).exitCode, 0);
         fs::copy(cwd_.Path() / "-world", cwd_.Path() / "-plain");
         ASSERT_EQ(RunTool(cwd_.Path(), {"unpack", "--", "-plain"}).exitCode, 0);
@@ -89,6 +97,11 @@ TEST(ToolOutputCases, EveryVerbOfTheToolHasOne) {
 TEST_P(ToolOutput, TakesAnOperandAfterTheEndOfTheOptions) {
     const VerbCase& c = GetParam();
     const ProgramResult result = RunTool(cwd_.Path(), c.arguments);
+    if (c.refusal != nullptr) {
+        EXPECT_EQ(result.exitCode, 2) << result.errors;
+        EXPECT_NE(result.errors.find(c.refusal), std::string::npos) << result.errors;
+        return;
+    }
     EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
     EXPECT_EQ(result.output.empty(), !c.printsOutput) << result.output;
 }
@@ -101,6 +114,11 @@ TEST_P(ToolOutput, FailsWhenItsOutputCannotBeWritten) {
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const ProgramResult result = RunProgram(
         {.program = "/bin/sh", .arguments = arguments, .workingDirectory = cwd_.Path().string()});
+    if (c.refusal != nullptr) {
+        EXPECT_EQ(result.exitCode, 2) << result.errors;
+        EXPECT_NE(result.errors.find(c.refusal), std::string::npos) << result.errors;
+        return;
+    }
     if (!c.printsOutput) {
         EXPECT_EQ(result.exitCode, 0) << result.errors;
         EXPECT_EQ(result.errors, "");

@@ -17,6 +17,10 @@
 //   endingReached the hero walked out of the world
 // and, from page-views.js, view(), setView("line"|"screen"), send(line),
 // lineText(), setScreenReader(on), liveText(), lineFirstFrameAt.
+//
+// A game published as one file (web/page/publish-boot.js) brings its world
+// and the engine's wasm as window.vartomelPublished, which the page plays
+// instead of fetching them.
 import { Terminal } from "./xterm/xterm.mjs";
 import { WebglAddon } from "./xterm/addon-webgl.mjs";
 import {
@@ -39,7 +43,9 @@ const TEXTS = {
   demoInstead: "Enter: hrát ukázkový svět",
   dropHere: "Pusť složku se světem na stránku.",
   notSaved: "Pozici se nepodařilo uložit",
+  noPublishedWorld: "V tomto souboru není žádný svět.",
 };
+const published = window.vartomelPublished;
 const DATA_DIR = "/world/";
 
 const page = {
@@ -366,7 +372,8 @@ function namesOf(module, list) {
 }
 
 function newModule() {
-  return VartomelModule({ print: () => {}, printErr: (text) => console.warn(text) });
+  return VartomelModule({ print: () => {}, printErr: (text) => console.warn(text),
+                          ...(published && { wasmBinary: published.wasmBinary }) });
 }
 
 // A game that failed left the emulator as it drew: the game's screen, its
@@ -662,7 +669,7 @@ async function start() {
   page.state = "loading";
   // The module and the world load while the screen is made ready; a world
   // picked or dropped meanwhile is a choice like any other.
-  const world = worldFromQuery();
+  const world = published?.world ?? worldFromQuery();
   const modulePromise = newModule();
   const namesPromise = modulePromise.then((module) => namesOf(module, module._vartomel_world_files));
   const savesPromise = openSaves();
@@ -679,8 +686,14 @@ async function start() {
   })();
   listenForWorlds(namesPromise);
   // Played again, the world is fetched again, on a new module.
-  await chooseWorld(async () => ({ world, files: await fetchWorld(world, await namesPromise) }),
-                    modulePromise);
+  const files = async () => (published ? publishedFiles() : fetchWorld(world, await namesPromise));
+  await chooseWorld(async () => ({ world, files: await files() }), modulePromise);
+}
+
+// The files a published page brings; one without any has no world.
+function publishedFiles() {
+  if (Object.keys(published.files).length === 0) throw new WorldError(TEXTS.noPublishedWorld);
+  return published.files;
 }
 
 function listenForWorlds(namesPromise) {

@@ -26,6 +26,7 @@ import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
 import { readKeyScript } from "./key-script.mjs";
+import { nextWait, playScript } from "./play-page.mjs";
 
 const site = path.resolve(process.env.VARTOMEL_SITE ?? "build/web/site");
 const screenshot = path.resolve(site, "..", "main-screen.png");
@@ -199,13 +200,6 @@ async function command(page, text) {
   await page.keyboard.press("Enter");
 }
 
-// The key names of a key script (as vartomel-page-keys lists them) as
-// Playwright names the keys, where the two differ.
-const PLAYWRIGHT_KEYS = {
-  Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight",
-  PgUp: "PageUp", PgDn: "PageDown", Ins: "Insert", Del: "Delete",
-};
-
 // Waits until the page makes the function true, failing with what it waited for.
 async function until(page, what, check, argument = null) {
   await page.waitForFunction(check, argument, { polling: 20, timeout: 15000 })
@@ -229,15 +223,6 @@ function lineModeStory(commands) {
   } finally {
     rmSync(world, { recursive: true, force: true });
   }
-}
-
-// The next wait for a key, or the game's end.
-async function nextWait(page) {
-  await page.waitForFunction(() => {
-    const { state, waiting } = window.vartomel ?? {};
-    return state === "playing" ? waiting !== null : state !== undefined && state !== "loading";
-  }, null, { polling: 10, timeout: 15000 });
-  return page.evaluate(() => window.vartomel.waiting);
 }
 
 describe("the page", () => {
@@ -471,23 +456,7 @@ describe("the page", () => {
   test("plays the demo's walkthrough typed into the page to the ending", async () => {
     const context = await browser.newContext();
     const page = await open(context);
-    const script = readKeyScript("worlds/demo/walkthrough.txt");
-    // As the headless player answers: Enter where any key will do, unless
-    // the next line names keys; at the prompt the next line.
-    for (let wait = await nextWait(page); wait; wait = await nextWait(page)) {
-      if (!wait.cursorVisible && !script[0]?.namesKeys) {
-        await page.keyboard.press("Enter");
-        continue;
-      }
-      const line = script.shift();
-      assert.ok(line, "the walkthrough ended before the game did");
-      if (line.namesKeys) {
-        for (const name of line.keys) await page.keyboard.press(PLAYWRIGHT_KEYS[name] ?? name);
-      } else {
-        await page.keyboard.insertText(line.text);
-        await page.keyboard.press("Enter");
-      }
-    }
+    await playScript(page, readKeyScript("worlds/demo/walkthrough.txt"));
     assert.equal(await page.evaluate(() => window.vartomel.state), "ended");
     assert.equal(await page.evaluate(() => window.vartomel.endingReached), true);
     await waitForScreen(page, "Enter: hrát znovu");
