@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "player/headless_player.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -34,7 +36,14 @@ TEST(DemoWorld, PassesItsOwnTests) {
     std::ostringstream out, err;
     EXPECT_EQ(RunVartomelWorld({"test", VARTOMEL_DEMO_SOURCE}, out, err), kToolDone)
         << out.str() << err.str();
-    EXPECT_NE(out.str().find("test: 7 passed, 0 failed"), std::string::npos) << out.str();
+    // Each key script of tests/, the walkthrough and the solver's search.
+    int scripts = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(VARTOMEL_DEMO_SOURCE) / "tests"))
+        scripts += entry.path().extension() == ".keys" ? 1 : 0;
+    EXPECT_NE(out.str().find("test: " + std::to_string(scripts + 2) + " passed, 0 failed"),
+              std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("ok   solve: "), std::string::npos) << out.str();
 }
 

@@ -27,6 +27,9 @@ constexpr int kScreenRows = 50;
 // The clock panel's time, which the headless player's fake clock does not share.
 constexpr int kClockRow = 2;
 constexpr std::size_t kClockColumn = 70;
+// The demo's own prompts under its logo and its intro (its `texts:`).
+const std::string kDemoLogoPrompt = "Stiskni libovolnou klávesu.";
+const std::string kDemoIntroPrompt = "Stiskni klávesu a hra začne.";
 
 // What a command of the author's tool prints; the exit code goes to `code`.
 std::string RunTool(const std::string& arguments, int& code) {
@@ -113,9 +116,9 @@ TEST(DemoInTerminal, TheFirstTenCommandsOfTheWalkthroughShowWhatTheHeadlessPlaye
     options.workingDirectory = world;
     PtyTerminal term(options);
     const auto settle = [&] { return term.WaitQuiet(milliseconds(150)); };
-    ASSERT_TRUE(term.WaitForText(1, 50, kLogoPrompt) && settle()) << term.ScreenText();
+    ASSERT_TRUE(term.WaitForText(1, 50, kDemoLogoPrompt) && settle()) << term.ScreenText();
     term.Press(Key::kEnter);
-    ASSERT_TRUE(term.WaitForText(19, 2, kIntroPrompt) && settle()) << term.ScreenText();
+    ASSERT_TRUE(term.WaitForText(19, 2, kDemoIntroPrompt) && settle()) << term.ScreenText();
     term.Press(Key::kEnter);
     ASSERT_TRUE(term.WaitForText(19, 2, "Čekám na rozkazy.") && settle()) << term.ScreenText();
 

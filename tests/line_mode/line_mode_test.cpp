@@ -24,8 +24,11 @@
 namespace vartomel::testing {
 namespace {
 
-const std::string kSightLineStart = "Můžež jít na: ";
-const std::string kClosingLast = " TOTO JE DEMO !!!!!!";
+// The demo sets its own engine texts: its exits title and its last closing
+// line; a world that sets none ends with the engine's own.
+const std::string kSightLineStart = "Můžeš jít na: ";
+const std::string kClosingLast = " Tohle byla jen ukázka. Vlastní ostrov si můžeš napsat sám!";
+const std::string kEnginesClosingLast = " TOTO JE DEMO !!!!!!";
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -116,7 +119,7 @@ TEST_F(LineMode, TheWalkthroughReachesTheEndingWithTheHeadlessPlayersLines) {
     const ProgramResult result = Play(Walkthrough());
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_EQ(result.errors, "");
-    EXPECT_NE(result.output.find("\n[CPU] Zmáčkni klávesu pro KONEC DEMA.\n"), std::string::npos)
+    EXPECT_NE(result.output.find("\n[CPU] Stiskni klávesu a hra skončí.\n"), std::string::npos)
         << result.output;
     EXPECT_EQ(LinesOf(result.output).back(), kClosingLast);
     // Plain text only: no control sequence, no control byte but the newline.
@@ -155,9 +158,9 @@ TEST_F(LineMode, ShowsWhatThePanelsShowBeforeEachPrompt) {
     for (const std::string& line : lines)
         if (line.rfind(kSightLineStart, 0) == 0) sights.push_back(line);
     EXPECT_EQ(sights, (std::vector<std::string>{
-                          "Můžež jít na: S V Z | Vidíš tyto věci: Loďka | Inventář: Lék, Nůž",
-                          "Můžež jít na: S V Z | Vidíš tyto věci: Mušle | Inventář: Lék, Nůž",
-                          "Můžež jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"}));
+                          "Můžeš jít na: S V Z | Vidíš tyto věci: Loďka | Inventář: Lék, Nůž",
+                          "Můžeš jít na: S V Z | Vidíš tyto věci: Mušle | Inventář: Lék, Nůž",
+                          "Můžeš jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"}));
     // Each prompt with the command after it, as a terminal echoes it.
     EXPECT_NE(result.output.find("\n> z\n"), std::string::npos);
     EXPECT_NE(result.output.find("\n> seb mušle\n"), std::string::npos);
@@ -176,8 +179,8 @@ TEST_F(LineMode, WhatTheMessageSaysThePromptDoesNotSayAgain) {
         });
     };
     EXPECT_EQ(count("Nic takového tu není."), 1) << result.output;
-    EXPECT_EQ(count("Tak tam to teda nejde."), 1) << result.output;
-    EXPECT_EQ(count("[CPU] Sorry, ale tohle nechápu. Zmáčkni klávesu."), 1) << result.output;
+    EXPECT_EQ(count("Tudy cesta nevede."), 1) << result.output;
+    EXPECT_EQ(count("[CPU] Promiň, ale tomu nerozumím. Stiskni klávesu."), 1) << result.output;
 }
 
 // The words as Czech players type them, and a tab between them, reach the
@@ -186,7 +189,7 @@ TEST_F(LineMode, CzechVerbsAndTabsAreTyped) {
     const ProgramResult result = Play("jdi na západ\nseber\tmušle\n");
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_NE(
-        result.output.find("Můžež jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"),
+        result.output.find("Můžeš jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"),
         std::string::npos)
         << result.output;
 }
@@ -220,7 +223,7 @@ TEST_F(LineMode, TheTextAfterAPauseIsPrintedWhenTheInputEndsThere) {
                                      "Zmáčkni něco.\nUz ses neprobudil.\n"),
                   std::string::npos)
             << result.output;
-        EXPECT_EQ(LinesOf(result.output).back(), kClosingLast);
+        EXPECT_EQ(LinesOf(result.output).back(), kEnginesClosingLast);
     }
 }
 
@@ -236,7 +239,7 @@ TEST_F(LineMode, TheEndOfTheInputEndsAsEndAndTheSaveIsKept) {
     const ProgramResult second = Play("load\n");
     ASSERT_EQ(second.exitCode, 0) << second.errors;
     EXPECT_NE(
-        second.output.find("Můžež jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"),
+        second.output.find("Můžeš jít na: S V Z | Vidíš tyto věci: - | Inventář: Lék, Nůž, Mušle"),
         std::string::npos)
         << second.output;
 }

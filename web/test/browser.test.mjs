@@ -189,7 +189,7 @@ async function open(context, query = "") {
 async function toMainScreen(page) {
   await waitForScreen(page, "textovou hru v terminálu");
   await page.keyboard.press("Enter");
-  await waitForScreen(page, "Zmáčkni klávesu pro START");
+  await waitForScreen(page, "Stiskni klávesu a hra začne");
   await page.keyboard.press("Enter");
   await waitForScreen(page, "Stojíš na písečné pláži");
   await waitForScreen(page, ">>");
@@ -234,7 +234,7 @@ describe("the page", () => {
     await waitForScreen(page, "Vítej ve hře VARTOMEL");
     await page.keyboard.press("Enter");
     await waitForScreen(page, "Stojíš na písečné pláži");
-    for (const panel of ["Co si myslí CPU", "Inventář", "Vidíš tyto věci", "Nůž"])
+    for (const panel of ["Co si myslí hra", "Inventář", "Vidíš tyto věci", "Nůž"])
       assert.ok((await screen(page)).includes(panel), panel);
     assert.equal((await screen(page)).split("\n").length, 50);
     mkdirSync(path.dirname(screenshot), { recursive: true });
