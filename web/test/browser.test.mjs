@@ -206,6 +206,9 @@ async function until(page, what, check, argument = null) {
     .catch(() => assert.fail(`the page never showed ${what} (15 s)`));
 }
 
+// The exits panel's title as the demo sets it (texts: in its world.yaml).
+const EXITS_TITLE = "Můžeš jít na";
+
 // What the line mode says for the commands, typed in a pipe on a copy of the
 // demo, up to the prompt after the last: the lines of the story and the
 // prompts, without the empty lines, the lines of exits and items and the
@@ -216,7 +219,7 @@ function lineModeStory(commands) {
     cpSync(path.join(site, "worlds", "demo"), world, { recursive: true });
     const said = execFileSync(gameProgram, ["--plain", world], {
       input: commands.join("\n") + "\n", encoding: "utf8", timeout: 30000 }).split("\n");
-    const sights = said.flatMap((line, at) => (line.startsWith("Můžež jít na: ") ? [at] : []));
+    const sights = said.flatMap((line, at) => (line.startsWith(`${EXITS_TITLE}: `) ? [at] : []));
     assert.ok(sights.length > commands.length, "the line mode said fewer prompts than commands");
     return said.slice(0, sights[commands.length])
       .filter((line, at) => line.trim() !== "" && !line.startsWith("> ") && !sights.includes(at));
@@ -663,7 +666,7 @@ describe("the page", () => {
     const heard = await page.evaluate(() => window.vartomel.liveText());
     assert.deepEqual(heard.split("\n"), lineModeStory(commands));
     for (const never of ["00:00", "═", "Dekompresuji"]) assert.ok(!heard.includes(never), never);
-    assert.equal(await page.textContent("#exits-text"), "Můžež jít na: J V Z");
+    assert.equal(await page.textContent("#exits-text"), `${EXITS_TITLE}: J V Z`);
     assert.equal(await page.getAttribute("#reader-live", "aria-live"), "polite");
     await context.close();
   });

@@ -80,7 +80,7 @@ async function open(context, file = published) {
 async function toMainScreen(page) {
   await waitForScreen(page, "textovou hru v terminálu");
   await page.keyboard.press("Enter");
-  await waitForScreen(page, "Zmáčkni klávesu pro START");
+  await waitForScreen(page, "Stiskni klávesu a hra začne");
   await page.keyboard.press("Enter");
   await waitForScreen(page, ">>");
 }

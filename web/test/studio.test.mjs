@@ -117,13 +117,14 @@ test("a misspelt id is shown where check places it; its fix clears it and the ga
                    ["world.yaml", line, 10, "error"]);
   assert.ok(expected[0].startsWith(`world.yaml:${line}:10: error: unknown location "plazz"`),
             expected[0]);
-  // Underlined in place and listed; a click on the list goes there.
-  await waitFor(page, "the underline of the error", () =>
-    document.querySelector(".cm-lintRange-error")?.textContent === "plazz");
+  // Listed, and a click on the list goes there, where it is underlined (the
+  // editor draws only the lines in view).
   await page.click("#diagnostics li.error", { timeout: 10000 });
   const cursorLine = await page.evaluate(() =>
     document.querySelector(".cm-activeLine")?.textContent ?? "");
   assert.equal(cursorLine.trim(), "start: plazz");
+  await waitFor(page, "the underline of the error", () =>
+    document.querySelector(".cm-lintRange-error")?.textContent === "plazz");
 
   await setFile(page, "world.yaml", demoYaml);
   assert.deepEqual(await page.evaluate(() => window.vartomelStudio.diagnostics()), []);
