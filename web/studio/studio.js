@@ -13,7 +13,7 @@ import { SourceEditor } from "./studio-editor.js";
 import { GamePane } from "./studio-game.js";
 import { MapPane } from "./studio-map.js";
 import { PublishWorld } from "./studio-publish.js";
-import { zipOf } from "./studio-zip.js";
+import { zipFolder } from "../zip-folder.js";
 
 const TEXTS = {
   noStorage: "Prohlížeč nedovolil ukládat: soubory vydrží jen do zavření stránky.",
@@ -358,26 +358,44 @@ document.addEventListener("drop", async (event) => {
   const { name, files } = await filesOfDropped(items);
   await replaceFiles(name, files);
 });
-document.getElementById("download").addEventListener("click", () => {
-  const prefixed = {};
-  for (const [name, text] of Object.entries(studio.files)) prefixed[`${studio.folderName}/${name}`] = text;
+// A file of the page's making downloaded under a name.
+function download(name, blob) {
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(zipOf(prefixed));
-  link.download = `${studio.folderName}.zip`;
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+document.getElementById("download").addEventListener("click", () => {
+  download(`${studio.folderName}.zip`,
+           new Blob([zipFolder(studio.folderName, studio.files)], { type: "application/zip" }));
 });
-document.getElementById("publish").addEventListener("click", async () => {
+document.getElementById("download-world").addEventListener("click", async () => {
   try {
-    const text = await window.vartomelStudio.publish();
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([text], { type: "text/html" }));
-    link.download = `${studio.folderName}.html`;
-    link.click();
+    const files = await builtWorld();
+    download(`${studio.folderName}-svet.zip`,
+             new Blob([zipFolder(studio.folderName, files)], { type: "application/zip" }));
   } catch (error) {
     say(String(error?.message ?? error));
   }
 });
+document.getElementById("publish").addEventListener("click", async () => {
+  try {
+    const text = await window.vartomelStudio.publish();
+    download(`${studio.folderName}.html`, new Blob([text], { type: "text/html" }));
+  } catch (error) {
+    say(String(error?.message ?? error));
+  }
+});
+
+// The world built from the files as they are now: file names to bytes.
+async function builtWorld() {
+  await ready();
+  module.setSource(studio.files);
+  const built = module.build("");
+  if (!built.built) throw new Error(TEXTS.notBuilt);
+  return built.files;
+}
 
 // Kept once the last change has been checked (and, where it built and the
 // game plays, the game restarted and replayed) and the files stored.
@@ -395,13 +413,10 @@ window.vartomelStudio = {
   play: () => play(),
   keys: (text) => game.type(text.replace(/\n/g, "\r")),
   screenText: () => game.screenText(),
-  publish: async () => {
-    await ready();
-    module.setSource(studio.files);
-    const built = module.build("");
-    if (!built.built) throw new Error(TEXTS.notBuilt);
-    return PublishWorld(studio.folderName, built.files);
-  },
+  publish: async () => PublishWorld(studio.folderName, await builtWorld()),
+  // The built world's folder as a zip (bytes), for ?world= on a site or the
+  // terminal game.
+  worldZip: async () => zipFolder(studio.folderName, await builtWorld()),
   ready,
   // Beyond the test helper's core: the game, the map and the solver.
   game: () => ({ state: game.state, commands: [...game.commands], failure: game.failure,

@@ -10,7 +10,7 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn, spawnSync } from "node:child_process";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
@@ -246,5 +246,33 @@ test("completion offers the schema's keys and the world's ids; hover tells a key
   await waitFor(page, "the description of locations", (text) =>
     document.querySelector(".schema-hover")?.textContent === `locations: ${text}`,
     schema.properties.locations.description);
+  await context.close();
+});
+
+test("publishes the file vartomel-world publish writes, and the built world as a zip", async () => {
+  const context = await browser.newContext();
+  const page = await openStudio(context);
+  const published = await call(page, "the studio's published file",
+                               () => window.vartomelStudio.publish());
+  const cli = path.join(scratch, "demo.html");
+  execFileSync(worldTool, ["publish", "worlds/demo", "-o", cli, "--site", site],
+               { stdio: ["ignore", "ignore", "inherit"], timeout: 60000 });
+  assert.ok(published === readFileSync(cli, "utf8"), "the studio's file differs from the tool's");
+
+  const zip = path.join(scratch, "world.zip");
+  writeFileSync(zip, Buffer.from(await call(page, "the built world's zip",
+                                            async () => [...await window.vartomelStudio.worldZip()])));
+  const built = path.join(scratch, "built");
+  execFileSync(worldTool, ["build", "worlds/demo", "-o", built], { stdio: "ignore", timeout: 60000 });
+  const unpacked = path.join(scratch, "unpacked-world");
+  // Python's own zip reader checks every entry's CRC as it extracts.
+  execFileSync("/usr/bin/python3", ["-c", "import sys, zipfile\n" +
+    "with zipfile.ZipFile(sys.argv[1]) as z:\n" +
+    "    assert z.testzip() is None\n" +
+    "    z.extractall(sys.argv[2])", zip, unpacked], { timeout: 30000 });
+  for (const name of readdirSync(built))
+    assert.ok(readFileSync(path.join(unpacked, "demo", name)).equals(readFileSync(path.join(built, name))),
+              `${name} of the zip is not the one build writes`);
+  assert.deepEqual(readdirSync(path.join(unpacked, "demo")).sort(), readdirSync(built).sort());
   await context.close();
 });
