@@ -72,7 +72,7 @@ for (let i = 0; i < LOADS; ++i) {
                                              hasTouch: true });
   await context.addInitScript(() => localStorage.setItem("vartomel.view", "line"));
   const page = await context.newPage();
-  await page.goto(address);
+  await page.goto(address + "game.html");
   await page.waitForFunction(() => window.vartomel?.lineFirstFrameAt > 0, null, { polling: 5 });
   lineFirstFrames.push(await page.evaluate(() => window.vartomel.lineFirstFrameAt));
   await context.close();
@@ -88,7 +88,7 @@ const shows = (text) => page.waitForFunction((t) => window.vartomel.screenText()
                                              { polling: 5 });
 await shows("textovou hru v terminálu");
 await page.keyboard.press("Enter");
-await shows("Zmáčkni klávesu pro START");
+await shows("Stiskni klávesu a hra začne");
 await page.keyboard.press("Enter");
 await shows(">>");
 const keyTimes = [];
