@@ -49,7 +49,8 @@ using Key = PtyTerminal::Key;
 using std::chrono::milliseconds;
 
 const std::string kWaitingText = "Čekám na rozkazy.";
-const std::string kEndingPrompt = "KONEC DEMA";
+// The demo's own ending prompt (texts: in its world.yaml).
+const std::string kEndingPrompt = "Stiskni klávesu a hra skončí.";
 const std::string kNotUnderstood = "xyzzy";
 constexpr milliseconds kQuiet{80};
 constexpr int kInputRow = 43;
