@@ -397,8 +397,10 @@ extern const ToolVerb kSolveVerb = {
 
 // The check's own help, and what --solve adds to it.
 const std::string& SolvingCheckHelp() {
+    // The check's usage line names the options --solve brings as well.
     static const std::string help =
-        std::string(kCheckVerb.help) +
+        "usage: vartomel-world check SOURCE|DIR [--strict] [--solve [--deviation D]]\n" +
+        std::string(kCheckVerb.help).substr(std::string_view(kCheckVerb.help).find('\n') + 1) +
         "\n"
         "  --solve  then run the solver (vartomel-world solve) within " +
         std::to_string(kBriefStates) +
