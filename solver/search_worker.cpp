@@ -1,12 +1,16 @@
 #include "solver/search_worker.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
 #include "commands/command_table.hpp"
+#include "commands/item_lists.hpp"
 #include "game/command_words.hpp"
 #include "screen/toolkit.hpp"
+#include "solver/changing_records.hpp"
 #include "solver/item_order.hpp"
 #include "solver/player_commands.hpp"
 #include "solver/record_bytes.hpp"
@@ -28,10 +32,25 @@ LocationRecord RecordOf(const std::vector<std::uint8_t>& file, std::size_t r, bo
 
 }  // namespace
 
-SearchWorker::SearchWorker(const WorldFiles& world, const WorldNames& names, const PartPools& pools,
-                           bool orderMatters, bool verify)
+RowShape::RowShape(const WorldFiles& world, bool onlyChanging)
+    : records(world.locations.size()), slotOf(records, kNoSlot) {
+    const std::vector<bool> changing = RecordsThatCanChange(world);
+    for (std::size_t r = 0; r < records; ++r) {
+        if (onlyChanging && !changing[r]) continue;
+        slotOf[r] = kFirstRecordPart + recordAt.size();
+        recordAt.push_back(r);
+    }
+    playedStagesSlot = kFirstRecordPart + recordAt.size();
+}
+
+SearchWorker::SearchWorker(const WorldFiles& world, const WorldNames& names, const RowShape& shape,
+                           const Zones& zones, const PartPools& pools, bool orderMatters,
+                           bool verify)
     : texts_(world, names),
       game_(world, &texts_),
+      world_(world),
+      shape_(shape),
+      zones_(zones),
       pools_(pools),
       records_(world.locations.size()),
       orderMatters_(orderMatters),
@@ -47,6 +66,7 @@ void SearchWorker::ForgetFiles() {
 
 void SearchWorker::Restore(std::span<const std::uint32_t> row) {
     World& world = game_.GameState().world;
+    written_.clear();
     SetFrom(world.hero, pools_.heroes.Bytes(row[kHeroPart]));
     std::memcpy(reinterpret_cast<std::uint8_t*>(&world.items) + kStagesAt,
                 pools_.stages.Bytes(row[pools_.playedStagesSlot]).data(), kStagesSize);
@@ -56,8 +76,9 @@ void SearchWorker::Restore(std::span<const std::uint32_t> row) {
                          pools_.creatureFiles.Bytes(row[kCreaturesPart]));
         fileCreatures_ = row[kCreaturesPart];
     }
-    for (std::size_t r = 0; r < records_; ++r) {
-        const std::uint32_t part = row[kFirstRecordPart + r];
+    for (std::size_t i = 0; i < shape_.recordAt.size(); ++i) {
+        const std::size_t r = shape_.recordAt[i];
+        const std::uint32_t part = row[kFirstRecordPart + i];
         if (fileRecords_[r] == part) continue;
         game_.WriteRecord(DataFile::kWorkingLocations, r, pools_.locations.Bytes(part));
         fileRecords_[r] = part;
@@ -84,8 +105,8 @@ void SearchWorker::Capture(std::span<const std::uint32_t> before, Step& step) {
     keep(pools_.playedStagesSlot, StagesOf(world.items));
     // After a move the location in memory is most often the record it was read from.
     const int here = world.hero.location.Get();
-    const bool hereIsRecord = here >= 1 && static_cast<std::size_t>(here) <= records_;
-    const std::size_t hereSlot = kFirstRecordPart + static_cast<std::size_t>(here) - 1;
+    const std::size_t hereSlot = shape_.SlotOf(here);
+    const bool hereIsRecord = hereSlot != kNoSlot;
     if (!before.empty() && hereIsRecord && before[hereSlot] != before[kCurrentPart] &&
         SameBytes(pools_.locations.Bytes(before[hereSlot]), BytesOf(world.CurrentLocation)))
         row[kCurrentPart] = before[hereSlot];
@@ -96,18 +117,25 @@ void SearchWorker::Capture(std::span<const std::uint32_t> before, Step& step) {
         const std::vector<std::uint8_t> file = game_.FileBytes(DataFile::kWorkingLocations);
         if (file.size() != records_ * sizeof(LocationRecord))
             throw std::runtime_error("the working location file changed its size");
-        for (std::size_t r = 0; r < records_; ++r) {
+        for (std::size_t i = 0; i < shape_.recordAt.size(); ++i) {
+            const std::size_t r = shape_.recordAt[i];
             const LocationRecord record = RecordOf(file, r, !orderMatters_);
-            keep(kFirstRecordPart + r, BytesOf(record));
+            keep(kFirstRecordPart + i, BytesOf(record));
             // A record not pooled yet, or sorted here, is not known as a part
             // of the file.
             const bool asInFile = SameBytes(
                 BytesOf(record),
                 std::span(file).subspan(r * sizeof(LocationRecord), sizeof(LocationRecord)));
-            fileRecords_[r] = asInFile ? row[kFirstRecordPart + r] : kNoPart;
+            fileRecords_[r] = asInFile ? row[kFirstRecordPart + i] : kNoPart;
         }
         keep(kCreaturesPart, game_.FileBytes(DataFile::kWorkingCreatures));
         fileCreatures_ = row[kCreaturesPart];
+    } else {
+        for (const auto& [r, record] : written_) {
+            if (shape_.slotOf[r] == kNoSlot) continue;
+            keep(shape_.slotOf[r], BytesOf(record));
+            fileRecords_[r] = kNoPart;
+        }
     }
     if (hereIsRecord) {
         step.overlay = hereSlot;
@@ -125,8 +153,12 @@ void SearchWorker::Verify(const Step& step) {
     };
     const std::vector<std::uint8_t> file = game_.FileBytes(DataFile::kWorkingLocations);
     for (std::size_t r = 0; r < records_; ++r) {
-        if (kFirstRecordPart + r == step.overlay) continue;
-        if (!SameBytes(BytesOf(RecordOf(file, r, !orderMatters_)), bytes(kFirstRecordPart + r)))
+        const std::size_t slot = shape_.slotOf[r];
+        if (slot == step.overlay) continue;
+        const auto inFile =
+            std::span(file).subspan(r * sizeof(LocationRecord), sizeof(LocationRecord));
+        if (slot == kNoSlot ? !SameBytes(inFile, BytesOf(world_.locations[r]))
+                            : !SameBytes(BytesOf(RecordOf(file, r, !orderMatters_)), bytes(slot)))
             throw std::logic_error("solver: location record " + std::to_string(r) +
                                    " changed unseen");
     }
@@ -142,12 +174,9 @@ void SearchWorker::Verify(const Step& step) {
 // item typed (which names, when every typed name fits one item, tell), the
 // item bound to the verb typed, or for a move the item that the danger of
 // the place arrived at uses on the way in.
-std::vector<EntryKey> SearchWorker::Fired(const std::string& line,
+std::vector<EntryKey> SearchWorker::Fired(const std::string& line, const LocationRecord& here,
+                                          const HeroRecord& hero,
                                           std::span<const std::uint32_t> row) const {
-    LocationRecord here;
-    SetFrom(here, pools_.locations.Bytes(row[kCurrentPart]));
-    HeroRecord hero;
-    SetFrom(hero, pools_.heroes.Bytes(row[kHeroPart]));
     const ItemTable& items = firstItems_;
     const auto named = [&](std::string_view name) -> std::int16_t {
         for (const std::span<const Int16LE> list :
@@ -163,6 +192,7 @@ std::vector<EntryKey> SearchWorker::Fired(const std::string& line,
     int kind = kUseTrigger;
     std::int16_t item = 0;
     const TriggerEntry* list = here.useTriggers;
+    const auto exits = here.exits;
     LocationRecord arrived;
     const std::string_view typed = line;
     const std::optional<CommandWords> command = NamedCommand(UpperCaseAscii(FirstWord(typed)));
@@ -172,10 +202,10 @@ std::vector<EntryKey> SearchWorker::Fired(const std::string& line,
                                       : typed.substr(typed.find(' ') + 1);
     switch (source) {
         case TriggerSource::kArrivalUseTriggers: {
-            const int exit = here.exits[static_cast<std::size_t>(command->direction - 1)].Get();
-            if (exit < 1 || static_cast<std::size_t>(exit) > records_) return {};
-            SetFrom(arrived, pools_.locations.Bytes(
-                                 row[kFirstRecordPart + static_cast<std::size_t>(exit) - 1]));
+            const int exit = exits[static_cast<std::size_t>(command->direction - 1)].Get();
+            const std::size_t slot = shape_.SlotOf(exit);
+            if (slot == kNoSlot) return {};
+            SetFrom(arrived, pools_.locations.Bytes(row[slot]));
             item = arrived.dangers[0].requiredItem.Get();
             list = arrived.useTriggers;
             break;
@@ -211,6 +241,64 @@ std::vector<EntryKey> SearchWorker::Fired(const std::string& line,
     return fired;
 }
 
+LocationRecord SearchWorker::ReadPlace(std::int16_t number) {
+    for (const auto& [r, record] : written_)
+        if (r + 1 == static_cast<std::size_t>(number)) return record;
+    LocationRecord record;
+    const auto r = static_cast<std::size_t>(number - 1);
+    if (fileRecords_[r] != kNoPart) {
+        SetFrom(record, pools_.locations.Bytes(fileRecords_[r]));
+        return record;
+    }
+    RecordFile& file = game_.GameState().world.files[DataFile::kWorkingLocations];
+    file.SeekRecord(r);
+    file.ReadRecord({reinterpret_cast<std::uint8_t*>(&record), sizeof record});
+    return record;
+}
+
+void SearchWorker::WritePlace(std::int16_t number, const LocationRecord& record) {
+    const auto r = static_cast<std::size_t>(number - 1);
+    game_.WriteRecord(DataFile::kWorkingLocations, r, BytesOf(record));
+    fileRecords_[r] = kNoPart;
+    const auto it = std::find_if(written_.begin(), written_.end(),
+                                 [&](const auto& entry) { return entry.first == r; });
+    if (it != written_.end())
+        it->second = record;
+    else
+        written_.emplace_back(r, record);
+}
+
+void SearchWorker::StandAt(std::span<const std::uint32_t> row, std::int16_t place,
+                           std::int16_t item, std::int16_t lyingAt) {
+    World& world = game_.GameState().world;
+    const std::int16_t here = world.hero.location.Get();
+    if (place == here && item == 0) return;
+    // The hero's place takes the location in memory back, as a walk away writes it.
+    LocationRecord left = world.CurrentLocation;
+    if (item != 0 && lyingAt == here) {
+        RemoveItem(left.items, item);
+        WritePlace(here, left);
+    } else {
+        game_.WriteRecord(DataFile::kWorkingLocations, static_cast<std::size_t>(here - 1),
+                          BytesOf(left));
+        fileRecords_[static_cast<std::size_t>(here - 1)] = row[shape_.SlotOf(here)];
+    }
+    if (item != 0 && lyingAt != here) {
+        LocationRecord from = ReadPlace(lyingAt);
+        RemoveItem(from.items, item);
+        WritePlace(lyingAt, from);
+    }
+    if (place != here)
+        world.CurrentLocation = ReadPlace(place);
+    else
+        world.CurrentLocation = left;
+    if (item != 0) {
+        AddItem(world.CurrentLocation.items, item);
+        if (!orderMatters_) SortItems(world.CurrentLocation.items);
+    }
+    world.hero.location = place;
+}
+
 Step SearchWorker::First() {
     Step step;
     Capture({}, step);
@@ -218,7 +306,89 @@ Step SearchWorker::First() {
     return step;
 }
 
+std::vector<Step> SearchWorker::ExpandInZone(std::span<const std::uint32_t> row) {
+    Restore(row);
+    World& world = game_.GameState().world;
+    const std::int16_t start = world.hero.location.Get();
+    const std::vector<std::int16_t> zone = zones_.ZoneOf(start);
+    // Where the hero stands, and which free item of the zone lies there
+    // with him (brought from where it lies).
+    struct Member {
+        std::int16_t place, item, lyingAt;
+    };
+    std::vector<Member> members;
+    for (const std::int16_t place : zone) members.push_back({place, 0, 0});
+    for (const std::int16_t at : zone) {
+        LocationRecord record;
+        if (at == start)
+            record = world.CurrentLocation;
+        else
+            SetFrom(record, pools_.locations.Bytes(row[shape_.SlotOf(at)]));
+        for (const Int16LE& item : record.items) {
+            if (item.Get() == 0) break;
+            if (!zones_.FreeItem(item.Get())) continue;
+            for (const std::int16_t place : zone)
+                if (place != at) members.push_back({place, item.Get(), at});
+        }
+    }
+    std::vector<Step> steps;
+    bool restored = true;
+    for (const auto& [place, item, lyingAt] : members) {
+        if (!restored) Restore(row);
+        StandAt(row, place, item, lyingAt);
+        const LocationRecord here = world.CurrentLocation;
+        const HeroRecord hero = world.hero;
+        std::vector<std::string> way;
+        const std::string name =
+            item == 0 ? std::string() : LowerCaseAscii(ItemName(world.items, item).View());
+        const auto walk = [&](std::int16_t from, std::int16_t to) {
+            for (std::string& move : zones_.Walk(from, to)) way.push_back(std::move(move));
+        };
+        if (item != 0) {
+            walk(start, lyingAt);
+            way.push_back("seb " + name);
+            walk(lyingAt, place);
+            way.push_back("pol " + name);
+        } else {
+            walk(start, place);
+        }
+        const std::vector<std::string> commands =
+            item == 0 ? CommandsAt(game_.GameState(), !orderMatters_)
+                      : std::vector<std::string>{"pro " + name};
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            if (i > 0) {
+                Restore(row);
+                StandAt(row, place, item, lyingAt);
+            }
+            Step& step = steps.emplace_back();
+            step.line = commands[i];
+            step.before = way;
+            step.where = place;
+            step.outcome = game_.Run(step.line);
+            const bool transformed = game_.TransformedLocations();
+            if (transformed && !orderMatters_) step.fired = Fired(step.line, here, hero, row);
+            if (transformed || step.outcome.end == CommandEnd::kError) ForgetFiles();
+            if (step.outcome.end == CommandEnd::kGoesOn) {
+                Capture(row, step);
+                continue;
+            }
+            if (step.outcome.end == CommandEnd::kDeath) {
+                step.row.assign(row.begin(), row.end());
+                step.row[kHeroPart] = kNoPart;
+                step.row[kCurrentPart] = kNoPart;
+                step.newParts.push_back(
+                    {kHeroPart, {BytesOf(world.hero).begin(), BytesOf(world.hero).end()}});
+                const auto at = BytesOf(world.CurrentLocation);
+                step.newParts.push_back({kCurrentPart, {at.begin(), at.end()}});
+            }
+        }
+        restored = false;
+    }
+    return steps;
+}
+
 std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
+    if (zones_.Any()) return ExpandInZone(row);
     Restore(row);
     const std::vector<std::string> commands = CommandsAt(game_.GameState(), !orderMatters_);
     std::vector<Step> steps(commands.size());
@@ -229,7 +399,13 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
         step.line = commands[i];
         step.outcome = game_.Run(step.line);
         const bool transformed = game_.TransformedLocations();
-        if (transformed && !orderMatters_) step.fired = Fired(step.line, row);
+        if (transformed && !orderMatters_) {
+            LocationRecord here;
+            SetFrom(here, pools_.locations.Bytes(row[kCurrentPart]));
+            HeroRecord hero;
+            SetFrom(hero, pools_.heroes.Bytes(row[kHeroPart]));
+            step.fired = Fired(step.line, here, hero, row);
+        }
         if (step.outcome.end == CommandEnd::kGoesOn) {
             Capture(row, step);
             // A command that changed nothing leaves the game as the position has it.
