@@ -29,10 +29,11 @@ LocationRecord RecordOf(const std::vector<std::uint8_t>& file, std::size_t r, bo
 }  // namespace
 
 SearchWorker::SearchWorker(const WorldFiles& world, const WorldNames& names, const PartPools& pools,
-                           bool orderMatters, bool verify)
+                           bool orderMatters, bool verify, const CommandCache* cache)
     : texts_(world, names),
       game_(world, &texts_),
       pools_(pools),
+      cache_(cache),
       records_(world.locations.size()),
       orderMatters_(orderMatters),
       verify_(verify),
@@ -211,6 +212,27 @@ std::vector<EntryKey> SearchWorker::Fired(const std::string& line,
     return fired;
 }
 
+// A step the cache gave must be the step the game gives: the same end and
+// last message, and the same bytes in every part of its row.
+void SearchWorker::VerifyCached(const Step& cached, const Step& run) const {
+    const auto bytes = [&](const Step& step, std::size_t slot) -> std::span<const std::uint8_t> {
+        // The hero's record is the location in memory, pooled or not yet.
+        if (slot == step.overlay) slot = kCurrentPart;
+        if (step.row[slot] != kNoPart) return pools_.Of(slot).Bytes(step.row[slot]);
+        for (const NewPart& part : step.newParts)
+            if (part.slot == slot) return part.bytes;
+        return {};
+    };
+    bool same = cached.outcome.end == run.outcome.end &&
+                cached.outcome.lastMessage == run.outcome.lastMessage &&
+                cached.row.size() == run.row.size() && cached.overlay == run.overlay;
+    for (std::size_t slot = 0; same && slot < run.row.size(); ++slot)
+        same = SameBytes(bytes(cached, slot), bytes(run, slot));
+    if (!same)
+        throw std::logic_error("solver: the cached result of \"" + run.line +
+                               "\" is not what the command does");
+}
+
 Step SearchWorker::First() {
     Step step;
     Capture({}, step);
@@ -225,8 +247,17 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
     bool restored = true;
     for (std::size_t i = 0; i < commands.size(); ++i) {
         Step& step = steps[i];
-        if (!restored) Restore(row);
         step.line = commands[i];
+        // A step the cache knows is not run (the game stays as it is), but
+        // for a check of the cache against the game.
+        Step cached;
+        if (cache_ != nullptr && cache_->Replay(row, step)) {
+            if (!verify_) continue;
+            cached = std::move(step);
+            step = Step{};
+            step.line = cached.line;
+        }
+        if (!restored) Restore(row);
         step.outcome = game_.Run(step.line);
         const bool transformed = game_.TransformedLocations();
         if (transformed && !orderMatters_) step.fired = Fired(step.line, row);
@@ -234,10 +265,10 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
             Capture(row, step);
             // A command that changed nothing leaves the game as the position has it.
             restored = step.newParts.empty() && std::ranges::equal(step.row, row);
-            continue;
+        } else {
+            restored = false;
+            if (transformed || step.outcome.end == CommandEnd::kError) ForgetFiles();
         }
-        restored = false;
-        if (transformed || step.outcome.end == CommandEnd::kError) ForgetFiles();
         if (step.outcome.end == CommandEnd::kDeath) {
             // Where the hero died, and as what, for what the search saw.
             const World& world = game_.GameState().world;
@@ -249,6 +280,10 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
             const auto place = BytesOf(world.CurrentLocation);
             step.newParts.push_back({kCurrentPart, {place.begin(), place.end()}});
         }
+        if (cache_ != nullptr && !transformed)
+            step.cacheNote =
+                cache_->Note(row, step, game_.LocationRecordsRead(), game_.ReadCreatures());
+        if (!cached.line.empty()) VerifyCached(cached, step);
     }
     return steps;
 }

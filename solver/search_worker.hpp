@@ -14,11 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "compile/world_files.hpp"
+#include "solver/command_cache.hpp"
 #include "solver/reach.hpp"
 #include "solver/solver_game.hpp"
 #include "solver/stage_slicing.hpp"
@@ -76,12 +78,15 @@ struct Step {
     std::size_t overlay = kNoPart;
     // The trigger entries the command fired, when names tell (orderMatters false).
     std::vector<EntryKey> fired;
+    // What the command read, for the cache to learn from (none: nothing to learn).
+    std::optional<CacheNote> cacheNote;
 };
 
 class SearchWorker {
   public:
+    // `cache` (may be null) gives the steps it knows; the worker only reads it.
     SearchWorker(const WorldFiles& world, const WorldNames& names, const PartPools& pools,
-                 bool orderMatters, bool verify);
+                 bool orderMatters, bool verify, const CommandCache* cache);
 
     // The new game's position, every part new.
     Step First();
@@ -94,12 +99,14 @@ class SearchWorker {
     void Restore(std::span<const std::uint32_t> row);
     void Capture(std::span<const std::uint32_t> before, Step& step);
     void Verify(const Step& step);
+    void VerifyCached(const Step& cached, const Step& run) const;
     void ForgetFiles();
     std::vector<EntryKey> Fired(const std::string& line, std::span<const std::uint32_t> row) const;
 
     TextCatalogue texts_;
     SolverGame game_;
     const PartPools& pools_;
+    const CommandCache* cache_;
     std::size_t records_;
     bool orderMatters_, verify_;
     ItemTable firstItems_;

@@ -29,6 +29,8 @@ constexpr std::uint32_t kFatalEdge = kNone - 1;
 constexpr std::size_t kMostRowBytes = std::size_t{1} << 30;
 // Positions each worker expands between two merges.
 constexpr std::size_t kBatchPerWorker = 64;
+// The command results the cache keeps at most (72 bytes each).
+constexpr std::size_t kMostCachedCommands = std::size_t{1} << 18;
 
 class Search {
   public:
@@ -40,10 +42,12 @@ class Search {
           pools_(records_),
           table_(PlayedStagesSlot(records_) + 1, PlayedStagesSlot(records_)),
           slicing_(world, StagesOf(world.items)),
-          orderMatters_(ItemOrderMatters(world.items, world.creatures)) {
+          orderMatters_(ItemOrderMatters(world.items, world.creatures)),
+          cache_(records_, kMostCachedCommands) {
         for (std::size_t j = 0; j < std::max<std::size_t>(options.jobs, 1); ++j)
-            workers_.push_back(std::make_unique<SearchWorker>(world, names, pools_, orderMatters_,
-                                                              options.verifyStates));
+            workers_.push_back(std::make_unique<SearchWorker>(
+                world, names, pools_, orderMatters_, options.verifyStates,
+                options.cacheCommands ? &cache_ : nullptr));
     }
 
     SolveResult Run();
@@ -68,6 +72,8 @@ class Search {
     StageSlicing slicing_;
     // Lists are kept sorted when their order cannot matter (solver/item_order.hpp).
     bool orderMatters_;
+    // Learnt from the steps as they are pooled, read by the workers.
+    CommandCache cache_;
     std::vector<std::unique_ptr<SearchWorker>> workers_;
 
     // For every position: how it was first reached.
@@ -93,6 +99,7 @@ void Search::Pool(Step& step) {
         step.row[part.slot] = pools_.Of(part.slot).Intern(part.bytes, part.hash);
     if (step.overlay != kNoPart) step.row[step.overlay] = step.row[kCurrentPart];
     step.newParts.clear();
+    if (step.cacheNote) cache_.Learn(*step.cacheNote, step);
 }
 
 void Search::NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after,

@@ -34,6 +34,10 @@ struct SolveOptions {
     // Checks after every command that the position was read right, by reading
     // the working files whole (for tests; slow).
     bool verifyStates = false;
+    // Gives the results of commands already run from positions that agree
+    // where the command reads, without running them again (the same search,
+    // faster; off for the tests that compare the two).
+    bool cacheCommands = true;
     // Set (non-zero) by a signal handler: the search stops as at its budget.
     const volatile std::sig_atomic_t* stop = nullptr;
 };

@@ -83,6 +83,8 @@ struct SolverGame::Parts {
     MessageRelay relay;
     std::unique_ptr<Game> game;
     std::uint64_t rebuiltBefore = 0;  // the game's count of rebuilds before the last command
+    // The records the last command read of the working location and creature files.
+    std::vector<std::uint64_t> locationReads, creatureReads;
 };
 
 SolverGame::SolverGame(const WorldFiles& world, MessageSink* sink)
@@ -130,6 +132,20 @@ CommandOutcome SolverGame::Run(std::string_view line) {
     p.relay.Reset();
     game.WorldEnded = false;
     p.rebuiltBefore = game.LocationsRebuilt;
+    p.locationReads.clear();
+    p.creatureReads.clear();
+    // What the command reads of the files that change in play, and nothing
+    // the solver itself reads between commands.
+    struct NotingReads {
+        RecordFile &locations, &creatures;
+        ~NotingReads() {
+            locations.NoteReadsInto(nullptr);
+            creatures.NoteReadsInto(nullptr);
+        }
+    } noting{game.world.files[DataFile::kWorkingLocations],
+             game.world.files[DataFile::kWorkingCreatures]};
+    noting.locations.NoteReadsInto(&p.locationReads);
+    noting.creatures.NoteReadsInto(&p.creatureReads);
     CommandOutcome outcome;
     try {
         RunCommandLine(game, line);
@@ -149,6 +165,14 @@ CommandOutcome SolverGame::Run(std::string_view line) {
 
 bool SolverGame::TransformedLocations() const {
     return parts_->game->LocationsRebuilt != parts_->rebuiltBefore;
+}
+
+std::span<const std::uint64_t> SolverGame::LocationRecordsRead() const {
+    return parts_->locationReads;
+}
+
+bool SolverGame::ReadCreatures() const {
+    return !parts_->creatureReads.empty();
 }
 
 std::vector<std::uint8_t> SolverGame::PositionBytes() {

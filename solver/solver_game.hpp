@@ -56,6 +56,10 @@ class SolverGame {
     // Whether the last command rebuilt a location (and so may have changed
     // the working location and creature files).
     bool TransformedLocations() const;
+    // The records of the working location file the last command read (0 for
+    // location 1), in the order read, and whether it read the creature file.
+    std::span<const std::uint64_t> LocationRecordsRead() const;
+    bool ReadCreatures() const;
 
     // The position as the solver counts it, read whole: the hero, the item
     // table, the creature file, the location in memory, and the location file

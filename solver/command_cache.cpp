@@ -1,0 +1,126 @@
+#include "solver/command_cache.hpp"
+
+#include <algorithm>
+
+#include "solver/search_worker.hpp"
+
+namespace vartomel {
+
+namespace {
+
+// The slots of the cache's key, in the order of CacheNote::key.
+std::array<std::size_t, 4> KeySlots(std::size_t playedSlot) {
+    return {kHeroPart, kStagesPart, playedSlot, kCurrentPart};
+}
+
+}  // namespace
+
+// A table that starts small, for the many small worlds searched in a moment.
+constexpr std::size_t kFirstSlots = 1024;
+
+CommandCache::CommandCache(std::size_t records, std::size_t mostSlots)
+    : records_(records), mostSlots_(std::max(mostSlots, kFirstSlots)), slots_(kFirstSlots) {}
+
+std::uint64_t CommandCache::Hash(const Key& key) {
+    std::uint64_t hash = key.line;
+    for (const std::uint32_t part : key.parts) hash = (hash ^ part) * 0x9E3779B97F4A7C15ULL;
+    return hash ^ (hash >> 29);
+}
+
+void CommandCache::Grow() {
+    std::vector<Entry> old(slots_.size() * 2);
+    old.swap(slots_);
+    held_ = 0;
+    for (const Entry& entry : old) {
+        if (entry.key.line == kNoSlot) continue;
+        Entry& slot = slots_[Hash(entry.key) & (slots_.size() - 1)];
+        if (slot.key.line == kNoSlot) ++held_;
+        slot = entry;
+    }
+}
+
+std::optional<CacheNote> CommandCache::Note(std::span<const std::uint32_t> row, const Step& step,
+                                            std::span<const std::uint64_t> locationRecordsRead,
+                                            bool readCreatures) const {
+    if (step.outcome.end != CommandEnd::kGoesOn && step.outcome.end != CommandEnd::kDeath)
+        return std::nullopt;
+    const std::size_t played = PlayedStagesSlot(records_);
+    if (row.size() != played + 1 || step.row.size() != row.size()) return std::nullopt;
+    const std::array<std::size_t, 4> keySlots = KeySlots(played);
+    // The step's row is the row with the key's parts and the hero's record
+    // replaced, or the command did more than the cache can give again.
+    for (std::size_t slot = 0; slot < row.size(); ++slot)
+        if (step.row[slot] != row[slot] && slot != step.overlay &&
+            std::ranges::find(keySlots, slot) == keySlots.end())
+            return std::nullopt;
+    CacheNote note;
+    for (std::size_t k = 0; k < keySlots.size(); ++k) note.key[k] = row[keySlots[k]];
+    std::size_t count = 0;
+    const auto read = [&](std::size_t slot) {
+        if (std::ranges::find(note.reads.slot, slot) != note.reads.slot.end()) return true;
+        if (count == kMostReadSlots || slot >= row.size()) return false;
+        note.reads.slot[count] = static_cast<std::uint32_t>(slot);
+        note.reads.part[count] = row[slot];
+        ++count;
+        return true;
+    };
+    for (const std::uint64_t record : locationRecordsRead)
+        if (record >= records_ || !read(kFirstRecordPart + static_cast<std::size_t>(record)))
+            return std::nullopt;
+    if (readCreatures && !read(kCreaturesPart)) return std::nullopt;
+    // What the row took for the location in memory depends on the record of
+    // the hero's place as the row held it (Capture).
+    if (step.overlay != kNoPart && !read(step.overlay)) return std::nullopt;
+    return note;
+}
+
+bool CommandCache::Replay(std::span<const std::uint32_t> row, Step& step) const {
+    const auto line = lineIds_.find(step.line);
+    if (line == lineIds_.end()) return false;
+    const std::size_t played = PlayedStagesSlot(records_);
+    if (row.size() != played + 1) return false;
+    const std::array<std::size_t, 4> keySlots = KeySlots(played);
+    Key key{line->second, {}};
+    for (std::size_t k = 0; k < keySlots.size(); ++k) key.parts[k] = row[keySlots[k]];
+    const Entry& entry = slots_[Hash(key) & (slots_.size() - 1)];
+    if (!(entry.key == key)) return false;
+    for (std::size_t i = 0; i < kMostReadSlots && entry.reads.slot[i] != kNoSlot; ++i)
+        if (row[entry.reads.slot[i]] != entry.reads.part[i]) return false;
+    step.outcome.end = entry.end;
+    step.outcome.error.clear();
+    if (entry.lastMessage != kNoSlot)
+        step.outcome.lastMessage = messages_[entry.lastMessage];
+    else
+        step.outcome.lastMessage.clear();
+    step.row.assign(row.begin(), row.end());
+    for (std::size_t k = 0; k < keySlots.size(); ++k) step.row[keySlots[k]] = entry.parts[k];
+    step.overlay = entry.overlay == kNoSlot ? kNoPart : entry.overlay;
+    if (step.overlay != kNoPart) step.row[step.overlay] = step.row[kCurrentPart];
+    step.newParts.clear();
+    step.fired.clear();
+    return true;
+}
+
+void CommandCache::Learn(const CacheNote& note, const Step& step) {
+    if (!step.newParts.empty()) return;
+    const auto line = lineIds_.emplace(step.line, static_cast<std::uint32_t>(lineIds_.size()));
+    Entry entry;
+    entry.key = {line.first->second, note.key};
+    entry.reads = note.reads;
+    entry.end = step.outcome.end;
+    if (!step.outcome.lastMessage.empty()) {
+        const auto message = messageIds_.emplace(step.outcome.lastMessage,
+                                                 static_cast<std::uint32_t>(messages_.size()));
+        if (message.second) messages_.push_back(step.outcome.lastMessage);
+        entry.lastMessage = message.first->second;
+    }
+    const std::array<std::size_t, 4> keySlots = KeySlots(PlayedStagesSlot(records_));
+    for (std::size_t k = 0; k < keySlots.size(); ++k) entry.parts[k] = step.row[keySlots[k]];
+    if (step.overlay != kNoPart) entry.overlay = static_cast<std::uint32_t>(step.overlay);
+    if (held_ * 2 > slots_.size() && slots_.size() < mostSlots_) Grow();
+    Entry& slot = slots_[Hash(entry.key) & (slots_.size() - 1)];
+    if (slot.key.line == kNoSlot) ++held_;
+    slot = entry;
+}
+
+}  // namespace vartomel

@@ -1,0 +1,112 @@
+#pragma once
+// What commands led to, kept so that the same command from a position that
+// holds the same parts where the command reads is answered without running
+// the game (docs/solver.md, "Speed").
+//
+// A command reads, of a position, the hero, the item stages and the location
+// in memory (the game holds them), and of the working files the records the
+// game reads during the command, which the game's files note
+// (RecordFile::NoteReadsInto). A command that rebuilt no location and ended
+// without a runtime error changes nothing but the hero, the item stages, the
+// location in memory and, as a move writes back the place left, the record
+// of the hero's place, which the row takes from the location in memory. So
+// the row it leads to is the row it started from with those parts replaced,
+// and the same command from another row that holds the same parts in the
+// key and the same parts where the command read leads to the same row with
+// the same parts replaced, and ends the same way. The command is not run
+// then, and its messages are not shown again: the text catalogue of the game
+// that ran it saw them.
+//
+// The workers only read the cache while they expand a batch; the search
+// learns from the steps of a batch, when their parts have numbers, between
+// batches.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "solver/solver_game.hpp"
+
+namespace vartomel {
+
+struct Step;
+
+// The parts of a row a command reads beyond the cache's key (slot, part),
+// in the order of the slots; kNoSlot ends them.
+inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
+inline constexpr std::size_t kMostReadSlots = 3;
+struct ReadSlots {
+    std::array<std::uint32_t, kMostReadSlots> slot{kNoSlot, kNoSlot, kNoSlot};
+    std::array<std::uint32_t, kMostReadSlots> part{};
+};
+
+// What a worker notes with a step it ran, for the search to learn: the
+// parts the command read of the row it ran from.
+struct CacheNote {
+    std::array<std::uint32_t, 4>
+        key{};  // the hero, the stages, the played stages, the location in memory
+    ReadSlots reads;
+};
+
+class CommandCache {
+  public:
+    // For rows of a world of `records` locations, in a table of at most
+    // `mostSlots` results (a power of two): each result has one slot, found
+    // by its key's hash, and takes it from the one that held it.
+    CommandCache(std::size_t records, std::size_t mostSlots);
+
+    // The note for a step the worker ran from `row` (its parts not pooled
+    // yet), given what the command read of the working files, or none when
+    // its result cannot be given again: the command rebuilt a location or
+    // ended the run with an error (the caller does not ask then), it read
+    // more than kMostReadSlots parts of the row beyond the key, or the step's
+    // row differs from `row` in more than the parts a command may change.
+    std::optional<CacheNote> Note(std::span<const std::uint32_t> row, const Step& step,
+                                  std::span<const std::uint64_t> locationRecordsRead,
+                                  bool readCreatures) const;
+
+    // The step `step.line` from `row` led to before, into `step` (outcome,
+    // row and overlay), when the cache knows it; false when not.
+    bool Replay(std::span<const std::uint32_t> row, Step& step) const;
+
+    // Learns what the step led to, its row pooled whole.
+    void Learn(const CacheNote& note, const Step& step);
+
+    // The results held.
+    std::size_t Count() const { return held_; }
+
+  private:
+    struct Key {
+        std::uint32_t line = kNoSlot;  // kNoSlot: an empty slot
+        std::array<std::uint32_t, 4> parts{};
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct Entry {
+        Key key;
+        ReadSlots reads;
+        CommandEnd end = CommandEnd::kGoesOn;
+        // The first line of the last message (a death's text), in messages_.
+        std::uint32_t lastMessage = kNoSlot;
+        // The parts the row takes in the key's slots, and the slot of the
+        // hero's record that takes the location in memory (kNoSlot: none).
+        std::array<std::uint32_t, 4> parts{};
+        std::uint32_t overlay = kNoSlot;
+    };
+    static std::uint64_t Hash(const Key& key);
+    void Grow();
+
+    std::size_t records_, mostSlots_;
+    std::unordered_map<std::string, std::uint32_t> lineIds_;
+    std::vector<std::string> messages_;
+    std::unordered_map<std::string, std::uint32_t> messageIds_;
+    // A power of two of slots, which doubles while more than half are held.
+    std::vector<Entry> slots_;
+    std::size_t held_ = 0;
+};
+
+}  // namespace vartomel
