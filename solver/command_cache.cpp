@@ -40,8 +40,7 @@ void CommandCache::Grow() {
 }
 
 std::optional<CacheNote> CommandCache::Note(std::span<const std::uint32_t> row, const Step& step,
-                                            std::span<const std::uint64_t> locationRecordsRead,
-                                            bool readCreatures) const {
+                                            std::span<const std::size_t> readSlots) const {
     if (step.outcome.end != CommandEnd::kGoesOn && step.outcome.end != CommandEnd::kDeath)
         return std::nullopt;
     const std::size_t played = PlayedStagesSlot(records_);
@@ -57,17 +56,17 @@ std::optional<CacheNote> CommandCache::Note(std::span<const std::uint32_t> row, 
     for (std::size_t k = 0; k < keySlots.size(); ++k) note.key[k] = row[keySlots[k]];
     std::size_t count = 0;
     const auto read = [&](std::size_t slot) {
-        if (std::ranges::find(note.reads.slot, slot) != note.reads.slot.end()) return true;
-        if (count == kMostReadSlots || slot >= row.size()) return false;
+        if (slot >= row.size()) return false;
+        const auto held = note.reads.slot.begin() + static_cast<std::ptrdiff_t>(count);
+        if (std::find(note.reads.slot.begin(), held, slot) != held) return true;
+        if (count == kMostReadSlots) return false;
         note.reads.slot[count] = static_cast<std::uint32_t>(slot);
         note.reads.part[count] = row[slot];
         ++count;
         return true;
     };
-    for (const std::uint64_t record : locationRecordsRead)
-        if (record >= records_ || !read(kFirstRecordPart + static_cast<std::size_t>(record)))
-            return std::nullopt;
-    if (readCreatures && !read(kCreaturesPart)) return std::nullopt;
+    for (const std::size_t slot : readSlots)
+        if (!read(slot)) return std::nullopt;
     // What the row took for the location in memory depends on the record of
     // the hero's place as the row held it (Capture).
     if (step.overlay != kNoPart && !read(step.overlay)) return std::nullopt;

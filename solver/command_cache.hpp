@@ -61,14 +61,14 @@ class CommandCache {
     CommandCache(std::size_t records, std::size_t mostSlots);
 
     // The note for a step the worker ran from `row` (its parts not pooled
-    // yet), given what the command read of the working files, or none when
-    // its result cannot be given again: the command rebuilt a location or
-    // ended the run with an error (the caller does not ask then), it read
-    // more than kMostReadSlots parts of the row beyond the key, or the step's
-    // row differs from `row` in more than the parts a command may change.
+    // yet), given the slots of the row whose parts the command read of the
+    // working files, or none when its result cannot be given again: the
+    // command rebuilt a location or ended the run with an error (the caller
+    // does not ask then), it read more than kMostReadSlots slots beyond the
+    // key, or the step's row differs from `row` in more than the parts a
+    // command may change.
     std::optional<CacheNote> Note(std::span<const std::uint32_t> row, const Step& step,
-                                  std::span<const std::uint64_t> locationRecordsRead,
-                                  bool readCreatures) const;
+                                  std::span<const std::size_t> readSlots) const;
 
     // The step `step.line` from `row` led to before, into `step` (outcome,
     // row and overlay), when the cache knows it; false when not.

@@ -212,6 +212,16 @@ std::vector<EntryKey> SearchWorker::Fired(const std::string& line,
     return fired;
 }
 
+// The slots of the row whose parts the last command read of the working
+// files (a record past the file's end is no slot of a row).
+std::span<const std::size_t> SearchWorker::ReadSlots() {
+    readSlots_.clear();
+    for (const std::uint64_t record : game_.LocationRecordsRead())
+        readSlots_.push_back(record < records_ ? kFirstRecordPart + record : kNoPart);
+    if (game_.ReadCreatures()) readSlots_.push_back(kCreaturesPart);
+    return readSlots_;
+}
+
 // A step the cache gave must be the step the game gives: the same end and
 // last message, and the same bytes in every part of its row.
 void SearchWorker::VerifyCached(const Step& cached, const Step& run) const {
@@ -281,8 +291,7 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
             step.newParts.push_back({kCurrentPart, {place.begin(), place.end()}});
         }
         if (cache_ != nullptr && !transformed)
-            step.cacheNote =
-                cache_->Note(row, step, game_.LocationRecordsRead(), game_.ReadCreatures());
+            step.cacheNote = cache_->Note(row, step, ReadSlots());
         if (!cached.line.empty()) VerifyCached(cached, step);
     }
     return steps;

@@ -100,6 +100,7 @@ class SearchWorker {
     void Capture(std::span<const std::uint32_t> before, Step& step);
     void Verify(const Step& step);
     void VerifyCached(const Step& cached, const Step& run) const;
+    std::span<const std::size_t> ReadSlots();
     void ForgetFiles();
     std::vector<EntryKey> Fired(const std::string& line, std::span<const std::uint32_t> row) const;
 
@@ -114,6 +115,7 @@ class SearchWorker {
     // What this game's working files hold, as part numbers (kNoPart: unknown).
     std::vector<std::uint32_t> fileRecords_;
     std::uint32_t fileCreatures_ = kNoPart;
+    std::vector<std::size_t> readSlots_;  // kept, so that its room is reused
 };
 
 }  // namespace vartomel

@@ -53,8 +53,8 @@ TEST(CommandCache, GivesAStepAgainOnlyFromARowThatHoldsWhatTheCommandRead) {
     CommandCache cache(kRecords, 1024);
     const Row row = FirstRow();
     const Step ran = MoveEast(row);
-    const std::uint64_t read[] = {1};
-    const std::optional<CacheNote> note = cache.Note(row, ran, read, false);
+    const std::size_t read[] = {kFirstRecordPart + 1};
+    const std::optional<CacheNote> note = cache.Note(row, ran, read);
     ASSERT_TRUE(note.has_value());
     cache.Learn(*note, ran);
 
@@ -92,20 +92,24 @@ TEST(CommandCache, GivesAStepAgainOnlyFromARowThatHoldsWhatTheCommandRead) {
 TEST(CommandCache, NotesNothingForAStepItCouldNotGiveAgain) {
     const CommandCache cache(kRecords, 1024);
     const Row row = FirstRow();
-    const std::uint64_t one[] = {1}, four[] = {0, 1, 2, 1};
+    // A slot past the row; three records, one of them twice; and those and the creature file.
+    const std::size_t one[] = {kFirstRecordPart + 1}, outside[] = {kNoPart};
+    const std::size_t three[] = {kFirstRecordPart, kFirstRecordPart + 1, kFirstRecordPart + 2,
+                                 kFirstRecordPart + 1};
+    const std::size_t four[] = {kFirstRecordPart, kFirstRecordPart + 1, kFirstRecordPart + 2,
+                                kCreaturesPart};
 
     Step error = MoveEast(row);
     error.outcome.end = CommandEnd::kError;
     Step beyond = MoveEast(row);
     beyond.row[kFirstRecordPart + 2] = 77;  // a record the command may not change
-    const std::uint64_t outside[] = {kRecords};
 
-    EXPECT_FALSE(cache.Note(row, error, one, false).has_value());
-    EXPECT_FALSE(cache.Note(row, beyond, one, false).has_value());
-    EXPECT_FALSE(cache.Note(row, MoveEast(row), outside, false).has_value());
-    // Three records and the creature file are more reads than a note holds.
-    EXPECT_FALSE(cache.Note(row, MoveEast(row), four, true).has_value());
-    EXPECT_TRUE(cache.Note(row, MoveEast(row), four, false).has_value());
+    EXPECT_FALSE(cache.Note(row, error, one).has_value());
+    EXPECT_FALSE(cache.Note(row, beyond, one).has_value());
+    EXPECT_FALSE(cache.Note(row, MoveEast(row), outside).has_value());
+    // More reads than a note holds.
+    EXPECT_FALSE(cache.Note(row, MoveEast(row), four).has_value());
+    EXPECT_TRUE(cache.Note(row, MoveEast(row), three).has_value());
 }
 
 TEST(CommandCache, GivesADeathAgainWithItsText) {
@@ -118,7 +122,7 @@ TEST(CommandCache, GivesADeathAgainWithItsText) {
     died.row = row;
     died.row[kHeroPart] = 60;
     died.row[kCurrentPart] = 61;
-    const std::optional<CacheNote> note = cache.Note(row, died, {}, false);
+    const std::optional<CacheNote> note = cache.Note(row, died, {});
     ASSERT_TRUE(note.has_value());
     cache.Learn(*note, died);
     Step step;
