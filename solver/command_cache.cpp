@@ -16,10 +16,13 @@ std::array<std::size_t, 4> KeySlots(std::size_t playedSlot) {
 }  // namespace
 
 // A table that starts small, for the many small worlds searched in a moment.
-constexpr std::size_t kFirstSlots = 1024;
+constexpr std::size_t kFirstBuckets = 256;
 
-CommandCache::CommandCache(std::size_t records, std::size_t mostSlots)
-    : records_(records), mostSlots_(std::max(mostSlots, kFirstSlots)), slots_(kFirstSlots) {}
+CommandCache::CommandCache(std::size_t records, std::size_t mostResults)
+    : records_(records),
+      mostBuckets_(std::max(mostResults / kWays, kFirstBuckets)),
+      slots_(kFirstBuckets * kWays),
+      victims_(kFirstBuckets) {}
 
 std::uint64_t CommandCache::Hash(const Key& key) {
     std::uint64_t hash = key.line;
@@ -27,16 +30,35 @@ std::uint64_t CommandCache::Hash(const Key& key) {
     return hash ^ (hash >> 29);
 }
 
+void CommandCache::Put(const Entry& entry) {
+    const std::size_t bucket = Hash(entry.key) & (victims_.size() - 1);
+    const std::span<Entry> ways(slots_.data() + bucket * kWays, kWays);
+    const auto same = std::ranges::find_if(ways, [&](const Entry& way) {
+        return way.key == entry.key && way.reads.slot == entry.reads.slot &&
+               way.reads.part == entry.reads.part;
+    });
+    if (same != ways.end()) {
+        *same = entry;
+        return;
+    }
+    const auto empty =
+        std::ranges::find_if(ways, [](const Entry& way) { return way.key.line == kNoSlot; });
+    if (empty != ways.end()) {
+        *empty = entry;
+        ++held_;
+        return;
+    }
+    // Full: the ways take turns to give their place up.
+    ways[victims_[bucket]++ % kWays] = entry;
+}
+
 void CommandCache::Grow() {
     std::vector<Entry> old(slots_.size() * 2);
     old.swap(slots_);
+    victims_.assign(victims_.size() * 2, 0);
     held_ = 0;
-    for (const Entry& entry : old) {
-        if (entry.key.line == kNoSlot) continue;
-        Entry& slot = slots_[Hash(entry.key) & (slots_.size() - 1)];
-        if (slot.key.line == kNoSlot) ++held_;
-        slot = entry;
-    }
+    for (const Entry& entry : old)
+        if (entry.key.line != kNoSlot) Put(entry);
 }
 
 std::optional<CacheNote> CommandCache::Note(std::span<const std::uint32_t> row, const Step& step,
@@ -81,10 +103,16 @@ bool CommandCache::Replay(std::span<const std::uint32_t> row, Step& step) const 
     const std::array<std::size_t, 4> keySlots = KeySlots(played);
     Key key{line->second, {}};
     for (std::size_t k = 0; k < keySlots.size(); ++k) key.parts[k] = row[keySlots[k]];
-    const Entry& entry = slots_[Hash(key) & (slots_.size() - 1)];
-    if (!(entry.key == key)) return false;
-    for (std::size_t i = 0; i < kMostReadSlots && entry.reads.slot[i] != kNoSlot; ++i)
-        if (row[entry.reads.slot[i]] != entry.reads.part[i]) return false;
+    const std::size_t bucket = Hash(key) & (victims_.size() - 1);
+    const std::span<const Entry> ways(slots_.data() + bucket * kWays, kWays);
+    const auto found = std::ranges::find_if(ways, [&](const Entry& way) {
+        if (!(way.key == key)) return false;
+        for (std::size_t i = 0; i < kMostReadSlots && way.reads.slot[i] != kNoSlot; ++i)
+            if (row[way.reads.slot[i]] != way.reads.part[i]) return false;
+        return true;
+    });
+    if (found == ways.end()) return false;
+    const Entry& entry = *found;
     step.outcome.end = entry.end;
     step.outcome.error.clear();
     if (entry.lastMessage != kNoSlot)
@@ -116,10 +144,8 @@ void CommandCache::Learn(const CacheNote& note, const Step& step) {
     const std::array<std::size_t, 4> keySlots = KeySlots(PlayedStagesSlot(records_));
     for (std::size_t k = 0; k < keySlots.size(); ++k) entry.parts[k] = step.row[keySlots[k]];
     if (step.overlay != kNoPart) entry.overlay = static_cast<std::uint32_t>(step.overlay);
-    if (held_ * 2 > slots_.size() && slots_.size() < mostSlots_) Grow();
-    Entry& slot = slots_[Hash(entry.key) & (slots_.size() - 1)];
-    if (slot.key.line == kNoSlot) ++held_;
-    slot = entry;
+    if (held_ * 2 > slots_.size() && victims_.size() < mostBuckets_) Grow();
+    Put(entry);
 }
 
 }  // namespace vartomel

@@ -56,9 +56,10 @@ struct CacheNote {
 class CommandCache {
   public:
     // For rows of a world of `records` locations, in a table of at most
-    // `mostSlots` results (a power of two): each result has one slot, found
-    // by its key's hash, and takes it from the one that held it.
-    CommandCache(std::size_t records, std::size_t mostSlots);
+    // `mostResults` results (a power of two): each result has a bucket of
+    // kWays slots, found by its key's hash, and a result new to a full bucket
+    // takes the slot of one of them, each in turn.
+    CommandCache(std::size_t records, std::size_t mostResults);
 
     // The note for a step the worker ran from `row` (its parts not pooled
     // yet), given the slots of the row whose parts the command read of the
@@ -97,15 +98,20 @@ class CommandCache {
         std::array<std::uint32_t, 4> parts{};
         std::uint32_t overlay = kNoSlot;
     };
+    static constexpr std::size_t kWays = 4;
     static std::uint64_t Hash(const Key& key);
+    void Put(const Entry& entry);
     void Grow();
 
-    std::size_t records_, mostSlots_;
+    std::size_t records_, mostBuckets_;
     std::unordered_map<std::string, std::uint32_t> lineIds_;
     std::vector<std::string> messages_;
     std::unordered_map<std::string, std::uint32_t> messageIds_;
-    // A power of two of slots, which doubles while more than half are held.
+    // A power of two of buckets of kWays slots each, which doubles while
+    // more than half the slots are held, and for each bucket the way whose
+    // turn it is to give its slot up.
     std::vector<Entry> slots_;
+    std::vector<std::uint8_t> victims_;
     std::size_t held_ = 0;
 };
 

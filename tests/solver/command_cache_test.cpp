@@ -89,6 +89,28 @@ TEST(CommandCache, GivesAStepAgainOnlyFromARowThatHoldsWhatTheCommandRead) {
     }
 }
 
+TEST(CommandCache, KeepsTheStepsOfOneCommandFromRowsThatDifferWhereItReads) {
+    // The same move into a place whose record differs: both are kept, and
+    // each row is given its own.
+    CommandCache cache(kRecords, 1024);
+    const std::size_t read[] = {kFirstRecordPart + 1};
+    Row other = FirstRow();
+    other[kFirstRecordPart + 1] = 99;
+    for (const Row& row : {FirstRow(), other}) {
+        const Step ran = MoveEast(row);
+        const std::optional<CacheNote> note = cache.Note(row, ran, read);
+        ASSERT_TRUE(note.has_value());
+        cache.Learn(*note, ran);
+    }
+    EXPECT_EQ(cache.Count(), 2u);
+    for (const Row& row : {FirstRow(), other}) {
+        Step step;
+        step.line = "v";
+        ASSERT_TRUE(cache.Replay(row, step));
+        EXPECT_EQ(step.row, MoveEast(row).row);
+    }
+}
+
 TEST(CommandCache, NotesNothingForAStepItCouldNotGiveAgain) {
     const CommandCache cache(kRecords, 1024);
     const Row row = FirstRow();
