@@ -95,16 +95,29 @@ std::optional<CacheNote> CommandCache::Note(std::span<const std::uint32_t> row, 
     return note;
 }
 
-bool CommandCache::Replay(std::span<const std::uint32_t> row, Step& step) const {
-    const auto line = lineIds_.find(step.line);
-    if (line == lineIds_.end()) return false;
-    const std::size_t played = PlayedStagesSlot(records_);
-    if (row.size() != played + 1) return false;
-    const std::array<std::size_t, 4> keySlots = KeySlots(played);
-    Key key{line->second, {}};
+CommandCache::Key CommandCache::KeyOf(std::uint32_t line,
+                                      std::span<const std::uint32_t> row) const {
+    const std::array<std::size_t, 4> keySlots = KeySlots(PlayedStagesSlot(records_));
+    Key key{line, {}};
     for (std::size_t k = 0; k < keySlots.size(); ++k) key.parts[k] = row[keySlots[k]];
-    const std::size_t bucket = Hash(key) & (victims_.size() - 1);
-    const std::span<const Entry> ways(slots_.data() + bucket * kWays, kWays);
+    return key;
+}
+
+CommandCache::Probe CommandCache::Look(std::span<const std::uint32_t> row,
+                                       const std::string& line) const {
+    const auto id = lineIds_.find(line);
+    if (id == lineIds_.end() || row.size() != PlayedStagesSlot(records_) + 1) return {};
+    const Probe probe{id->second, Hash(KeyOf(id->second, row)) & (victims_.size() - 1)};
+    const auto* bytes = reinterpret_cast<const char*>(slots_.data() + probe.bucket * kWays);
+    for (std::size_t at = 0; at < kWays * sizeof(Entry); at += 64) __builtin_prefetch(bytes + at);
+    return probe;
+}
+
+bool CommandCache::Replay(const Probe& probe, std::span<const std::uint32_t> row,
+                          Step& step) const {
+    if (probe.line == kNoSlot) return false;
+    const Key key = KeyOf(probe.line, row);
+    const std::span<const Entry> ways(slots_.data() + probe.bucket * kWays, kWays);
     const auto found = std::ranges::find_if(ways, [&](const Entry& way) {
         if (!(way.key == key)) return false;
         for (std::size_t i = 0; i < kMostReadSlots && way.reads.slot[i] != kNoSlot; ++i)
@@ -113,6 +126,7 @@ bool CommandCache::Replay(std::span<const std::uint32_t> row, Step& step) const 
     });
     if (found == ways.end()) return false;
     const Entry& entry = *found;
+    const std::array<std::size_t, 4> keySlots = KeySlots(PlayedStagesSlot(records_));
     step.outcome.end = entry.end;
     step.outcome.error.clear();
     if (entry.lastMessage != kNoSlot)
@@ -126,6 +140,10 @@ bool CommandCache::Replay(std::span<const std::uint32_t> row, Step& step) const 
     step.newParts.clear();
     step.fired.clear();
     return true;
+}
+
+bool CommandCache::Replay(std::span<const std::uint32_t> row, Step& step) const {
+    return Replay(Look(row, step.line), row, step);
 }
 
 void CommandCache::Learn(const CacheNote& note, const Step& step) {

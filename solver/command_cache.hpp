@@ -71,8 +71,19 @@ class CommandCache {
     std::optional<CacheNote> Note(std::span<const std::uint32_t> row, const Step& step,
                                   std::span<const std::size_t> readSlots) const;
 
+    // Where the results of `line` from `row` would be, until the cache
+    // learns again. Looking starts reading them from memory, so that a
+    // worker that looks for all the commands of a position first waits for
+    // the memory once, not once a command.
+    struct Probe {
+        std::uint32_t line = kNoSlot;  // kNoSlot: a line the cache never saw
+        std::size_t bucket = 0;
+    };
+    Probe Look(std::span<const std::uint32_t> row, const std::string& line) const;
+
     // The step `step.line` from `row` led to before, into `step` (outcome,
     // row and overlay), when the cache knows it; false when not.
+    bool Replay(const Probe& probe, std::span<const std::uint32_t> row, Step& step) const;
     bool Replay(std::span<const std::uint32_t> row, Step& step) const;
 
     // Learns what the step led to, its row pooled whole.
@@ -100,6 +111,7 @@ class CommandCache {
     };
     static constexpr std::size_t kWays = 4;
     static std::uint64_t Hash(const Key& key);
+    Key KeyOf(std::uint32_t line, std::span<const std::uint32_t> row) const;
     void Put(const Entry& entry);
     void Grow();
 

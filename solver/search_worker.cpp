@@ -254,6 +254,9 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
     Restore(row);
     const std::vector<std::string> commands = CommandsAt(game_.GameState(), !orderMatters_);
     std::vector<Step> steps(commands.size());
+    probes_.clear();
+    if (cache_ != nullptr)
+        for (const std::string& command : commands) probes_.push_back(cache_->Look(row, command));
     bool restored = true;
     for (std::size_t i = 0; i < commands.size(); ++i) {
         Step& step = steps[i];
@@ -261,7 +264,7 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
         // A step the cache knows is not run (the game stays as it is), but
         // for a check of the cache against the game.
         Step cached;
-        if (cache_ != nullptr && cache_->Replay(row, step)) {
+        if (cache_ != nullptr && cache_->Replay(probes_[i], row, step)) {
             if (!verify_) continue;
             cached = std::move(step);
             step = Step{};

@@ -115,7 +115,8 @@ class SearchWorker {
     // What this game's working files hold, as part numbers (kNoPart: unknown).
     std::vector<std::uint32_t> fileRecords_;
     std::uint32_t fileCreatures_ = kNoPart;
-    std::vector<std::size_t> readSlots_;  // kept, so that its room is reused
+    std::vector<std::size_t> readSlots_;       // kept, so that its room is reused
+    std::vector<CommandCache::Probe> probes_;  // the same
 };
 
 }  // namespace vartomel
