@@ -46,7 +46,7 @@ class Deviations {
           keys_(world),
           worker_(std::make_unique<SearchWorker>(world, names, shape_, zones_, pools_,
                                                  ItemOrderMatters(world.items, world.creatures),
-                                                 false)),
+                                                 false, nullptr)),
           start_(std::chrono::steady_clock::now()) {}
 
     DeviationResult Run(const CommandList& walkthrough);

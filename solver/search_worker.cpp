@@ -45,13 +45,14 @@ RowShape::RowShape(const WorldFiles& world, bool onlyChanging)
 
 SearchWorker::SearchWorker(const WorldFiles& world, const WorldNames& names, const RowShape& shape,
                            const Zones& zones, const PartPools& pools, bool orderMatters,
-                           bool verify)
+                           bool verify, const CommandCache* cache)
     : texts_(world, names),
       game_(world, &texts_),
       world_(world),
       shape_(shape),
       zones_(zones),
       pools_(pools),
+      cache_(cache),
       records_(world.locations.size()),
       orderMatters_(orderMatters),
       verify_(verify),
@@ -299,6 +300,45 @@ void SearchWorker::StandAt(std::span<const std::uint32_t> row, std::int16_t plac
     world.hero.location = place;
 }
 
+// A record past the file's end is no slot of a row, and a record that never
+// changes holds what the new game read whatever the row: it is no slot the
+// command depends on.
+std::span<const std::size_t> SearchWorker::ReadSlots(std::size_t first) {
+    readSlots_.clear();
+    if (first != kNoSlot) readSlots_.push_back(first);
+    for (const std::uint64_t record : game_.LocationRecordsRead()) {
+        if (record >= records_) {
+            readSlots_.push_back(kNoPart);
+            continue;
+        }
+        const std::size_t slot = shape_.slotOf[static_cast<std::size_t>(record)];
+        if (slot != kNoSlot) readSlots_.push_back(slot);
+    }
+    if (game_.ReadCreatures()) readSlots_.push_back(kCreaturesPart);
+    return readSlots_;
+}
+
+// A step the cache gave must be the step the game gives: the same end and
+// last message, and the same bytes in every part of its row.
+void SearchWorker::VerifyCached(const Step& cached, const Step& run) const {
+    const auto bytes = [&](const Step& step, std::size_t slot) -> std::span<const std::uint8_t> {
+        // The hero's record is the location in memory, pooled or not yet.
+        if (slot == step.overlay) slot = kCurrentPart;
+        if (step.row[slot] != kNoPart) return pools_.Of(slot).Bytes(step.row[slot]);
+        for (const NewPart& part : step.newParts)
+            if (part.slot == slot) return part.bytes;
+        return {};
+    };
+    bool same = cached.outcome.end == run.outcome.end &&
+                cached.outcome.lastMessage == run.outcome.lastMessage &&
+                cached.row.size() == run.row.size() && cached.overlay == run.overlay;
+    for (std::size_t slot = 0; same && slot < run.row.size(); ++slot)
+        same = SameBytes(bytes(cached, slot), bytes(run, slot));
+    if (!same)
+        throw std::logic_error("solver: the cached result of \"" + run.line +
+                               "\" is not what the command does");
+}
+
 Step SearchWorker::First() {
     Step step;
     Capture({}, step);
@@ -355,24 +395,45 @@ std::vector<Step> SearchWorker::ExpandInZone(std::span<const std::uint32_t> row)
         const std::vector<std::string> commands =
             item == 0 ? CommandsAt(game_.GameState(), !orderMatters_)
                       : std::vector<std::string>{"pro " + name};
+        // The cache knows the game of a member where the hero only stands
+        // elsewhere: the row with him at `place` and the location in memory
+        // read from the place's record (a brought item changes a record the
+        // cache does not follow, so those are always run).
+        const bool cacheable = cache_ != nullptr && item == 0;
+        const std::uint32_t member = place == start ? 0 : static_cast<std::uint32_t>(place);
+        const std::size_t placeSlot = place == start ? kNoSlot : shape_.SlotOf(place);
+        probes_.clear();
+        if (cacheable)
+            for (const std::string& command : commands)
+                probes_.push_back(cache_->Look(row, command, member));
+        // Whether the game stands at the member as StandAt put it.
+        bool standing = true;
         for (std::size_t i = 0; i < commands.size(); ++i) {
-            if (i > 0) {
-                Restore(row);
-                StandAt(row, place, item, lyingAt);
-            }
             Step& step = steps.emplace_back();
             step.line = commands[i];
             step.before = way;
             step.where = place;
+            Step cached;
+            if (cacheable && cache_->Replay(probes_[i], row, step)) {
+                if (!verify_) continue;
+                cached = std::move(step);
+                step = Step{};
+                step.line = cached.line;
+                step.before = way;
+                step.where = place;
+            }
+            if (!standing) {
+                Restore(row);
+                StandAt(row, place, item, lyingAt);
+            }
+            standing = false;
             step.outcome = game_.Run(step.line);
             const bool transformed = game_.TransformedLocations();
             if (transformed && !orderMatters_) step.fired = Fired(step.line, here, hero, row);
             if (transformed || step.outcome.end == CommandEnd::kError) ForgetFiles();
             if (step.outcome.end == CommandEnd::kGoesOn) {
                 Capture(row, step);
-                continue;
-            }
-            if (step.outcome.end == CommandEnd::kDeath) {
+            } else if (step.outcome.end == CommandEnd::kDeath) {
                 step.row.assign(row.begin(), row.end());
                 step.row[kHeroPart] = kNoPart;
                 step.row[kCurrentPart] = kNoPart;
@@ -381,6 +442,9 @@ std::vector<Step> SearchWorker::ExpandInZone(std::span<const std::uint32_t> row)
                 const auto at = BytesOf(world.CurrentLocation);
                 step.newParts.push_back({kCurrentPart, {at.begin(), at.end()}});
             }
+            if (cacheable && !transformed)
+                step.cacheNote = cache_->Note(row, step, ReadSlots(placeSlot), member);
+            if (!cached.line.empty()) VerifyCached(cached, step);
         }
         restored = false;
     }
@@ -392,11 +456,23 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
     Restore(row);
     const std::vector<std::string> commands = CommandsAt(game_.GameState(), !orderMatters_);
     std::vector<Step> steps(commands.size());
+    probes_.clear();
+    if (cache_ != nullptr)
+        for (const std::string& command : commands) probes_.push_back(cache_->Look(row, command));
     bool restored = true;
     for (std::size_t i = 0; i < commands.size(); ++i) {
         Step& step = steps[i];
-        if (!restored) Restore(row);
         step.line = commands[i];
+        // A step the cache knows is not run (the game stays as it is), but
+        // for a check of the cache against the game.
+        Step cached;
+        if (cache_ != nullptr && cache_->Replay(probes_[i], row, step)) {
+            if (!verify_) continue;
+            cached = std::move(step);
+            step = Step{};
+            step.line = cached.line;
+        }
+        if (!restored) Restore(row);
         step.outcome = game_.Run(step.line);
         const bool transformed = game_.TransformedLocations();
         if (transformed && !orderMatters_) {
@@ -411,10 +487,10 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
             // A command that changed nothing leaves the game as the position has it.
             restored = step.newParts.empty() &&
                        std::equal(step.row.begin(), step.row.end(), row.begin(), row.end());
-            continue;
+        } else {
+            restored = false;
+            if (transformed || step.outcome.end == CommandEnd::kError) ForgetFiles();
         }
-        restored = false;
-        if (transformed || step.outcome.end == CommandEnd::kError) ForgetFiles();
         if (step.outcome.end == CommandEnd::kDeath) {
             // Where the hero died, and as what, for what the search saw.
             const World& world = game_.GameState().world;
@@ -426,6 +502,9 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
             const auto place = BytesOf(world.CurrentLocation);
             step.newParts.push_back({kCurrentPart, {place.begin(), place.end()}});
         }
+        if (cache_ != nullptr && !transformed)
+            step.cacheNote = cache_->Note(row, step, ReadSlots());
+        if (!cached.line.empty()) VerifyCached(cached, step);
     }
     return steps;
 }

@@ -14,11 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "compile/world_files.hpp"
+#include "solver/command_cache.hpp"
 #include "solver/reach.hpp"
 #include "solver/solver_game.hpp"
 #include "solver/stage_slicing.hpp"
@@ -97,12 +99,16 @@ struct Step {
     // where it was typed.
     std::vector<std::string> before;
     std::int16_t where = 0;
+    // What the command read, for the cache to learn from (none: nothing to learn).
+    std::optional<CacheNote> cacheNote;
 };
 
 class SearchWorker {
   public:
+    // `cache` (may be null) gives the steps it knows; the worker only reads it.
     SearchWorker(const WorldFiles& world, const WorldNames& names, const RowShape& shape,
-                 const Zones& zones, const PartPools& pools, bool orderMatters, bool verify);
+                 const Zones& zones, const PartPools& pools, bool orderMatters, bool verify,
+                 const CommandCache* cache);
 
     // The new game's position, every part new.
     Step First();
@@ -121,6 +127,10 @@ class SearchWorker {
     void WritePlace(std::int16_t number, const LocationRecord& record);
     void Capture(std::span<const std::uint32_t> before, Step& step);
     void Verify(const Step& step);
+    void VerifyCached(const Step& cached, const Step& run) const;
+    // The slots of the row whose parts the last command read of the working
+    // files, after `first` (kNoSlot: none).
+    std::span<const std::size_t> ReadSlots(std::size_t first = kNoSlot);
     void ForgetFiles();
     std::vector<EntryKey> Fired(const std::string& line, const LocationRecord& here,
                                 const HeroRecord& hero, std::span<const std::uint32_t> row) const;
@@ -132,6 +142,7 @@ class SearchWorker {
     const RowShape& shape_;
     const Zones& zones_;
     const PartPools& pools_;
+    const CommandCache* cache_;
     std::size_t records_;
     bool orderMatters_, verify_;
     ItemTable firstItems_;
@@ -141,6 +152,8 @@ class SearchWorker {
     std::uint32_t fileCreatures_ = kNoPart;
     // Records written since the last Restore, and what they hold.
     std::vector<std::pair<std::size_t, LocationRecord>> written_;
+    std::vector<std::size_t> readSlots_;       // kept, so that its room is reused
+    std::vector<CommandCache::Probe> probes_;  // the same
 };
 
 }  // namespace vartomel

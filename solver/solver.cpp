@@ -36,6 +36,8 @@ constexpr std::uint32_t kFatalEdge = kNone - 1;
 constexpr std::size_t kMostRowBytes = std::size_t{1} << 30;
 // Positions each worker expands between two merges.
 constexpr std::size_t kBatchPerWorker = 64;
+// The command results the cache keeps at most (72 bytes each).
+constexpr std::size_t kMostCachedCommands = std::size_t{1} << 18;
 
 class Search {
   public:
@@ -51,10 +53,12 @@ class Search {
           inert_(InertItems(world, options.inertItems && !orderMatters_)),
           anyInert_(std::find(std::begin(inert_), std::end(inert_), true) != inert_.end()),
           zones_(world, options.zones && !orderMatters_),
+          cache_(shape_.playedStagesSlot, kMostCachedCommands),
           relaxed_(world, shape_) {
         for (std::size_t j = 0; j < std::max<std::size_t>(options.jobs, 1); ++j)
-            workers_.push_back(std::make_unique<SearchWorker>(world, names, shape_, zones_, pools_,
-                                                              orderMatters_, options.verifyStates));
+            workers_.push_back(std::make_unique<SearchWorker>(
+                world, names, shape_, zones_, pools_, orderMatters_, options.verifyStates,
+                options.cacheCommands ? &cache_ : nullptr));
     }
 
     SolveResult Run();
@@ -102,6 +106,8 @@ class Search {
     std::vector<std::vector<std::int16_t>> freeItemsOf_;
     PartPool keyHeroes_, freeSets_;
     Zones zones_;
+    // Learnt from the steps as they are pooled, read by the workers.
+    CommandCache cache_;
     std::vector<std::unique_ptr<SearchWorker>> workers_;
     // Positions the relaxed game proves lost are not expanded
     // (solver/relaxed_model.hpp); none when the new game is lost already.
@@ -177,6 +183,7 @@ void Search::Pool(Step& step) {
         step.row[part.slot] = pools_.Of(part.slot).Intern(part.bytes, part.hash);
     if (step.overlay != kNoPart) step.row[step.overlay] = step.row[kCurrentPart];
     step.newParts.clear();
+    if (step.cacheNote) cache_.Learn(*step.cacheNote, step);
 }
 
 void Search::SyncKeyParts() {

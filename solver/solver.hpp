@@ -52,6 +52,10 @@ struct SolveOptions {
     bool zones = true;
     // Positions the relaxed game proves lost are not expanded.
     bool proveLost = true;
+    // Gives the results of commands already run from positions that agree
+    // where the command reads, without running them again (the same search,
+    // faster; off for the tests that compare the two).
+    bool cacheCommands = true;
     // Set (non-zero) by a signal handler: the search stops as at its budget.
     const volatile std::sig_atomic_t* stop = nullptr;
     // Called once the result is whole, while the search's tables still
