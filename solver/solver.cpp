@@ -10,12 +10,13 @@
 #include <thread>
 #include <unordered_map>
 
+#include "commands/item_lists.hpp"
 #include "platform/cp852.hpp"
+#include "screen/toolkit.hpp"
 #include "solver/inert_items.hpp"
 #include "solver/item_order.hpp"
 #include "solver/peak_memory.hpp"
 #include "solver/position_graph.hpp"
-#include "solver/position_key.hpp"
 #include "solver/reach.hpp"
 #include "solver/record_bytes.hpp"
 #include "solver/relaxed_model.hpp"
@@ -72,6 +73,21 @@ class Search {
     void SyncKeyParts();
     std::vector<std::uint32_t> KeyOf(std::span<const std::uint32_t> row);
     std::pair<std::uint32_t, bool> Insert(std::span<const std::uint32_t> row);
+    // What the replay checks ask of a game in play (solver/position_graph.hpp):
+    // its exact position as a row of bytes, the key of its class as KeyOf
+    // gives it (empty when some part of it is in no pool: no class the
+    // search holds one of), and the members a class was expanded from.
+    struct GameParts {
+        HeroRecord hero;
+        std::vector<std::uint8_t> stages, creatures;
+        LocationRecord current;
+        std::vector<LocationRecord> records;  // by slot - kFirstRecordPart
+        bool othersAsRead = true;             // the records without a slot
+    };
+    GameParts PartsOf(SolverGame& game) const;
+    std::vector<std::uint8_t> ExactKeyOf(SolverGame& game) const;
+    std::vector<std::uint32_t> ClassKeyOf(SolverGame& game) const;
+    std::vector<ClassMember> MembersOf(std::uint32_t state) const;
     // Every place of the hero's zone is stood in, as the position holds it.
     void NoteZone(std::span<const std::uint32_t> row);
     void NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after,
@@ -139,11 +155,12 @@ class Search {
 class SearchGraph final : public PositionGraph {
   public:
     SearchGraph(const Search& search, std::uint32_t explored, const std::vector<bool>& canWin)
-        : search_(search), explored_(explored), canWin_(canWin), keys_(search.world_) {}
+        : search_(search), explored_(explored), canWin_(canWin) {}
     std::uint32_t Count() const override {
         return static_cast<std::uint32_t>(search_.table_.Count());
     }
-    bool Explored(std::uint32_t s) const override { return s < explored_; }
+    // A class the relaxed game proved lost was not expanded.
+    bool Explored(std::uint32_t s) const override { return s < explored_ && !search_.lost_[s]; }
     bool CanWin(std::uint32_t s) const override { return s < canWin_.size() && canWin_[s]; }
     CommandList LineTo(std::uint32_t s) const override { return search_.PathTo(s); }
     PositionSteps After(std::uint32_t s) const override {
@@ -161,15 +178,26 @@ class SearchGraph final : public PositionGraph {
         return steps;
     }
     std::vector<std::uint8_t> Key(std::uint32_t s) const override {
-        return keys_.Of(search_.pools_, search_.table_.Row(s));
+        return AsBytes(search_.table_.Key(s));
     }
-    std::vector<std::uint8_t> KeyOf(SolverGame& game) const override { return keys_.Of(game); }
+    std::vector<std::uint8_t> KeyOf(SolverGame& game) const override {
+        return AsBytes(search_.ClassKeyOf(game));
+    }
+    std::vector<std::uint8_t> MemberKeyOf(SolverGame& game) const override {
+        return search_.ExactKeyOf(game);
+    }
+    std::vector<ClassMember> Members(std::uint32_t s) const override {
+        return search_.MembersOf(s);
+    }
 
   private:
+    static std::vector<std::uint8_t> AsBytes(std::span<const std::uint32_t> key) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(key.data());
+        return {bytes, bytes + key.size_bytes()};
+    }
     const Search& search_;
     std::uint32_t explored_;
     const std::vector<bool>& canWin_;
-    PositionKeys keys_;
 };
 
 std::uint32_t Search::LineId(const std::string& line) {
@@ -229,7 +257,10 @@ std::vector<std::uint32_t> Search::KeyOf(std::span<const std::uint32_t> row) {
     HeroRecord hero;
     SetFrom(hero, pools_.heroes.Bytes(row[kHeroPart]));
     key[kHeroPart] = keyOfHero_[row[kHeroPart]];
-    key[kCurrentPart] = zoneKeyOfLocation_[row[kCurrentPart]];
+    // The location in memory is the record of the hero's place, which its
+    // slot holds: kept, it would tell the places of the zone apart.
+    key[kCurrentPart] =
+        shape_.SlotOf(hero.location.Get()) != kNoSlot ? 0 : zoneKeyOfLocation_[row[kCurrentPart]];
     std::vector<std::int16_t> free;
     for (const std::int16_t place : zones_.ZoneOf(hero.location.Get())) {
         const std::size_t slot = shape_.SlotOf(place);
@@ -247,6 +278,161 @@ std::vector<std::uint32_t> Search::KeyOf(std::span<const std::uint32_t> row) {
 std::pair<std::uint32_t, bool> Search::Insert(std::span<const std::uint32_t> row) {
     const std::vector<std::uint32_t> key = KeyOf(row);
     return table_.Insert(key, HashParts(key), row);
+}
+
+Search::GameParts Search::PartsOf(SolverGame& game) const {
+    const World& world = game.GameState().world;
+    GameParts parts;
+    parts.hero = world.hero;
+    parts.current = world.CurrentLocation;
+    if (!orderMatters_) {
+        SortItems(parts.hero.carried);
+        SortItems(parts.current.items);
+    }
+    parts.stages = slicing_.Key(StagesOf(world.items));
+    parts.creatures = game.FileBytes(DataFile::kWorkingCreatures);
+    const std::vector<std::uint8_t> file = game.FileBytes(DataFile::kWorkingLocations);
+    const std::size_t records = world_.locations.size();
+    if (file.size() != records * sizeof(LocationRecord)) {
+        parts.othersAsRead = false;
+        return parts;
+    }
+    const int here = parts.hero.location.Get();
+    for (std::size_t r = 0; r < records; ++r) {
+        const auto bytes =
+            std::span(file).subspan(r * sizeof(LocationRecord), sizeof(LocationRecord));
+        // The hero's record is the location in memory, as a move writes it back.
+        if (here >= 1 && static_cast<std::size_t>(here) == r + 1) {
+            if (shape_.slotOf[r] != kNoSlot) parts.records.push_back(parts.current);
+            continue;
+        }
+        if (shape_.slotOf[r] == kNoSlot) {
+            parts.othersAsRead =
+                parts.othersAsRead && SameBytes(bytes, BytesOf(world_.locations[r]));
+            continue;
+        }
+        LocationRecord& record = parts.records.emplace_back();
+        SetFrom(record, bytes);
+        if (!orderMatters_) SortItems(record.items);
+    }
+    return parts;
+}
+
+std::vector<std::uint8_t> Search::ExactKeyOf(SolverGame& game) const {
+    const GameParts parts = PartsOf(game);
+    std::vector<std::uint8_t> key;
+    const auto append = [&](std::span<const std::uint8_t> bytes) {
+        key.insert(key.end(), bytes.begin(), bytes.end());
+    };
+    append(BytesOf(parts.hero));
+    append(parts.stages);
+    append(parts.creatures);
+    append(BytesOf(parts.current));
+    for (const LocationRecord& record : parts.records) append(BytesOf(record));
+    key.push_back(parts.othersAsRead ? 1 : 0);
+    return key;
+}
+
+std::vector<std::uint32_t> Search::ClassKeyOf(SolverGame& game) const {
+    const GameParts parts = PartsOf(game);
+    if (!parts.othersAsRead || parts.records.size() != shape_.recordAt.size()) return {};
+    const auto find = [](const PartPool& pool, std::span<const std::uint8_t> bytes) {
+        return pool.Find(bytes, HashBytes(bytes));
+    };
+    const std::size_t width = pools_.playedStagesSlot;
+    std::vector<std::uint32_t> key(width + 1, 0);
+    key[kStagesPart] = find(pools_.stages, parts.stages);
+    key[kCreaturesPart] = find(pools_.creatureFiles, parts.creatures);
+    const auto recordAt = [&](std::size_t slot) -> const LocationRecord& {
+        return slot == kCurrentPart ? parts.current : parts.records[slot - kFirstRecordPart];
+    };
+    // As KeyOf takes the parts of a row: exact without inert items and zones;
+    // else each record without its inert items, and in the hero's zone
+    // without its free items too, which make one set.
+    if (!anyInert_ && !zones_.Any()) {
+        key[kHeroPart] = find(pools_.heroes, BytesOf(parts.hero));
+        for (std::size_t slot = kCurrentPart; slot < width; ++slot)
+            key[slot] = find(pools_.locations, BytesOf(recordAt(slot)));
+    } else {
+        std::vector<bool> inZone(width, false);
+        std::vector<std::int16_t> zone = {parts.hero.location.Get()};
+        if (zones_.Any()) {
+            zone = zones_.ZoneOf(parts.hero.location.Get());
+            inZone[kCurrentPart] = true;
+            for (const std::int16_t place : zone)
+                if (const std::size_t slot = shape_.SlotOf(place); slot != kNoSlot)
+                    inZone[slot] = true;
+        }
+        std::vector<std::int16_t> free;
+        for (std::size_t slot = kCurrentPart; slot < width; ++slot) {
+            const LocationRecord plain = WithoutInertItems(recordAt(slot), inert_);
+            if (!inZone[slot]) {
+                key[slot] = find(keyLocations_, BytesOf(plain));
+                continue;
+            }
+            std::vector<bool> strip = inert_;
+            for (const Int16LE& item : plain.items) {
+                if (item.Get() == 0) break;
+                if (!zones_.FreeItem(item.Get())) continue;
+                if (slot != kCurrentPart) free.push_back(item.Get());
+                strip[static_cast<std::size_t>(item.Get() - 1)] = true;
+            }
+            key[slot] = find(keyLocations_, BytesOf(WithoutInertItems(recordAt(slot), strip)));
+        }
+        if (zones_.Any()) {
+            if (shape_.SlotOf(parts.hero.location.Get()) != kNoSlot) key[kCurrentPart] = 0;
+            HeroRecord hero = parts.hero;
+            hero.location = zone.front();
+            key[kHeroPart] = find(keyHeroes_, BytesOf(hero));
+            std::sort(std::begin(free), std::end(free));
+            key.back() = find(freeSets_, {reinterpret_cast<const std::uint8_t*>(free.data()),
+                                          free.size() * sizeof free[0]});
+        } else {
+            key[kHeroPart] = find(pools_.heroes, BytesOf(parts.hero));
+        }
+    }
+    if (std::find(key.begin(), key.end(), kNotFound) != key.end()) return {};
+    return key;
+}
+
+std::vector<ClassMember> Search::MembersOf(std::uint32_t state) const {
+    const CommandList first = PathTo(state);
+    std::vector<ClassMember> members = {{first, {}}};
+    if (!zones_.Any()) return members;
+    const std::span<const std::uint32_t> row = table_.Row(state);
+    HeroRecord hero;
+    SetFrom(hero, pools_.heroes.Bytes(row[kHeroPart]));
+    const std::int16_t start = hero.location.Get();
+    const std::vector<std::int16_t> zone = zones_.ZoneOf(start);
+    // As SearchWorker::ExpandInZone stands the hero and brings the items.
+    const auto walk = [&](CommandList& line, std::int16_t from, std::int16_t to) {
+        for (const std::string& move : zones_.Walk(from, to)) line.push_back(Cp852ToUtf8(move));
+    };
+    for (const std::int16_t place : zone) {
+        if (place == start) continue;
+        ClassMember& member = members.emplace_back(ClassMember{first, {}});
+        walk(member.line, start, place);
+    }
+    for (const std::int16_t at : zone) {
+        LocationRecord record;
+        SetFrom(record,
+                pools_.locations.Bytes(row[at == start ? kCurrentPart : shape_.SlotOf(at)]));
+        for (const Int16LE& item : record.items) {
+            if (item.Get() == 0) break;
+            if (!zones_.FreeItem(item.Get())) continue;
+            const std::string name =
+                Cp852ToUtf8(LowerCaseAscii(ItemName(world_.items, item.Get()).View()));
+            for (const std::int16_t place : zone) {
+                if (place == at) continue;
+                ClassMember& member = members.emplace_back(ClassMember{first, {"pro " + name}});
+                walk(member.line, start, at);
+                member.line.push_back("seb " + name);
+                walk(member.line, at, place);
+                member.line.push_back("pol " + name);
+            }
+        }
+    }
+    return members;
 }
 
 void Search::NoteZone(std::span<const std::uint32_t> row) {
@@ -484,7 +670,10 @@ SolveResult Search::Run() {
     // Taken after the dead-end analysis, whose tables come on top of the search's.
     result.memoryBytes = PeakResidentBytes();
     result.seconds = elapsed();
-    if (options_.inspect) options_.inspect(SearchGraph(*this, explored, canWin), result);
+    if (options_.inspect) {
+        SyncKeyParts();
+        options_.inspect(SearchGraph(*this, explored, canWin), result);
+    }
     return result;
 }
 
