@@ -31,7 +31,7 @@ std::uint64_t CommandCache::Hash(const Key& key) {
 }
 
 void CommandCache::Put(const Entry& entry) {
-    const std::size_t bucket = Hash(entry.key) & (victims_.size() - 1);
+    const auto bucket = static_cast<std::size_t>(Hash(entry.key) & (victims_.size() - 1));
     const std::span<Entry> ways(slots_.data() + bucket * kWays, kWays);
     const auto same = std::find_if(ways.begin(), ways.end(), [&](const Entry& way) {
         return way.key == entry.key && way.reads.slot == entry.reads.slot &&
@@ -109,8 +109,9 @@ CommandCache::Probe CommandCache::Look(std::span<const std::uint32_t> row, const
                                        std::uint32_t member) const {
     const auto id = lineIds_.find(line);
     if (id == lineIds_.end() || row.size() != playedSlot_ + 1) return {};
-    const Probe probe{id->second, member,
-                      Hash(KeyOf(id->second, member, row)) & (victims_.size() - 1)};
+    const Probe probe{
+        id->second, member,
+        static_cast<std::size_t>(Hash(KeyOf(id->second, member, row)) & (victims_.size() - 1))};
     const auto* bytes = reinterpret_cast<const char*>(slots_.data() + probe.bucket * kWays);
     for (std::size_t at = 0; at < kWays * sizeof(Entry); at += 64) __builtin_prefetch(bytes + at);
     return probe;
