@@ -40,7 +40,8 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       memoryChanged_(other.memoryChanged_),
       memory_(std::move(other.memory_)),
       recordSize_(other.recordSize_),
-      position_(other.position_) {
+      position_(other.position_),
+      readsNoted_(other.readsNoted_) {
     other.fd_ = -1;
     other.memoryChanged_ = false;
 }
@@ -56,6 +57,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         memory_ = std::move(other.memory_);
         recordSize_ = other.recordSize_;
         position_ = other.position_;
+        readsNoted_ = other.readsNoted_;
         other.fd_ = -1;
         other.memoryChanged_ = false;
     }
@@ -194,6 +196,10 @@ void RecordFile::WriteRecord(std::span<const std::uint8_t> record) {
 
 void RecordFile::ReadBlock(std::span<std::uint8_t> bytes) {
     RequireOpen("read");
+    if (readsNoted_ != nullptr && !bytes.empty())
+        for (std::uint64_t r = position_ / recordSize_;
+             r <= (position_ + bytes.size() - 1) / recordSize_; ++r)
+            readsNoted_->push_back(r);
     if (inMemory_ && !bytes.empty()) {
         if (position_ > memory_.size() || bytes.size() > memory_.size() - position_)
             Fail("read", kDiskReadError, "beyond the end of the file");

@@ -79,6 +79,12 @@ class RecordFile {
     void HoldInMemory();
     bool HeldInMemory() const { return inMemory_; }
 
+    // While set (not null), every read appends the numbers of the records
+    // (of RecordSize() bytes) it touched, in order, to `records`: for a run
+    // that must know which records a command read (the solver's cache of
+    // command results). Set it to null again before `records` goes.
+    void NoteReadsInto(std::vector<std::uint64_t>* records) { readsNoted_ = records; }
+
   private:
     void OpenWith(bool create, const char* operation, std::uint32_t recordSize);
     void RequireOpen(const char* operation) const;
@@ -100,6 +106,7 @@ class RecordFile {
     std::vector<std::uint8_t> memory_;
     std::uint32_t recordSize_ = 1;
     std::uint64_t position_ = 0;
+    std::vector<std::uint64_t>* readsNoted_ = nullptr;
 };
 
 }  // namespace vartomel

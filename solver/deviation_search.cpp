@@ -39,12 +39,14 @@ class Deviations {
         : world_(world),
           names_(names),
           options_(options),
-          pools_(world.locations.size()),
-          table_(PlayedStagesSlot(world.locations.size()) + 1,
-                 PlayedStagesSlot(world.locations.size())),
+          shape_(world, false),
+          zones_(world, false),
+          pools_(shape_.playedStagesSlot),
+          table_(shape_.Width(), shape_.playedStagesSlot),
           keys_(world),
-          worker_(std::make_unique<SearchWorker>(
-              world, names, pools_, ItemOrderMatters(world.items, world.creatures), false)),
+          worker_(std::make_unique<SearchWorker>(world, names, shape_, zones_, pools_,
+                                                 ItemOrderMatters(world.items, world.creatures),
+                                                 false, nullptr)),
           start_(std::chrono::steady_clock::now()) {}
 
     DeviationResult Run(const CommandList& walkthrough);
@@ -62,6 +64,10 @@ class Deviations {
     const WorldFiles& world_;
     const WorldNames& names_;
     const DeviationOptions& options_;
+    // Exact positions: every record in the row, no zones, the key all of the
+    // row but the stage counters as played.
+    RowShape shape_;
+    Zones zones_;
     PartPools pools_;
     StateTable table_;
     PositionKeys keys_;
@@ -85,7 +91,9 @@ std::uint32_t Deviations::Add(Step& step) {
         step.row[part.slot] = pools_.Of(part.slot).Intern(part.bytes, part.hash);
     if (step.overlay != kNoPart) step.row[step.overlay] = step.row[kCurrentPart];
     step.newParts.clear();
-    const auto [state, added] = table_.Insert(step.row);
+    const std::span<const std::uint32_t> key =
+        std::span<const std::uint32_t>(step.row).first(table_.KeyWidth());
+    const auto [state, added] = table_.Insert(key, HashParts(key), step.row);
     if (added) {
         status_.push_back(Status::kOpen);
         expanded_.push_back(false);

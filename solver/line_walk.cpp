@@ -99,6 +99,7 @@ WalkedLine WalkLine(LineReplay& game, const PositionGraph& graph, const CommandL
         const auto next = std::find_if(after.to.begin(), after.to.end(),
                                        [&](std::uint32_t to) { return graph.Key(to) == key; });
         if (next == after.to.end()) {
+            walked.beyond = !graph.Explored(here);
             walked.fault =
                 "after " + CommandAt(line, walked.run - 1) + " the game is in " +
                 (graph.Explored(here) ? "a position the search does not list after the one before"

@@ -30,6 +30,9 @@ struct WalkedLine {
     std::size_t run = 0;
     // Where the game left the search's positions; empty when it never did.
     std::string fault;
+    // The fault is that the game went on from a position the search did not
+    // explore (so the search tells nothing about where it went).
+    bool beyond = false;
 };
 
 WalkedLine WalkLine(LineReplay& game, const PositionGraph& graph, const CommandList& line);

@@ -71,6 +71,7 @@ UnreachableContent UnreachableFrom(const WorldFiles& world, const WorldNames& na
                                    const PartPool& places, const PartPool& creatureFiles) {
     std::set<int> locations, items;
     std::set<EntryKey> entries;
+    locations.insert(reached.stoodIn.begin(), reached.stoodIn.end());
     for (const std::uint32_t part : reached.heroes) {
         const auto hero = Read<HeroRecord>(heroes.Bytes(part));
         locations.insert(hero.location.Get());

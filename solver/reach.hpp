@@ -32,6 +32,8 @@ enum EntryKind { kExamineReveal, kUseReveal, kExamineTrigger, kUseTrigger, kTake
 
 struct ReachedParts {
     std::unordered_set<std::uint32_t> heroes, places;
+    // Location numbers stood in beside those of the heroes (solver/zones.hpp).
+    std::set<int> stoodIn;
     // (creature file, place) pairs.
     std::set<std::pair<std::uint32_t, std::uint32_t>> creatures;
     // The trigger entries seen to fire, when the search can tell which fired

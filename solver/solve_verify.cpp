@@ -88,7 +88,7 @@ std::vector<std::uint8_t> StagesNow(LineReplay& game) {
 struct Tried {
     CommandEnd end;
     std::string messages;
-    std::vector<std::uint8_t> key;  // when the game went on
+    std::vector<std::uint8_t> key, exact;  // of the class and the position, when the game went on
 };
 
 }  // namespace
@@ -101,7 +101,9 @@ CommandList DetouredLine(const WorldFiles& world, const PositionGraph& graph,
     const CommandList before(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(at));
     const CommandList after(first.begin() + static_cast<std::ptrdiff_t>(at), first.end());
     if (game.RunAll(before).end != CommandEnd::kGoesOn) return {};
-    const std::vector<std::uint8_t> key = graph.KeyOf(game.Game());
+    // Back to the same exact position, so that the rest of the line leads to
+    // the same member as the first line does.
+    const std::vector<std::uint8_t> key = graph.MemberKeyOf(game.Game());
     std::vector<std::string> commands = AllCommands(game);
     for (std::size_t i = commands.size(); i > 1; --i)
         std::swap(commands[i - 1], commands[Below(i, seed)]);
@@ -117,7 +119,7 @@ CommandList DetouredLine(const WorldFiles& world, const PositionGraph& graph,
             const CommandList line = Joined(before, detour);
             const WalkedLine walked = WalkLine(game, graph, line);
             if (walked.fault.empty() && walked.run == line.size() &&
-                walked.last.end == CommandEnd::kGoesOn && graph.KeyOf(game.Game()) == key)
+                walked.last.end == CommandEnd::kGoesOn && graph.MemberKeyOf(game.Game()) == key)
                 return Joined(line, after);
         }
     }
@@ -125,7 +127,7 @@ CommandList DetouredLine(const WorldFiles& world, const PositionGraph& graph,
 }
 
 void VerifyPosition(const WorldFiles& world, const PositionGraph& graph, std::uint32_t position,
-                    const std::vector<CommandList>& members, VerifyReport& report) {
+                    const std::vector<ClassMember>& members, VerifyReport& report) {
     ++report.positions;
     const std::string named =
         "position " + std::to_string(position) + " (" + LineText(graph.LineTo(position)) + ")";
@@ -133,30 +135,54 @@ void VerifyPosition(const WorldFiles& world, const PositionGraph& graph, std::ui
         report.faults.push_back(named + ": " + what);
     };
 
-    // The members that lead to the position, with their stage counters.
-    std::vector<CommandList> lines;
-    std::vector<std::vector<std::uint8_t>> stages;
-    std::vector<std::string> commands;
+    // The members that lead to the position, with their exact positions,
+    // stage counters and the commands tried from each.
+    struct Walked {
+        const ClassMember* member;
+        std::vector<std::uint8_t> exact, stages;
+        std::vector<std::string> commands;
+        std::size_t like;  // the first walked member of the same exact position
+    };
+    std::vector<Walked> walked;
+    // Whether every member the search tried the commands from was walked, so
+    // that every position it lists after this one must be met.
+    bool whole = true;
     LineReplay game(world);
-    for (const CommandList& member : members) {
+    for (const ClassMember& member : members) {
         game.Restart();
-        const WalkedLine walked = WalkLine(game, graph, member);
-        if (!walked.fault.empty() || walked.run != member.size() ||
-            walked.last.end != CommandEnd::kGoesOn || walked.positions.back() != position) {
-            fault("the line " + LineText(member) + " does not lead to it" +
-                  (walked.fault.empty() ? "" : ": " + walked.fault));
+        const WalkedLine walk = WalkLine(game, graph, member.line);
+        if (walk.beyond) {
+            // Through a position the search did not explore: nothing to check.
+            whole = false;
+            continue;
+        }
+        if (!walk.fault.empty() || walk.run != member.line.size() ||
+            walk.last.end != CommandEnd::kGoesOn || walk.positions.back() != position) {
+            fault("the line " + LineText(member.line) + " does not lead to it" +
+                  (walk.fault.empty() ? "" : ": " + walk.fault));
+            whole = false;
             continue;
         }
         ++report.members;
-        const std::vector<std::string> here = AllCommands(game);
-        if (lines.empty())
-            commands = here;
-        else if (here != commands)
-            fault("the line " + LineText(member) + " finds other commands to try there");
-        lines.push_back(member);
-        stages.push_back(StagesNow(game));
+        Walked& w = walked.emplace_back(
+            Walked{&member, graph.MemberKeyOf(game.Game()), StagesNow(game), {}, walked.size()});
+        w.commands = member.only.empty() ? AllCommands(game) : member.only;
+        for (std::size_t m = 0; m + 1 < walked.size(); ++m)
+            if (walked[m].exact == w.exact && walked[m].member->only == member.only) {
+                w.like = m;
+                if (walked[m].commands != w.commands)
+                    fault("the line " + LineText(member.line) +
+                          " finds other commands to try there");
+                break;
+            }
     }
-    if (lines.empty()) return;
+    if (walked.empty()) return;
+    if (graph.Explored(position))
+        for (const ClassMember& tried : graph.Members(position))
+            if (std::none_of(walked.begin(), walked.end(), [&](const Walked& w) {
+                    return w.member->line == tried.line && w.member->only == tried.only;
+                }))
+                whole = false;
 
     const PositionSteps steps = graph.After(position);
     std::vector<std::vector<std::uint8_t>> keysAfter;
@@ -165,53 +191,63 @@ void VerifyPosition(const WorldFiles& world, const PositionGraph& graph, std::ui
     bool endingMet = false, fatalMet = false;
     const std::vector<std::uint8_t> keyHere = graph.Key(position);
 
-    for (const std::string& command : commands) {
-        std::optional<Tried> firstTried;
-        for (std::size_t m = 0; m < lines.size(); ++m) {
+    // What each command did from each member, kept for the members of the
+    // same exact position to compare with.
+    std::vector<std::vector<Tried>> done(walked.size());
+    for (std::size_t m = 0; m < walked.size(); ++m) {
+        const Walked& w = walked[m];
+        for (std::size_t c = 0; c < w.commands.size(); ++c) {
+            const std::string& command = w.commands[c];
             game.Restart();
-            game.RunAll(lines[m]);
-            Tried tried{game.Run(command).end, game.Messages(), {}};
+            game.RunAll(w.member->line);
+            Tried tried{game.Run(command).end, game.Messages(), {}, {}};
             ++report.commands;
-            if (tried.end == CommandEnd::kGoesOn) tried.key = graph.KeyOf(game.Game());
-            if (!firstTried) {
-                firstTried = tried;
-                continue;
+            if (tried.end == CommandEnd::kGoesOn) {
+                tried.key = graph.KeyOf(game.Game());
+                tried.exact = graph.MemberKeyOf(game.Game());
             }
+            done[m].push_back(tried);
+            if (w.like != m) {
+                // The same exact position: the same command does the same.
+                const Tried& first = done[w.like][c];
+                const std::string which =
+                    "after \"" + command + "\" the line " + LineText(w.member->line) + " ";
+                if (tried.end != first.end)
+                    fault(which + "ends otherwise than the first");
+                else if (tried.exact != first.exact)
+                    fault(which + "is in another position than the first");
+                else if (w.stages == walked[w.like].stages && tried.messages != first.messages)
+                    fault(which + "shows other messages than the first");
+            }
+            if (!graph.Explored(position)) continue;
+            // What the search recorded.
             const std::string which =
-                "after \"" + command + "\" the line " + LineText(lines[m]) + " ";
-            if (tried.end != firstTried->end)
-                fault(which + "ends otherwise than the first");
-            else if (tried.key != firstTried->key)
-                fault(which + "is in another position than the first");
-            else if (stages[m] == stages[0] && tried.messages != firstTried->messages)
-                fault(which + "shows other messages than the first");
-        }
-        if (!graph.Explored(position)) continue;
-        // What the search recorded.
-        const Tried& tried = *firstTried;
-        const std::string which = "after \"" + command + "\" ";
-        switch (tried.end) {
-            case CommandEnd::kGoesOn: {
-                if (tried.key == keyHere) break;
-                const auto found = std::find(keysAfter.begin(), keysAfter.end(), tried.key);
-                if (found == keysAfter.end())
-                    fault(which + "the game is in a position the search does not list after it");
-                else
-                    met[static_cast<std::size_t>(found - keysAfter.begin())] = true;
-                break;
+                "after \"" + command + "\" from " + LineText(w.member->line) + " ";
+            switch (tried.end) {
+                case CommandEnd::kGoesOn: {
+                    if (tried.key == keyHere) break;
+                    const auto found = std::find(keysAfter.begin(), keysAfter.end(), tried.key);
+                    if (found == keysAfter.end())
+                        fault(which +
+                              "the game is in a position the search does not list after it");
+                    else
+                        met[static_cast<std::size_t>(found - keysAfter.begin())] = true;
+                    break;
+                }
+                case CommandEnd::kEnding:
+                    endingMet = true;
+                    if (!steps.ending)
+                        fault(which + "the ending is reached, which the search missed");
+                    break;
+                case CommandEnd::kDeath:
+                case CommandEnd::kError:
+                    fatalMet = true;
+                    if (!steps.fatal) fault(which + "the game ends, which the search missed");
+                    break;
             }
-            case CommandEnd::kEnding:
-                endingMet = true;
-                if (!steps.ending) fault(which + "the ending is reached, which the search missed");
-                break;
-            case CommandEnd::kDeath:
-            case CommandEnd::kError:
-                fatalMet = true;
-                if (!steps.fatal) fault(which + "the game ends, which the search missed");
-                break;
         }
     }
-    if (!graph.Explored(position)) return;
+    if (!graph.Explored(position) || !whole) return;
     for (std::size_t i = 0; i < met.size(); ++i)
         if (!met[i])
             fault("no command leads to position " + std::to_string(steps.to[i]) +
@@ -232,9 +268,9 @@ VerifyReport VerifyPositions(const WorldFiles& world, const PositionGraph& graph
     for (std::size_t i = 0; i < count; ++i) {
         std::swap(explored[i], explored[i + Below(explored.size() - i, seed)]);
         const std::uint32_t position = explored[i];
-        std::vector<CommandList> members = {graph.LineTo(position)};
+        std::vector<ClassMember> members = graph.Members(position);
         if (CommandList other = DetouredLine(world, graph, position, seed); !other.empty())
-            members.push_back(std::move(other));
+            members.push_back({std::move(other), {}});
         VerifyPosition(world, graph, position, members, report);
     }
     return report;

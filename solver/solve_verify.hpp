@@ -1,19 +1,18 @@
 #pragma once
-// The search checked on the real game (solve --verify): members of positions
-// the search found, each a line of play from a new game (the first line the
-// search found, and that line with a detour the search takes to change
-// nothing: a command, or a command and its reverse, that leads back to the
-// position it was typed in), replayed against the position's successors. After every
-// command the position allows (every name with every item verb, the look,
-// the place's verbs) each member must end the same way, be in the same
-// position, and show the same messages (when the members' stage counters
-// are the same: counters that only choose a text ride along outside the
-// position), and that must be what the search recorded: the ending, a death
-// or a runtime error, the position itself or one it lists after it; every
-// position it lists must be met.
-//
-// A member is given as a line of play, so that a search that takes
-// positions together in classes gives its classes' members the same way.
+// The search checked on the real game (solve --verify): members of classes
+// of positions the search found, each a line of play from a new game: the
+// members the search tried the class's commands from (the first line to it,
+// and with zones the hero walked to every place of his zone, and a free item
+// brought to be examined there), and the first line with a detour that leads
+// back to the same exact position (a command, or a command and its reverse).
+// After every command a member allows (every name with every item verb, the
+// look, the place's verbs; for a brought item its examination) the game
+// must be where the search recorded: the ending, a death or a runtime error,
+// a member of the class itself or of one it lists after it; every class it
+// lists must be met. Members of the same exact position must end the same
+// way, be in the same position, and show the same messages (when their
+// stage counters are the same: counters that only choose a text ride along
+// outside the position).
 
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +37,12 @@ struct VerifyReport {
 };
 
 // The members of a position and what each command did from them, checked;
-// the members are lines of play that the search takes to lead to it.
+// the members are lines of play that the search takes to lead to it. Every
+// class listed after it must be met when the members hold those the search
+// tried its commands from (PositionGraph::Members), each followed along the
+// positions it explored.
 void VerifyPosition(const WorldFiles& world, const PositionGraph& graph, std::uint32_t position,
-                    const std::vector<CommandList>& members, VerifyReport& report);
+                    const std::vector<ClassMember>& members, VerifyReport& report);
 
 // A line to the position other than the first: the first with a detour
 // (above), drawn with the seed; empty when none is found.

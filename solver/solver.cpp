@@ -4,20 +4,25 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <thread>
 #include <unordered_map>
 
+#include "commands/item_lists.hpp"
 #include "platform/cp852.hpp"
+#include "screen/toolkit.hpp"
+#include "solver/inert_items.hpp"
 #include "solver/item_order.hpp"
 #include "solver/peak_memory.hpp"
 #include "solver/position_graph.hpp"
-#include "solver/position_key.hpp"
 #include "solver/reach.hpp"
 #include "solver/record_bytes.hpp"
+#include "solver/relaxed_model.hpp"
 #include "solver/search_worker.hpp"
 #include "solver/stage_slicing.hpp"
+#include "solver/zones.hpp"
 
 namespace vartomel {
 
@@ -32,6 +37,8 @@ constexpr std::uint32_t kFatalEdge = kNone - 1;
 constexpr std::size_t kMostRowBytes = std::size_t{1} << 30;
 // Positions each worker expands between two merges.
 constexpr std::size_t kBatchPerWorker = 64;
+// The command results the cache keeps at most (72 bytes each).
+constexpr std::size_t kMostCachedCommands = std::size_t{1} << 18;
 
 class Search {
   public:
@@ -39,14 +46,20 @@ class Search {
         : world_(world),
           names_(names),
           options_(options),
-          records_(world.locations.size()),
-          pools_(records_),
-          table_(PlayedStagesSlot(records_) + 1, PlayedStagesSlot(records_)),
+          shape_(world, options.onlyChangingRecords),
+          pools_(shape_.playedStagesSlot),
+          table_(shape_.Width(), shape_.playedStagesSlot + 1),
           slicing_(world, StagesOf(world.items)),
-          orderMatters_(ItemOrderMatters(world.items, world.creatures)) {
+          orderMatters_(!options.sortLists || ItemOrderMatters(world)),
+          inert_(InertItems(world, options.inertItems && !orderMatters_)),
+          anyInert_(std::find(std::begin(inert_), std::end(inert_), true) != inert_.end()),
+          zones_(world, options.zones && !orderMatters_),
+          cache_(shape_.playedStagesSlot, kMostCachedCommands),
+          relaxed_(world, shape_) {
         for (std::size_t j = 0; j < std::max<std::size_t>(options.jobs, 1); ++j)
-            workers_.push_back(std::make_unique<SearchWorker>(world, names, pools_, orderMatters_,
-                                                              options.verifyStates));
+            workers_.push_back(std::make_unique<SearchWorker>(
+                world, names, shape_, zones_, pools_, orderMatters_, options.verifyStates,
+                options.cacheCommands ? &cache_ : nullptr));
     }
 
     SolveResult Run();
@@ -54,10 +67,35 @@ class Search {
   private:
     // Pools the new parts of a step; its row is then whole.
     void Pool(Step& step);
+    // The key of a whole row: the location records without their inert
+    // items, and with zones the hero and the free items of his zone by the
+    // zone; last the set of those items (0 without zones).
+    void SyncKeyParts();
+    std::vector<std::uint32_t> KeyOf(std::span<const std::uint32_t> row);
+    std::pair<std::uint32_t, bool> Insert(std::span<const std::uint32_t> row);
+    // What the replay checks ask of a game in play (solver/position_graph.hpp):
+    // its exact position as a row of bytes, the key of its class as KeyOf
+    // gives it (empty when some part of it is in no pool: no class the
+    // search holds one of), and the members a class was expanded from.
+    struct GameParts {
+        HeroRecord hero;
+        std::vector<std::uint8_t> stages, creatures;
+        LocationRecord current;
+        std::vector<LocationRecord> records;  // by slot - kFirstRecordPart
+        bool othersAsRead = true;             // the records without a slot
+    };
+    GameParts PartsOf(SolverGame& game) const;
+    std::vector<std::uint8_t> ExactKeyOf(SolverGame& game) const;
+    std::vector<std::uint32_t> ClassKeyOf(SolverGame& game) const;
+    std::vector<ClassMember> MembersOf(std::uint32_t state) const;
+    // Every place of the hero's zone is stood in, as the position holds it.
+    void NoteZone(std::span<const std::uint32_t> row);
     void NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after,
                   bool newPosition = true);
     std::vector<std::vector<Step>> ExpandBatch(std::uint32_t from, std::uint32_t to);
-    CommandList PathTo(std::uint32_t state, std::uint32_t lastLine = kNone) const;
+    // The line of play to a position, and on from it by a step.
+    CommandList PathTo(std::uint32_t state, const Step* last = nullptr) const;
+    std::uint32_t RouteId(const std::vector<std::string>& route);
     std::string LocationOf(std::uint32_t state) const;
     std::uint32_t LineId(const std::string& line);
     void FindDeadEnds(SolveResult& result, const std::vector<bool>& winning);
@@ -65,16 +103,42 @@ class Search {
     const WorldFiles& world_;
     const WorldNames& names_;
     const SolveOptions& options_;
-    std::size_t records_;
+    RowShape shape_;
     PartPools pools_;
     StateTable table_;
     StageSlicing slicing_;
     // Lists are kept sorted when their order cannot matter (solver/item_order.hpp).
     bool orderMatters_;
+    // Items whose place tells no positions apart (solver/inert_items.hpp),
+    // and the number of each location part without them.
+    std::vector<bool> inert_;
+    bool anyInert_;
+    PartPool keyLocations_;
+    std::vector<std::uint32_t> keyOfLocation_;
+    // With zones: each location part without its free items too, the free
+    // items it lists, each hero part with the hero in his zone's first
+    // place, and the sets of free items lying in a zone.
+    std::vector<std::uint32_t> zoneKeyOfLocation_, keyOfHero_;
+    std::vector<std::vector<std::int16_t>> freeItemsOf_;
+    PartPool keyHeroes_, freeSets_;
+    Zones zones_;
+    // Learnt from the steps as they are pooled, read by the workers.
+    CommandCache cache_;
     std::vector<std::unique_ptr<SearchWorker>> workers_;
+    // Positions the relaxed game proves lost are not expanded
+    // (solver/relaxed_model.hpp); none when the new game is lost already.
+    RelaxedModel relaxed_;
+    bool prune_ = false;
+    std::vector<bool> lost_;
 
     // For every position: how it was first reached.
     std::vector<std::uint32_t> parent_, viaLine_;
+    // With zones: the walks, takes and drops before the command, and where
+    // it was typed (solver/zones.hpp).
+    std::vector<std::uint32_t> viaBefore_;
+    std::vector<std::int16_t> viaWhere_;
+    std::vector<std::vector<std::string>> routes_;
+    std::map<std::vector<std::string>, std::uint32_t> routeIds_;
     // The edges of the positions explored so far, in order: those of
     // position s from edgeStart_[s] to edgeStart_[s + 1].
     std::vector<std::uint32_t> edgeStart_, edges_;
@@ -91,11 +155,12 @@ class Search {
 class SearchGraph final : public PositionGraph {
   public:
     SearchGraph(const Search& search, std::uint32_t explored, const std::vector<bool>& canWin)
-        : search_(search), explored_(explored), canWin_(canWin), keys_(search.world_) {}
+        : search_(search), explored_(explored), canWin_(canWin) {}
     std::uint32_t Count() const override {
         return static_cast<std::uint32_t>(search_.table_.Count());
     }
-    bool Explored(std::uint32_t s) const override { return s < explored_; }
+    // A class the relaxed game proved lost was not expanded.
+    bool Explored(std::uint32_t s) const override { return s < explored_ && !search_.lost_[s]; }
     bool CanWin(std::uint32_t s) const override { return s < canWin_.size() && canWin_[s]; }
     CommandList LineTo(std::uint32_t s) const override { return search_.PathTo(s); }
     PositionSteps After(std::uint32_t s) const override {
@@ -113,15 +178,26 @@ class SearchGraph final : public PositionGraph {
         return steps;
     }
     std::vector<std::uint8_t> Key(std::uint32_t s) const override {
-        return keys_.Of(search_.pools_, search_.table_.Row(s));
+        return AsBytes(search_.table_.Key(s));
     }
-    std::vector<std::uint8_t> KeyOf(SolverGame& game) const override { return keys_.Of(game); }
+    std::vector<std::uint8_t> KeyOf(SolverGame& game) const override {
+        return AsBytes(search_.ClassKeyOf(game));
+    }
+    std::vector<std::uint8_t> MemberKeyOf(SolverGame& game) const override {
+        return search_.ExactKeyOf(game);
+    }
+    std::vector<ClassMember> Members(std::uint32_t s) const override {
+        return search_.MembersOf(s);
+    }
 
   private:
+    static std::vector<std::uint8_t> AsBytes(std::span<const std::uint32_t> key) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(key.data());
+        return {bytes, bytes + key.size_bytes()};
+    }
     const Search& search_;
     std::uint32_t explored_;
     const std::vector<bool>& canWin_;
-    PositionKeys keys_;
 };
 
 std::uint32_t Search::LineId(const std::string& line) {
@@ -135,6 +211,240 @@ void Search::Pool(Step& step) {
         step.row[part.slot] = pools_.Of(part.slot).Intern(part.bytes, part.hash);
     if (step.overlay != kNoPart) step.row[step.overlay] = step.row[kCurrentPart];
     step.newParts.clear();
+    if (step.cacheNote) cache_.Learn(*step.cacheNote, step);
+}
+
+void Search::SyncKeyParts() {
+    while (keyOfLocation_.size() < pools_.locations.Count()) {
+        LocationRecord record;
+        SetFrom(record, pools_.locations.Bytes(static_cast<std::uint32_t>(keyOfLocation_.size())));
+        const LocationRecord plain = WithoutInertItems(record, inert_);
+        keyOfLocation_.push_back(keyLocations_.Intern(BytesOf(plain)));
+        if (!zones_.Any()) continue;
+        // In the hero's zone: without the free items too, which the key
+        // holds as one set for the whole zone.
+        std::vector<bool> strip = inert_;
+        std::vector<std::int16_t> free;
+        for (const Int16LE& item : plain.items) {
+            if (item.Get() == 0) break;
+            if (!zones_.FreeItem(item.Get())) continue;
+            free.push_back(item.Get());
+            strip[static_cast<std::size_t>(item.Get() - 1)] = true;
+        }
+        zoneKeyOfLocation_.push_back(
+            keyLocations_.Intern(BytesOf(WithoutInertItems(record, strip))));
+        freeItemsOf_.push_back(std::move(free));
+    }
+    if (!zones_.Any()) return;
+    while (keyOfHero_.size() < pools_.heroes.Count()) {
+        HeroRecord hero;
+        SetFrom(hero, pools_.heroes.Bytes(static_cast<std::uint32_t>(keyOfHero_.size())));
+        hero.location = zones_.ZoneOf(hero.location.Get()).front();
+        keyOfHero_.push_back(keyHeroes_.Intern(BytesOf(hero)));
+    }
+}
+
+std::vector<std::uint32_t> Search::KeyOf(std::span<const std::uint32_t> row) {
+    const std::size_t width = pools_.playedStagesSlot;
+    std::vector<std::uint32_t> key(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(width));
+    key.push_back(0);
+    if (!anyInert_ && !zones_.Any()) return key;
+    SyncKeyParts();
+    for (std::size_t slot = kCurrentPart; slot < width; ++slot)
+        key[slot] = keyOfLocation_[key[slot]];
+    if (!zones_.Any()) return key;
+    // The hero by his zone, and the free items lying in it as one set.
+    HeroRecord hero;
+    SetFrom(hero, pools_.heroes.Bytes(row[kHeroPart]));
+    key[kHeroPart] = keyOfHero_[row[kHeroPart]];
+    // The location in memory is the record of the hero's place, which its
+    // slot holds: kept, it would tell the places of the zone apart.
+    key[kCurrentPart] =
+        shape_.SlotOf(hero.location.Get()) != kNoSlot ? 0 : zoneKeyOfLocation_[row[kCurrentPart]];
+    std::vector<std::int16_t> free;
+    for (const std::int16_t place : zones_.ZoneOf(hero.location.Get())) {
+        const std::size_t slot = shape_.SlotOf(place);
+        if (slot == kNoSlot) continue;
+        key[slot] = zoneKeyOfLocation_[row[slot]];
+        const std::vector<std::int16_t>& items = freeItemsOf_[row[slot]];
+        free.insert(free.end(), items.begin(), items.end());
+    }
+    std::sort(std::begin(free), std::end(free));
+    key.back() = freeSets_.Intern(
+        {reinterpret_cast<const std::uint8_t*>(free.data()), free.size() * sizeof free[0]});
+    return key;
+}
+
+std::pair<std::uint32_t, bool> Search::Insert(std::span<const std::uint32_t> row) {
+    const std::vector<std::uint32_t> key = KeyOf(row);
+    return table_.Insert(key, HashParts(key), row);
+}
+
+Search::GameParts Search::PartsOf(SolverGame& game) const {
+    const World& world = game.GameState().world;
+    GameParts parts;
+    parts.hero = world.hero;
+    parts.current = world.CurrentLocation;
+    if (!orderMatters_) {
+        SortItems(parts.hero.carried);
+        SortItems(parts.current.items);
+    }
+    parts.stages = slicing_.Key(StagesOf(world.items));
+    parts.creatures = game.FileBytes(DataFile::kWorkingCreatures);
+    const std::vector<std::uint8_t> file = game.FileBytes(DataFile::kWorkingLocations);
+    const std::size_t records = world_.locations.size();
+    if (file.size() != records * sizeof(LocationRecord)) {
+        parts.othersAsRead = false;
+        return parts;
+    }
+    const int here = parts.hero.location.Get();
+    for (std::size_t r = 0; r < records; ++r) {
+        const auto bytes =
+            std::span(file).subspan(r * sizeof(LocationRecord), sizeof(LocationRecord));
+        // The hero's record is the location in memory, as a move writes it back.
+        if (here >= 1 && static_cast<std::size_t>(here) == r + 1) {
+            if (shape_.slotOf[r] != kNoSlot) parts.records.push_back(parts.current);
+            continue;
+        }
+        if (shape_.slotOf[r] == kNoSlot) {
+            parts.othersAsRead =
+                parts.othersAsRead && SameBytes(bytes, BytesOf(world_.locations[r]));
+            continue;
+        }
+        LocationRecord& record = parts.records.emplace_back();
+        SetFrom(record, bytes);
+        if (!orderMatters_) SortItems(record.items);
+    }
+    return parts;
+}
+
+std::vector<std::uint8_t> Search::ExactKeyOf(SolverGame& game) const {
+    const GameParts parts = PartsOf(game);
+    std::vector<std::uint8_t> key;
+    const auto append = [&](std::span<const std::uint8_t> bytes) {
+        key.insert(key.end(), bytes.begin(), bytes.end());
+    };
+    append(BytesOf(parts.hero));
+    append(parts.stages);
+    append(parts.creatures);
+    append(BytesOf(parts.current));
+    for (const LocationRecord& record : parts.records) append(BytesOf(record));
+    key.push_back(parts.othersAsRead ? 1 : 0);
+    return key;
+}
+
+std::vector<std::uint32_t> Search::ClassKeyOf(SolverGame& game) const {
+    const GameParts parts = PartsOf(game);
+    if (!parts.othersAsRead || parts.records.size() != shape_.recordAt.size()) return {};
+    const auto find = [](const PartPool& pool, std::span<const std::uint8_t> bytes) {
+        return pool.Find(bytes, HashBytes(bytes));
+    };
+    const std::size_t width = pools_.playedStagesSlot;
+    std::vector<std::uint32_t> key(width + 1, 0);
+    key[kStagesPart] = find(pools_.stages, parts.stages);
+    key[kCreaturesPart] = find(pools_.creatureFiles, parts.creatures);
+    const auto recordAt = [&](std::size_t slot) -> const LocationRecord& {
+        return slot == kCurrentPart ? parts.current : parts.records[slot - kFirstRecordPart];
+    };
+    // As KeyOf takes the parts of a row: exact without inert items and zones;
+    // else each record without its inert items, and in the hero's zone
+    // without its free items too, which make one set.
+    if (!anyInert_ && !zones_.Any()) {
+        key[kHeroPart] = find(pools_.heroes, BytesOf(parts.hero));
+        for (std::size_t slot = kCurrentPart; slot < width; ++slot)
+            key[slot] = find(pools_.locations, BytesOf(recordAt(slot)));
+    } else {
+        std::vector<bool> inZone(width, false);
+        std::vector<std::int16_t> zone = {parts.hero.location.Get()};
+        if (zones_.Any()) {
+            zone = zones_.ZoneOf(parts.hero.location.Get());
+            inZone[kCurrentPart] = true;
+            for (const std::int16_t place : zone)
+                if (const std::size_t slot = shape_.SlotOf(place); slot != kNoSlot)
+                    inZone[slot] = true;
+        }
+        std::vector<std::int16_t> free;
+        for (std::size_t slot = kCurrentPart; slot < width; ++slot) {
+            const LocationRecord plain = WithoutInertItems(recordAt(slot), inert_);
+            if (!inZone[slot]) {
+                key[slot] = find(keyLocations_, BytesOf(plain));
+                continue;
+            }
+            std::vector<bool> strip = inert_;
+            for (const Int16LE& item : plain.items) {
+                if (item.Get() == 0) break;
+                if (!zones_.FreeItem(item.Get())) continue;
+                if (slot != kCurrentPart) free.push_back(item.Get());
+                strip[static_cast<std::size_t>(item.Get() - 1)] = true;
+            }
+            key[slot] = find(keyLocations_, BytesOf(WithoutInertItems(recordAt(slot), strip)));
+        }
+        if (zones_.Any()) {
+            if (shape_.SlotOf(parts.hero.location.Get()) != kNoSlot) key[kCurrentPart] = 0;
+            HeroRecord hero = parts.hero;
+            hero.location = zone.front();
+            key[kHeroPart] = find(keyHeroes_, BytesOf(hero));
+            std::sort(std::begin(free), std::end(free));
+            key.back() = find(freeSets_, {reinterpret_cast<const std::uint8_t*>(free.data()),
+                                          free.size() * sizeof free[0]});
+        } else {
+            key[kHeroPart] = find(pools_.heroes, BytesOf(parts.hero));
+        }
+    }
+    if (std::find(key.begin(), key.end(), kNotFound) != key.end()) return {};
+    return key;
+}
+
+std::vector<ClassMember> Search::MembersOf(std::uint32_t state) const {
+    const CommandList first = PathTo(state);
+    std::vector<ClassMember> members = {{first, {}}};
+    if (!zones_.Any()) return members;
+    const std::span<const std::uint32_t> row = table_.Row(state);
+    HeroRecord hero;
+    SetFrom(hero, pools_.heroes.Bytes(row[kHeroPart]));
+    const std::int16_t start = hero.location.Get();
+    const std::vector<std::int16_t> zone = zones_.ZoneOf(start);
+    // As SearchWorker::ExpandInZone stands the hero and brings the items.
+    const auto walk = [&](CommandList& line, std::int16_t from, std::int16_t to) {
+        for (const std::string& move : zones_.Walk(from, to)) line.push_back(Cp852ToUtf8(move));
+    };
+    for (const std::int16_t place : zone) {
+        if (place == start) continue;
+        ClassMember& member = members.emplace_back(ClassMember{first, {}});
+        walk(member.line, start, place);
+    }
+    for (const std::int16_t at : zone) {
+        LocationRecord record;
+        SetFrom(record,
+                pools_.locations.Bytes(row[at == start ? kCurrentPart : shape_.SlotOf(at)]));
+        for (const Int16LE& item : record.items) {
+            if (item.Get() == 0) break;
+            if (!zones_.FreeItem(item.Get())) continue;
+            const std::string name =
+                Cp852ToUtf8(LowerCaseAscii(ItemName(world_.items, item.Get()).View()));
+            for (const std::int16_t place : zone) {
+                if (place == at) continue;
+                ClassMember& member = members.emplace_back(ClassMember{first, {"pro " + name}});
+                walk(member.line, start, at);
+                member.line.push_back("seb " + name);
+                walk(member.line, at, place);
+                member.line.push_back("pol " + name);
+            }
+        }
+    }
+    return members;
+}
+
+void Search::NoteZone(std::span<const std::uint32_t> row) {
+    HeroRecord hero;
+    SetFrom(hero, pools_.heroes.Bytes(row[kHeroPart]));
+    for (const std::int16_t place : zones_.ZoneOf(hero.location.Get())) {
+        const std::size_t slot = shape_.SlotOf(place);
+        if (slot == kNoSlot) continue;
+        reached_.stoodIn.insert(place);
+        reached_.places.insert(row[slot]);
+        reached_.creatures.emplace(row[kCreaturesPart], row[slot]);
+    }
 }
 
 void Search::NoteSeen(std::span<const std::uint32_t> before, std::span<const std::uint32_t> after,
@@ -150,9 +460,8 @@ void Search::NoteSeen(std::span<const std::uint32_t> before, std::span<const std
     Int16LE location;
     SetFrom(location, pools_.heroes.Bytes(after[kHeroPart])
                           .subspan(offsetof(HeroRecord, location), sizeof location));
-    const int here = location.Get();
-    if (!before.empty() && here >= 1 && static_cast<std::size_t>(here) <= records_)
-        reached_.places.insert(before[kFirstRecordPart + static_cast<std::size_t>(here) - 1]);
+    const std::size_t slot = shape_.SlotOf(location.Get());
+    if (!before.empty() && slot != kNoSlot) reached_.places.insert(before[slot]);
 }
 
 std::vector<std::vector<Step>> Search::ExpandBatch(std::uint32_t from, std::uint32_t to) {
@@ -163,7 +472,7 @@ std::vector<std::vector<Step>> Search::ExpandBatch(std::uint32_t from, std::uint
         try {
             for (std::uint32_t s = from + static_cast<std::uint32_t>(worker); s < to;
                  s += static_cast<std::uint32_t>(workers_.size()))
-                steps[s - from] = workers_[worker]->Expand(table_.Row(s));
+                if (!lost_[s]) steps[s - from] = workers_[worker]->Expand(table_.Row(s));
         } catch (...) {
             failures[worker] = std::current_exception();
         }
@@ -179,11 +488,26 @@ std::vector<std::vector<Step>> Search::ExpandBatch(std::uint32_t from, std::uint
     return steps;
 }
 
-CommandList Search::PathTo(std::uint32_t state, std::uint32_t lastLine) const {
+std::uint32_t Search::RouteId(const std::vector<std::string>& route) {
+    const auto [it, added] = routeIds_.emplace(route, static_cast<std::uint32_t>(routes_.size()));
+    if (added) routes_.push_back(route);
+    return it->second;
+}
+
+CommandList Search::PathTo(std::uint32_t state, const Step* last) const {
+    // Built backwards, each piece reversed.
     CommandList path;
-    if (lastLine != kNone) path.push_back(Cp852ToUtf8(lines_[lastLine]));
-    for (std::uint32_t s = state; parent_[s] != kNone; s = parent_[s])
+    const auto add = [&](const std::vector<std::string>& route) {
+        for (auto it = route.rbegin(); it != route.rend(); ++it) path.push_back(Cp852ToUtf8(*it));
+    };
+    if (last != nullptr) {
+        path.push_back(Cp852ToUtf8(last->line));
+        add(last->before);
+    }
+    for (std::uint32_t s = state; parent_[s] != kNone; s = parent_[s]) {
         path.push_back(Cp852ToUtf8(lines_[viaLine_[s]]));
+        add(routes_[viaBefore_[s]]);
+    }
     return {path.rbegin(), path.rend()};
 }
 
@@ -203,9 +527,13 @@ SolveResult Search::Run() {
     reached_.firingKnown = !orderMatters_;
     Step first = workers_[0]->First();
     Pool(first);
-    table_.Insert(first.row);
+    Insert(first.row);
     parent_.push_back(kNone);
     viaLine_.push_back(kNone);
+    viaBefore_.push_back(kNone);
+    viaWhere_.push_back(0);
+    prune_ = options_.proveLost && !relaxed_.ProvesLost(first.row, pools_);
+    lost_.push_back(false);
     NoteSeen({}, first.row);
 
     // Positions are expanded in batches, each worker on its own share; the
@@ -213,7 +541,7 @@ SolveResult Search::Run() {
     // commands, so that positions are numbered as one worker alone would
     // number them, breadth first.
     bool cut = false;
-    std::uint32_t winningFrom = kNone, winningLine = kNone;
+    std::uint32_t winningFrom = kNone;
     std::uint32_t next = 0;
     while (next < table_.Count() && !cut) {
         if (elapsed() > options_.seconds) {
@@ -242,17 +570,22 @@ SolveResult Search::Run() {
             edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
             const std::vector<std::uint32_t> before(table_.Row(next).begin(),
                                                     table_.Row(next).end());
+            if (zones_.Any() && !lost_[next]) NoteZone(before);
             for (Step& step : steps) {
                 const std::uint32_t lineId = LineId(step.line);
                 reached_.fired.insert(step.fired.begin(), step.fired.end());
                 ++result.commandsRun;
                 if (step.outcome.end == CommandEnd::kGoesOn) {
                     Pool(step);
-                    const auto [state, added] = table_.Insert(step.row);
+                    const auto [state, added] = Insert(step.row);
                     NoteSeen(before, step.row, added);
                     if (added) {
                         parent_.push_back(next);
                         viaLine_.push_back(lineId);
+                        viaBefore_.push_back(RouteId(step.before));
+                        viaWhere_.push_back(step.where);
+                        lost_.push_back(prune_ && relaxed_.ProvesLost(step.row, pools_));
+                        if (lost_.back()) ++result.provedLost;
                     }
                     const std::size_t played = pools_.playedStagesSlot;
                     if (state == next && slicing_.Any() && step.row[played] != before[played])
@@ -267,17 +600,18 @@ SolveResult Search::Run() {
                     edges_.push_back(kEndingEdge);
                     if (winningFrom == kNone) {
                         winningFrom = next;
-                        winningLine = lineId;
+                        result.winning = PathTo(next, &step);
                     }
                     continue;
                 }
                 edges_.push_back(kFatalEdge);
                 const bool death = step.outcome.end == CommandEnd::kDeath;
                 auto& found = death ? deaths_ : failures_;
-                const std::pair<std::string, std::string> key{LocationOf(next),
-                                                              Cp852ToUtf8(step.line)};
+                const std::pair<std::string, std::string> key{
+                    step.where != 0 ? names_.Location(step.where) : LocationOf(next),
+                    Cp852ToUtf8(step.line)};
                 if (!found.contains(key))
-                    found[key] = {key.first, key.second, PathTo(next, lineId), step.outcome.error,
+                    found[key] = {key.first, key.second, PathTo(next, &step), step.outcome.error,
                                   Cp852ToUtf8(step.outcome.lastMessage)};
                 if (death) {
                     Pool(step);
@@ -294,7 +628,6 @@ SolveResult Search::Run() {
     result.itemOrderIgnored = !orderMatters_;
     result.states = table_.Count();
     result.winnable = winningFrom != kNone;
-    if (result.winnable) result.winning = PathTo(winningFrom, winningLine);
 
     // Which positions can still reach the ending: those with an edge to it,
     // those not explored (they may), and every position that leads to one.
@@ -337,7 +670,10 @@ SolveResult Search::Run() {
     // Taken after the dead-end analysis, whose tables come on top of the search's.
     result.memoryBytes = PeakResidentBytes();
     result.seconds = elapsed();
-    if (options_.inspect) options_.inspect(SearchGraph(*this, explored, canWin), result);
+    if (options_.inspect) {
+        SyncKeyParts();
+        options_.inspect(SearchGraph(*this, explored, canWin), result);
+    }
     return result;
 }
 
@@ -352,8 +688,9 @@ void Search::FindDeadEnds(SolveResult& result, const std::vector<bool>& canWin) 
         if (canWin[s]) continue;
         firstLost[s] = canWin[parent_[s]] ? s : firstLost[parent_[s]];
         const std::uint32_t lost = firstLost[s];
-        const std::pair<std::string, std::string> key{LocationOf(parent_[lost]),
-                                                      Cp852ToUtf8(lines_[viaLine_[lost]])};
+        const std::pair<std::string, std::string> key{
+            viaWhere_[lost] != 0 ? names_.Location(viaWhere_[lost]) : LocationOf(parent_[lost]),
+            Cp852ToUtf8(lines_[viaLine_[lost]])};
         const auto [it, added] = groups.emplace(key, result.deadEnds.size());
         if (added) result.deadEnds.push_back({key.first, key.second, PathTo(lost), 0});
         ++result.deadEnds[it->second].states;

@@ -38,6 +38,24 @@ struct SolveOptions {
     // Checks after every command that the position was read right, by reading
     // the working files whole (for tests; slow).
     bool verifyStates = false;
+    // Positions hold only the location records that can ever change
+    // (solver/changing_records.hpp); off, they hold every record (for the
+    // tests: the answers are the same).
+    bool onlyChangingRecords = true;
+    // The reductions of docs/solver.md, each applied where its condition
+    // holds; switched off, the answers are the same (for the tests).
+    // Lists kept sorted when no typed name fits two items.
+    bool sortLists = true;
+    // Where an item that nothing names lies tells no positions apart.
+    bool inertItems = true;
+    // The hero held by his zone and the free items by theirs (solver/zones.hpp).
+    bool zones = true;
+    // Positions the relaxed game proves lost are not expanded.
+    bool proveLost = true;
+    // Gives the results of commands already run from positions that agree
+    // where the command reads, without running them again (the same search,
+    // faster; off for the tests that compare the two).
+    bool cacheCommands = true;
     // Set (non-zero) by a signal handler: the search stops as at its budget.
     const volatile std::sig_atomic_t* stop = nullptr;
     // Called once the result is whole, while the search's tables still
@@ -86,6 +104,10 @@ struct SolveResult {
     // A signal stopped the search (SolveOptions::stop).
     bool interrupted = false;
     std::size_t states = 0;
+    // Of them, those the relaxed game proved lost, which were not expanded
+    // (solver/relaxed_model.hpp): what only lines of play already lost
+    // reach or show (a death, a text, a place) was not seen.
+    std::size_t provedLost = 0;
     std::size_t commandsRun = 0;
     double seconds = 0;
     // The process's peak resident memory when the search had ended

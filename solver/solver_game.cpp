@@ -40,39 +40,20 @@ class QuietConsole final : public Console {
     std::size_t waits_ = 0;
 };
 
-// Cuts what scrolls into the message panel into messages: the lines up to a
-// separator, which is followed by one empty line.
-class MessageCutter final : public TranscriptObserver {
+// Hands every message on to the solver's sink, and keeps the first line of
+// the last one that had a line (for a death, the death text).
+class MessageRelay final : public MessageSink {
   public:
-    explicit MessageCutter(MessageSink* sink) : sink_(sink) {}
-    void MessageLine(std::string_view line) override {
-        if (sink_ == nullptr) return;
-        if (afterSeparator_) {
-            afterSeparator_ = false;
-            return;
-        }
-        if (line.size() == MessagePanel::kLineWidth &&
-            line.find_first_not_of('-') == std::string_view::npos) {
-            if (!lines_.empty()) lastFirstLine_ = lines_.front();
-            sink_->Message(lines_);
-            lines_.clear();
-            afterSeparator_ = true;
-            return;
-        }
-        lines_.emplace_back(line);
+    explicit MessageRelay(MessageSink* sink) : sink_(sink) {}
+    void Message(std::span<const std::string> lines) override {
+        if (!lines.empty()) lastFirstLine_.assign(lines.front());
+        if (sink_ != nullptr) sink_->Message(lines);
     }
-    void Prompt(std::string_view) override {}
-    void Reset() {
-        lines_.clear();
-        afterSeparator_ = false;
-        lastFirstLine_.clear();
-    }
+    void Reset() { lastFirstLine_.clear(); }
     const std::string& LastFirstLine() const { return lastFirstLine_; }
 
   private:
     MessageSink* sink_;
-    std::vector<std::string> lines_;
-    bool afterSeparator_ = false;
     std::string lastFirstLine_;
 };
 
@@ -89,7 +70,7 @@ GameHandlers StoppingAtDeath() {
 }  // namespace
 
 struct SolverGame::Parts {
-    explicit Parts(MessageSink* sink) : clock(time), cutter(sink) {}
+    explicit Parts(MessageSink* sink) : clock(time), relay(sink) {}
     // In the temporary folder: the game holds the files in memory once it
     // has started, so the folder is written and read only at the start. It
     // goes last, after the game has closed its files.
@@ -99,9 +80,11 @@ struct SolverGame::Parts {
     FakeTimeSource time{TimeOfDay{12, 0, 0, 0}};
     GameClock clock;
     GameHandlers handlers = StoppingAtDeath();
-    MessageCutter cutter;
+    MessageRelay relay;
     std::unique_ptr<Game> game;
     std::uint64_t rebuiltBefore = 0;  // the game's count of rebuilds before the last command
+    // The records the last command read of the working location and creature files.
+    std::vector<std::uint64_t> locationReads, creatureReads;
 };
 
 SolverGame::SolverGame(const WorldFiles& world, MessageSink* sink)
@@ -110,7 +93,9 @@ SolverGame::SolverGame(const WorldFiles& world, MessageSink* sink)
     try {
         world.WriteTo(p.folder);
         p.game = std::make_unique<Game>(p.console, p.clock, p.handlers, p.folder);
-        p.game->display.transcript = &p.cutter;
+        // Nobody sees this game's screen: its messages go straight to the
+        // relay, never scrolled or drawn.
+        p.game->messages.sink = &p.relay;
         // The solver puts positions back itself: no command is noted for
         // ZPĚT, so taking back finds nothing and the positions hold no history.
         p.game->world.history.Keep(false);
@@ -144,16 +129,30 @@ CommandOutcome SolverGame::Run(std::string_view line) {
     Parts& p = *parts_;
     Game& game = *p.game;
     p.console.NewCommand();
-    p.cutter.Reset();
+    p.relay.Reset();
     game.WorldEnded = false;
     p.rebuiltBefore = game.LocationsRebuilt;
+    p.locationReads.clear();
+    p.creatureReads.clear();
+    // What the command reads of the files that change in play, and nothing
+    // the solver itself reads between commands.
+    struct NotingReads {
+        RecordFile &locations, &creatures;
+        ~NotingReads() {
+            locations.NoteReadsInto(nullptr);
+            creatures.NoteReadsInto(nullptr);
+        }
+    } noting{game.world.files[DataFile::kWorkingLocations],
+             game.world.files[DataFile::kWorkingCreatures]};
+    noting.locations.NoteReadsInto(&p.locationReads);
+    noting.creatures.NoteReadsInto(&p.creatureReads);
     CommandOutcome outcome;
     try {
         RunCommandLine(game, line);
         if (game.WorldEnded) outcome.end = CommandEnd::kEnding;
     } catch (const HeroDied&) {
         outcome.end = CommandEnd::kDeath;
-        outcome.lastMessage = p.cutter.LastFirstLine();
+        outcome.lastMessage = p.relay.LastFirstLine();
     } catch (const QuitRequested&) {
         outcome.end = CommandEnd::kError;
         outcome.error = "the command kept waiting for keys";
@@ -166,6 +165,14 @@ CommandOutcome SolverGame::Run(std::string_view line) {
 
 bool SolverGame::TransformedLocations() const {
     return parts_->game->LocationsRebuilt != parts_->rebuiltBefore;
+}
+
+std::span<const std::uint64_t> SolverGame::LocationRecordsRead() const {
+    return parts_->locationReads;
+}
+
+bool SolverGame::ReadCreatures() const {
+    return !parts_->creatureReads.empty();
 }
 
 std::vector<std::uint8_t> SolverGame::PositionBytes() {

@@ -2,7 +2,8 @@
 // The real game, run one command at a time for the solver: a Game on the
 // world's files in a scratch folder of the temporary folder, held in memory
 // once the game has started (RecordFile::HoldInMemory), on a console that shows nothing and answers
-// every wait for a key with Enter, and a fake clock. A command is a typed line handed to the
+// every wait for a key with Enter, and a fake clock; its messages go to a
+// MessageSink and are never scrolled or drawn. A command is a typed line handed to the
 // dispatcher as the editor would hand it over; its outcome says whether the
 // game goes on, the hero died, the ending was reached or a runtime error
 // ended the run. A death is stopped where the game would start anew: that
@@ -25,6 +26,7 @@
 
 #include "compile/world_files.hpp"
 #include "session/game.hpp"
+#include "view/message_sink.hpp"
 
 namespace vartomel {
 
@@ -39,18 +41,10 @@ struct CommandOutcome {
     std::string lastMessage;
 };
 
-// Told every message the game shows: the lines of one message (code page
-// 852), up to its separator.
-class MessageSink {
-  public:
-    virtual ~MessageSink() = default;
-    virtual void Message(std::span<const std::string> lines) = 0;
-};
-
 class SolverGame {
   public:
     // Writes the world into a scratch folder and starts a new game there.
-    // The sink (may be null) hears the intro already.
+    // The sink (may be null) is told every message, the intro already.
     SolverGame(const WorldFiles& world, MessageSink* sink);
     ~SolverGame();
     SolverGame(const SolverGame&) = delete;
@@ -62,6 +56,10 @@ class SolverGame {
     // Whether the last command rebuilt a location (and so may have changed
     // the working location and creature files).
     bool TransformedLocations() const;
+    // The records of the working location file the last command read (0 for
+    // location 1), in the order read, and whether it read the creature file.
+    std::span<const std::uint64_t> LocationRecordsRead() const;
+    bool ReadCreatures() const;
 
     // The position as the solver counts it, read whole: the hero, the item
     // table, the creature file, the location in memory, and the location file

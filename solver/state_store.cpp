@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vartomel {
 
@@ -30,6 +31,19 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes) {
     return Mix(hash, last);
 }
 
+std::uint64_t HashParts(std::span<const std::uint32_t> parts) {
+    return HashBytes({reinterpret_cast<const std::uint8_t*>(parts.data()), parts.size_bytes()});
+}
+
+std::uint32_t PartPool::Find(std::span<const std::uint8_t> bytes, std::uint64_t hash) const {
+    const auto [from, to] = byHash_.equal_range(hash);
+    for (auto it = from; it != to; ++it)
+        if (std::equal(std::begin(parts_[it->second]), std::end(parts_[it->second]),
+                       std::begin(bytes), std::end(bytes)))
+            return it->second;
+    return kNotFound;
+}
+
 std::uint32_t PartPool::Intern(std::span<const std::uint8_t> bytes, std::uint64_t hash) {
     const auto [from, to] = byHash_.equal_range(hash);
     for (auto it = from; it != to; ++it)
@@ -42,17 +56,43 @@ std::uint32_t PartPool::Intern(std::span<const std::uint8_t> bytes, std::uint64_
     return part;
 }
 
-std::pair<std::uint32_t, bool> StateTable::Insert(std::span<const std::uint32_t> row) {
-    const std::span<const std::uint32_t> key = row.first(keyWidth_);
-    const std::uint64_t hash =
-        HashBytes({reinterpret_cast<const std::uint8_t*>(key.data()), key.size_bytes()});
-    const auto [from, to] = byHash_.equal_range(hash);
-    for (auto it = from; it != to; ++it)
-        if (std::equal(key.begin(), key.end(), Row(it->second).begin())) return {it->second, false};
+std::uint32_t StateTable::Find(std::span<const std::uint32_t> key, std::uint64_t hash) const {
+    if (slots_.empty()) return kNotFound;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = slots_[at];
+        if (slot == 0) return kNotFound;
+        const std::uint32_t state = slot - 1;
+        if (hashes_[state] == hash && std::equal(std::begin(Key(state)), std::end(Key(state)),
+                                                 std::begin(key), std::end(key)))
+            return state;
+    }
+}
+
+void StateTable::Grow() {
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(slots_.size() * 2, 1024), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t state = 0; state < hashes_.size(); ++state) {
+        std::size_t at = hashes_[state] & mask;
+        while (slots[at] != 0) at = (at + 1) & mask;
+        slots[at] = state + 1;
+    }
+    slots_ = std::move(slots);
+}
+
+std::pair<std::uint32_t, bool> StateTable::Insert(std::span<const std::uint32_t> key,
+                                                  std::uint64_t hash,
+                                                  std::span<const std::uint32_t> row) {
+    if (const std::uint32_t found = Find(key, hash); found != kNotFound) return {found, false};
+    if ((hashes_.size() + 1) * 2 > slots_.size()) Grow();
     const auto state = static_cast<std::uint32_t>(hashes_.size());
     rows_.insert(rows_.end(), row.begin(), row.end());
+    keys_.insert(keys_.end(), key.begin(), key.end());
     hashes_.push_back(hash);
-    byHash_.emplace(hash, state);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = state + 1;
     return {state, true};
 }
 

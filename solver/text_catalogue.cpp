@@ -13,9 +13,10 @@ namespace {
 constexpr auto kExamineGroup = static_cast<std::size_t>(kStagedExamineGroup);
 constexpr auto kUseGroup = static_cast<std::size_t>(kStagedUseGroup);
 
-// The lines of one message, as one string.
-std::string Joined(std::span<const std::string> lines) {
-    std::string joined;
+// The lines of one message, as one string, into `joined` (whose room is
+// kept from one message to the next).
+const std::string& JoinInto(std::string& joined, std::span<const std::string> lines) {
+    joined.clear();
     for (const std::string& line : lines) {
         joined += line;
         joined += '\r';
@@ -108,7 +109,7 @@ std::uint32_t TextCatalogue::Add(std::span<const std::uint8_t> text, bool wrappe
         }))
         return kNoText;
     const auto index = static_cast<std::uint32_t>(labels_.size());
-    byLines_.emplace(Joined(lines), index);
+    byLines_.emplace(JoinInto(joined_, lines), index);
     labels_.push_back(std::move(label));
     shown_.push_back(false);
     return index;
@@ -126,7 +127,7 @@ void TextCatalogue::StagesShown(const StageCounter& counter, std::uint8_t value)
 }
 
 void TextCatalogue::Message(std::span<const std::string> lines) {
-    const auto [from, to] = byLines_.equal_range(Joined(lines));
+    const auto [from, to] = byLines_.equal_range(JoinInto(joined_, lines));
     for (auto it = from; it != to; ++it) shown_[it->second] = true;
 }
 

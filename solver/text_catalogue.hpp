@@ -42,6 +42,8 @@ class TextCatalogue final : public MessageSink {
     std::vector<std::string> labels_;
     std::vector<bool> shown_;
     std::unordered_multimap<std::string, std::uint32_t> byLines_;
+    // The message being matched, joined (kept so that its room is reused).
+    std::string joined_;
 };
 
 }  // namespace vartomel

@@ -88,6 +88,11 @@ void FillMessageLines(MessagePanel& panel, std::span<const std::uint8_t> text, C
 }
 
 void ShowMessageLines(MessagePanel& panel, Display& display) {
+    if (panel.sink != nullptr) {
+        const std::size_t lines = panel.NextMessageLine > 0 ? panel.NextMessageLine - 1u : 0;
+        panel.sink->Message(std::span(panel.MessageLines).subspan(1, lines));
+        return;
+    }
     for (std::size_t k = 1; k < panel.NextMessageLine; ++k)
         ScrollIn(panel, display, panel.MessageLines[k]);
     static_assert(kSeparatorLine.size() == MessagePanel::kLineWidth);

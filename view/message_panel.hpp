@@ -3,6 +3,10 @@
 // into MessageLines and scrolled into the 39 lines of the message area (rows
 // 4-42), each message followed by a separator line and an empty line. The
 // panel is a log: what scrolled out of it is gone.
+//
+// A panel given a sink (a game nobody looks at) hands each message to the
+// sink instead: nothing scrolls, nothing is drawn and the transcript observer
+// hears nothing of it; everything else a command does is the same.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "screen/display.hpp"
+#include "view/message_sink.hpp"
 
 namespace vartomel {
 
@@ -35,6 +40,8 @@ struct MessagePanel {
     // move them up and draw only its new bottom row while the screen still
     // shows them; empty until the first scroll.
     std::vector<ScreenCell> DrawnRows;
+    // When set, every message goes here and not to the screen.
+    MessageSink* sink = nullptr;
 };
 
 // Cuts a text, which ends at its first zero byte or at the end of the span,
@@ -42,7 +49,8 @@ struct MessagePanel {
 void FillMessageLines(MessagePanel& panel, std::span<const std::uint8_t> text, CutMode mode);
 
 // Scrolls lines 1..NextMessageLine - 1 into the panel, then the separator and
-// an empty line, showing each step, and redraws the prompt panel.
+// an empty line, showing each step, and redraws the prompt panel; or, with a
+// sink, hands those lines to it.
 void ShowMessageLines(MessagePanel& panel, Display& display);
 
 // Puts a single line of the caller's own into the panel and shows it.

@@ -24,6 +24,19 @@ inline double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+// A target whose figure cannot be measured yet, and why.
+struct PendingFigure {
+    std::string name;
+    std::string target;
+    std::string why;
+};
+
+inline void PrintPending(const std::vector<PendingFigure>& pending) {
+    for (const PendingFigure& figure : pending)
+        std::printf("%-58s %10s %-4s %-34s not measured: %s\n", figure.name.c_str(), "-", "",
+                    figure.target.c_str(), figure.why.c_str());
+}
+
 inline void PrintFigures(const std::vector<Figure>& figures) {
     std::printf("\n%-58s %10s %-4s %-34s %s\n", "figure", "value", "", "target", "");
     for (const Figure& figure : figures) {

@@ -13,19 +13,27 @@
 namespace vartomel::testing {
 namespace {
 
-// A few items to carry and put down in a few places: some hundreds of positions.
+// A few items to carry and put down in a few places: some hundreds of
+// positions. A barrier in every place keeps every exit from being free, and
+// the hill's use of every item keeps each from being inert, so that no
+// reduction groups them (docs/solver.md).
 constexpr const char* kWorld =
     "intro: Start.\n"
     "ending: Konec.\n"
     "locations:\n"
-    "  forest: {description: Les., exits: {north: out, south: field}, items: [rope, cup]}\n"
-    "  field: {description: Pole., exits: {north: forest, south: hill}, items: [stone]}\n"
-    "  hill: {description: Kopec., exits: {north: field}, items: [stick]}\n"
+    "  forest: {description: Les., exits: {north: out, south: field}, items: [rope, cup],\n"
+    "           barriers: [{item: ghost, refusal: Ne.}]}\n"
+    "  field: {description: Pole., exits: {north: forest, south: hill}, items: [stone],\n"
+    "          barriers: [{item: ghost, refusal: Ne.}]}\n"
+    "  hill: {description: Kopec., exits: {north: field}, items: [stick],\n"
+    "         usable: [rope, cup, stone, stick],\n"
+    "         barriers: [{item: ghost, refusal: Ne.}]}\n"
     "items:\n"
     "  rope: {name: Lano}\n"
     "  cup: {name: Hrnek}\n"
     "  stone: {name: Kámen}\n"
-    "  stick: {name: Hůl}\n";
+    "  stick: {name: Hůl}\n"
+    "  ghost: {name: Duch}\n";
 
 // The number after "key": in a JSON text; -1 when it is not there.
 long long NumberAfter(const std::string& json, const std::string& key) {

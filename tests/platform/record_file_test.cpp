@@ -96,6 +96,32 @@ TEST(RecordFile, HeldInMemoryActsAsOnTheDiskAndWritesBackWhenClosed) {
     EXPECT_TRUE(dir.Read("hra.dta").empty());
 }
 
+// Each read notes the records it touched, held in memory or not, until the
+// noting is set off.
+TEST(RecordFile, NotesTheRecordsEachReadTouches) {
+    TempDir dir;
+    dir.Write("hra.dta", std::vector<unsigned char>(10, 1));
+    for (const bool inMemory : {false, true}) {
+        RecordFile file(dir.File("hra.dta"));
+        if (inMemory) file.HoldInMemory();
+        file.Open(4);
+        std::vector<std::uint64_t> read;
+        file.NoteReadsInto(&read);
+        std::uint8_t record[4], three[3], none[1];
+        file.SeekRecord(1);
+        file.ReadRecord(record);
+        file.SeekByte(3);
+        file.ReadBlock(three);               // the end of record 0 and the start of 1
+        file.ReadBlock(std::span(none, 0));  // nothing read, nothing touched
+        file.WriteRecord(record);            // a write is no read
+        file.NoteReadsInto(nullptr);
+        file.SeekRecord(0);
+        file.ReadRecord(record);
+        EXPECT_EQ(read, (std::vector<std::uint64_t>{1, 0, 1})) << inMemory;
+        file.Close();
+    }
+}
+
 TEST(RecordFile, FailuresNameTheirNumberOperationAndFile) {
     TempDir dir;
     dir.Write("short.dta", {1, 2, 3});

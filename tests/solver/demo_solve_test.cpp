@@ -27,12 +27,14 @@ TEST(SolverDemo, ASearchOfTheDemoRunsWithoutARuntimeError) {
     MessageLog log;
     const CompiledWorld demo = CompileWorld(ReadWorldSource(VARTOMEL_DEMO_SOURCE, log), log);
     ASSERT_FALSE(log.HasErrors()) << log.Report();
+    // A position held by its zone tries the commands of every place of the
+    // zone: some seventy commands each.
     SolveOptions options;
-    options.maxStates = 3000;
+    options.maxStates = 400;
     options.verifyStates = true;
     const SolveResult result = Solve(
         demo.files, {demo.locationIds, demo.itemIds, demo.creatureIds, demo.templates}, options);
-    EXPECT_GT(result.states, 1000u);
+    EXPECT_GT(result.states, 200u);
     EXPECT_TRUE(result.failures.empty()) << result.failures.front().error;
     ASSERT_FALSE(result.deaths.empty());
 

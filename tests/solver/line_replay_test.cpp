@@ -86,6 +86,10 @@ class FalseGraph final : public PositionGraph {
     }
     std::vector<std::uint8_t> Key(std::uint32_t s) const override { return real_.Key(s); }
     std::vector<std::uint8_t> KeyOf(SolverGame& game) const override { return real_.KeyOf(game); }
+    std::vector<std::uint8_t> MemberKeyOf(SolverGame& game) const override {
+        return real_.MemberKeyOf(game);
+    }
+    std::vector<ClassMember> Members(std::uint32_t s) const override { return real_.Members(s); }
 
   private:
     const PositionGraph& real_;
@@ -120,8 +124,9 @@ TEST(LineReplay, EveryReportedLineReplaysAndAFalseAccountIsAFault) {
     ASSERT_EQ(result.deadEnds.size(), 1u);
     ASSERT_EQ(result.deaths.size(), 2u);
     EXPECT_TRUE(result.faults.empty()) << result.faults.front();
-    // Every explored position, each by two lines.
-    EXPECT_EQ(verified.positions, result.states);
+    // Every explored position (a class the relaxed game proved lost is not
+    // expanded), each by two lines.
+    EXPECT_EQ(verified.positions, result.states - result.provedLost);
     EXPECT_GT(verified.members, verified.positions);
     EXPECT_TRUE(verified.faults.empty()) << verified.faults.front();
     for (std::size_t i = 0; i < std::size(lies); ++i) {
@@ -201,12 +206,13 @@ TEST(Deviations, TestAndCheckFindTheSpentKeyWithTheirDefaults) {
         << checked.out;
     EXPECT_NE(checked.out.find(" 1 lost, 0 unknown, 1 warning\n"), std::string::npos)
         << checked.out;
-    // Without the deviations, a cut search tells how far it got and never
-    // that there is no dead end.
+    // Without the deviations, the cut search, of classes, reaches the lost
+    // positions near the start itself, and never says there is no dead end.
     const auto cut = RunTool({"test", kSpentKey, "--deviation", "0"});
-    EXPECT_EQ(cut.code, 0) << cut.out;
-    EXPECT_NE(cut.out.find("ok   solve: "), std::string::npos) << cut.out;
-    EXPECT_NE(cut.out.find("search cut by the budget, "), std::string::npos) << cut.out;
+    EXPECT_EQ(cut.code, 1) << cut.out;
+    EXPECT_NE(cut.out.find("FAIL solve: dead end: after \"pou klíč\" in west_door"),
+              std::string::npos)
+        << cut.out;
     EXPECT_EQ(cut.out.find("no dead end"), std::string::npos) << cut.out;
     EXPECT_EQ(RunTool({"check", kSpentKey, "--deviation", "1"}).code, 2);
     EXPECT_EQ(RunTool({"test", kSpentKey, "--deviation", "9"}).code, 2);

@@ -272,6 +272,8 @@ TEST(Solver, StagesThatOnlyChooseATextTellNoPositionsApart) {
 TEST(Solver, StopsAtTheBudget) {
     SolveOptions options;
     options.maxStates = 200;
+    // Held by zones the quarry's positions are few: every stone is carried or not.
+    options.zones = false;
     const SolveResult result = Solved(kQuarryWorld, options);
     EXPECT_FALSE(result.complete);
     EXPECT_FALSE(result.winnable);

@@ -176,5 +176,31 @@ TEST(ShowMessageLines, TellsTheTranscriptEveryLineEvenThoseThatScrollOut) {
     EXPECT_EQ(h.Text(1, 4, 7), "radek 6");  // the panel keeps the last 39 of 44
 }
 
+TEST_F(MessagePanelFixture, ASinkTakesEachMessageWholeAndNothingIsScrolledOrDrawn) {
+    struct Heard final : MessageSink {
+        void Message(std::span<const std::string> lines) override {
+            messages.emplace_back(lines.begin(), lines.end());
+        }
+        std::vector<std::vector<std::string>> messages;
+    } heard;
+    testing::RecordingTranscript transcript;
+    display.transcript = &transcript;
+    DrawMainScreen(display.screen, display.texts);
+    const ScreenSnapshot before = display.screen.TakeSnapshot();
+    const int presents = console.PresentCount();
+    panel.sink = &heard;
+    // A line of 80 dashes is a line of the text here, not the rule under it.
+    Show(std::string("jedna\r") + std::string(80, '-') + "\rdva" + '\0');
+    Show(std::string("\0", 1), CutMode::kWrapped);
+    ShowSingleLine(panel, display, "Nic takoveho tu neni.");
+
+    const std::vector<std::vector<std::string>> expected{
+        {"jedna", std::string(80, '-'), "dva"}, {}, {"Nic takoveho tu neni."}};
+    EXPECT_EQ(heard.messages, expected);
+    EXPECT_TRUE(transcript.entries.empty());
+    EXPECT_EQ(console.PresentCount(), presents);
+    EXPECT_TRUE(display.screen.TakeSnapshot() == before);
+}
+
 }  // namespace
 }  // namespace vartomel
