@@ -102,7 +102,7 @@ class LineMode : public ::testing::Test {
             if (line == "> ") continue;  // the prompt the end of the input answered
             shared += line + '\n';
         }
-        const auto closing = shared.rfind("\nvartomel - engine");
+        const auto closing = shared.rfind("\nvartomel - ");
         return closing == std::string::npos ? shared : shared.substr(0, closing);
     }
     std::vector<std::string> PlainFilesLeft() const {
