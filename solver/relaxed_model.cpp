@@ -57,23 +57,21 @@ RelaxedModel::RelaxedModel(const WorldFiles& world, const RowShape& shape) : sha
 
 RelaxedModel::~RelaxedModel() = default;
 
-const Place& RelaxedModel::PlaceOf(std::uint32_t part, const PartPools& pools) {
-    if (parts_.size() <= part) parts_.resize(std::size_t{part} + 1);
-    if (!parts_[part]) {
+void RelaxedModel::Summarise(const PartPools& pools) {
+    while (parts_.size() < pools.locations.Count()) {
         LocationRecord record;
-        SetFrom(record, pools.locations.Bytes(part));
-        parts_[part] = std::make_unique<Place>(Summary(record));
+        SetFrom(record, pools.locations.Bytes(static_cast<std::uint32_t>(parts_.size())));
+        parts_.push_back(std::make_unique<Place>(Summary(record)));
     }
-    return *parts_[part];
 }
 
-bool RelaxedModel::ProvesLost(std::span<const std::uint32_t> row, const PartPools& pools) {
+bool RelaxedModel::ProvesLost(std::span<const std::uint32_t> row, const PartPools& pools) const {
     const std::size_t records = shape_.records;
     // Every version of each record, the position's first.
     std::vector<std::vector<const Place*>> versions(records);
     for (std::size_t r = 0; r < records; ++r)
         versions[r].push_back(shape_.slotOf[r] == kNoSlot ? &base_[r]
-                                                          : &PlaceOf(row[shape_.slotOf[r]], pools));
+                                                          : &PlaceOf(row[shape_.slotOf[r]]));
     HeroRecord hero;
     SetFrom(hero, pools.heroes.Bytes(row[kHeroPart]));
     Items have;

@@ -27,9 +27,12 @@ class RelaxedModel {
   public:
     RelaxedModel(const WorldFiles& world, const RowShape& shape);
     ~RelaxedModel();
+    // Summarises every location part pooled so far, for ProvesLost.
+    void Summarise(const PartPools& pools);
     // Whether no line of play from the position (a row of the search) reaches
-    // the ending, as the relaxed game proves.
-    bool ProvesLost(std::span<const std::uint32_t> row, const PartPools& pools);
+    // the ending, as the relaxed game proves. Its location parts summarised
+    // (Summarise), it only reads: threads may prove side by side.
+    bool ProvesLost(std::span<const std::uint32_t> row, const PartPools& pools) const;
 
     // What a location record holds that the relaxed game reads.
     struct Place {
@@ -44,13 +47,13 @@ class RelaxedModel {
     };
 
   private:
-    const Place& PlaceOf(std::uint32_t part, const PartPools& pools);
+    const Place& PlaceOf(std::uint32_t part) const { return *parts_[part]; }
 
     const RowShape& shape_;
     std::bitset<kItemCount + 1> takeable_;
     // The records the position holds not: as the new game read them.
     std::vector<Place> base_;
-    // By location part, made when first asked for.
+    // By location part (Summarise).
     std::vector<std::unique_ptr<Place>> parts_;
 };
 

@@ -101,6 +101,9 @@ struct Step {
     std::int16_t where = 0;
     // What the command read, for the cache to learn from (none: nothing to learn).
     std::optional<CacheNote> cacheNote;
+    // The position the row is, when the table held it before the batch
+    // (looked up on the worker's thread); kNotFound: new, or not looked up.
+    std::uint32_t state = kNotFound;
 };
 
 class SearchWorker {

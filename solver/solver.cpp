@@ -1,13 +1,12 @@
 #include "solver/solver.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <exception>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <thread>
 #include <unordered_map>
 
 #include "commands/item_lists.hpp"
@@ -22,6 +21,7 @@
 #include "solver/relaxed_model.hpp"
 #include "solver/search_worker.hpp"
 #include "solver/stage_slicing.hpp"
+#include "solver/worker_threads.hpp"
 #include "solver/zones.hpp"
 
 namespace vartomel {
@@ -40,6 +40,10 @@ constexpr std::size_t kBatchPerWorker = 64;
 // The command results the cache keeps at most (72 bytes each).
 constexpr std::size_t kMostCachedCommands = std::size_t{1} << 18;
 
+// What the relaxed game says of a position: asked when the position is
+// expanded, on the worker's thread that expands it.
+enum class Proof : std::uint8_t { kNotAsked, kOpen, kLost };
+
 class Search {
   public:
     Search(const WorldFiles& world, const WorldNames& names, const SolveOptions& options)
@@ -55,7 +59,8 @@ class Search {
           anyInert_(std::find(std::begin(inert_), std::end(inert_), true) != inert_.end()),
           zones_(world, options.zones && !orderMatters_),
           cache_(shape_.playedStagesSlot, kMostCachedCommands),
-          relaxed_(world, shape_) {
+          relaxed_(world, shape_),
+          threads_(std::max<std::size_t>(options.jobs, 1)) {
         for (std::size_t j = 0; j < std::max<std::size_t>(options.jobs, 1); ++j)
             workers_.push_back(std::make_unique<SearchWorker>(
                 world, names, shape_, zones_, pools_, orderMatters_, options.verifyStates,
@@ -72,7 +77,20 @@ class Search {
     // zone; last the set of those items (0 without zones).
     void SyncKeyParts();
     std::vector<std::uint32_t> KeyOf(std::span<const std::uint32_t> row);
+    // The same, for parts SyncKeyParts has seen, with the set of free items
+    // numbered by `freeSet` (kNotFound: a set no key holds).
+    template <class FreeSet>
+    std::vector<std::uint32_t> KeyWith(std::span<const std::uint32_t> row, FreeSet freeSet) const;
     std::pair<std::uint32_t, bool> Insert(std::span<const std::uint32_t> row);
+    // On a worker's thread, while the pools and the table only are read: the
+    // parts of a step pooled already take their numbers, and the position it
+    // leads to its number when the table holds it, so that the merge pools
+    // and inserts only what is new.
+    void LookUp(Step& step) const;
+    // Whether the relaxed game proves the position lost.
+    Proof Prove(std::uint32_t state) const;
+    // Proves every position from `first` on not asked yet, side by side.
+    void ProveRest(std::uint32_t first);
     // What the replay checks ask of a game in play (solver/position_graph.hpp):
     // its exact position as a row of bytes, the key of its class as KeyOf
     // gives it (empty when some part of it is in no pool: no class the
@@ -129,7 +147,7 @@ class Search {
     // (solver/relaxed_model.hpp); none when the new game is lost already.
     RelaxedModel relaxed_;
     bool prune_ = false;
-    std::vector<bool> lost_;
+    std::vector<Proof> proof_;
 
     // For every position: how it was first reached.
     std::vector<std::uint32_t> parent_, viaLine_;
@@ -147,6 +165,8 @@ class Search {
 
     ReachedParts reached_;
     std::map<std::pair<std::string, std::string>, FatalCommand> deaths_, failures_;
+    // One a worker, the first the search's own.
+    WorkerThreads threads_;
 
     friend class SearchGraph;
 };
@@ -160,7 +180,9 @@ class SearchGraph final : public PositionGraph {
         return static_cast<std::uint32_t>(search_.table_.Count());
     }
     // A class the relaxed game proved lost was not expanded.
-    bool Explored(std::uint32_t s) const override { return s < explored_ && !search_.lost_[s]; }
+    bool Explored(std::uint32_t s) const override {
+        return s < explored_ && search_.proof_[s] != Proof::kLost;
+    }
     bool CanWin(std::uint32_t s) const override { return s < canWin_.size() && canWin_[s]; }
     CommandList LineTo(std::uint32_t s) const override { return search_.PathTo(s); }
     PositionSteps After(std::uint32_t s) const override {
@@ -245,11 +267,17 @@ void Search::SyncKeyParts() {
 }
 
 std::vector<std::uint32_t> Search::KeyOf(std::span<const std::uint32_t> row) {
+    if (anyInert_ || zones_.Any()) SyncKeyParts();
+    return KeyWith(row, [&](std::span<const std::uint8_t> set) { return freeSets_.Intern(set); });
+}
+
+template <class FreeSet>
+std::vector<std::uint32_t> Search::KeyWith(std::span<const std::uint32_t> row,
+                                           FreeSet freeSet) const {
     const std::size_t width = pools_.playedStagesSlot;
     std::vector<std::uint32_t> key(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(width));
     key.push_back(0);
     if (!anyInert_ && !zones_.Any()) return key;
-    SyncKeyParts();
     for (std::size_t slot = kCurrentPart; slot < width; ++slot)
         key[slot] = keyOfLocation_[key[slot]];
     if (!zones_.Any()) return key;
@@ -270,9 +298,43 @@ std::vector<std::uint32_t> Search::KeyOf(std::span<const std::uint32_t> row) {
         free.insert(free.end(), items.begin(), items.end());
     }
     std::sort(std::begin(free), std::end(free));
-    key.back() = freeSets_.Intern(
-        {reinterpret_cast<const std::uint8_t*>(free.data()), free.size() * sizeof free[0]});
+    key.back() =
+        freeSet({reinterpret_cast<const std::uint8_t*>(free.data()), free.size() * sizeof free[0]});
     return key;
+}
+
+void Search::LookUp(Step& step) const {
+    if (step.outcome.end != CommandEnd::kGoesOn && step.outcome.end != CommandEnd::kDeath) return;
+    const auto pooled = [&](const NewPart& part) {
+        const std::uint32_t found = pools_.Of(part.slot).Find(part.bytes, part.hash);
+        if (found == kNotFound) return false;
+        step.row[part.slot] = found;
+        return true;
+    };
+    step.newParts.erase(std::remove_if(step.newParts.begin(), step.newParts.end(), pooled),
+                        step.newParts.end());
+    if (step.outcome.end != CommandEnd::kGoesOn || !step.newParts.empty()) return;
+    if (step.overlay != kNoPart) step.row[step.overlay] = step.row[kCurrentPart];
+    const std::vector<std::uint32_t> key = KeyWith(
+        step.row,
+        [&](std::span<const std::uint8_t> set) { return freeSets_.Find(set, HashBytes(set)); });
+    if (std::find(key.begin(), key.end(), kNotFound) == key.end())
+        step.state = table_.Find(key, HashParts(key));
+}
+
+Proof Search::Prove(std::uint32_t state) const {
+    return relaxed_.ProvesLost(table_.Row(state), pools_) ? Proof::kLost : Proof::kOpen;
+}
+
+void Search::ProveRest(std::uint32_t first) {
+    if (!prune_ || first >= table_.Count()) return;
+    relaxed_.Summarise(pools_);
+    const auto count = static_cast<std::uint32_t>(table_.Count());
+    const auto threads = static_cast<std::uint32_t>(threads_.Count());
+    threads_.Run([&](std::size_t thread) {
+        for (std::uint32_t s = first + static_cast<std::uint32_t>(thread); s < count; s += threads)
+            if (proof_[s] == Proof::kNotAsked) proof_[s] = Prove(s);
+    });
 }
 
 std::pair<std::uint32_t, bool> Search::Insert(std::span<const std::uint32_t> row) {
@@ -465,26 +527,23 @@ void Search::NoteSeen(std::span<const std::uint32_t> before, std::span<const std
 }
 
 std::vector<std::vector<Step>> Search::ExpandBatch(std::uint32_t from, std::uint32_t to) {
+    // The workers' look-ups read the key parts of every part pooled, and
+    // their proofs the relaxed game's summary of every location part.
+    if (anyInert_ || zones_.Any()) SyncKeyParts();
+    if (prune_) relaxed_.Summarise(pools_);
     std::vector<std::vector<Step>> steps(to - from);
-    // A failure on a worker's thread is thrown again here, after all have ended.
-    std::vector<std::exception_ptr> failures(workers_.size());
-    const auto work = [&](std::size_t worker) {
-        try {
-            for (std::uint32_t s = from + static_cast<std::uint32_t>(worker); s < to;
-                 s += static_cast<std::uint32_t>(workers_.size()))
-                if (!lost_[s]) steps[s - from] = workers_[worker]->Expand(table_.Row(s));
-        } catch (...) {
-            failures[worker] = std::current_exception();
+    // Each worker takes the next position not taken, so that none waits
+    // while another has many left; each position's steps go to its own
+    // place, and each position's proof to its own byte.
+    std::atomic<std::uint32_t> taken{from};
+    threads_.Run([&](std::size_t worker) {
+        for (std::uint32_t s = taken++; s < to; s = taken++) {
+            if (proof_[s] == Proof::kNotAsked) proof_[s] = Prove(s);
+            if (proof_[s] == Proof::kLost) continue;
+            steps[s - from] = workers_[worker]->Expand(table_.Row(s));
+            for (Step& step : steps[s - from]) LookUp(step);
         }
-    };
-    {
-        std::vector<std::thread> threads;
-        for (std::size_t w = 1; w < workers_.size(); ++w) threads.emplace_back(work, w);
-        work(0);
-        for (std::thread& thread : threads) thread.join();
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
+    });
     return steps;
 }
 
@@ -532,8 +591,9 @@ SolveResult Search::Run() {
     viaLine_.push_back(kNone);
     viaBefore_.push_back(kNone);
     viaWhere_.push_back(0);
+    relaxed_.Summarise(pools_);
     prune_ = options_.proveLost && !relaxed_.ProvesLost(first.row, pools_);
-    lost_.push_back(false);
+    proof_.push_back(Proof::kOpen);
     NoteSeen({}, first.row);
 
     // Positions are expanded in batches, each worker on its own share; the
@@ -570,22 +630,22 @@ SolveResult Search::Run() {
             edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
             const std::vector<std::uint32_t> before(table_.Row(next).begin(),
                                                     table_.Row(next).end());
-            if (zones_.Any() && !lost_[next]) NoteZone(before);
+            if (zones_.Any() && proof_[next] != Proof::kLost) NoteZone(before);
             for (Step& step : steps) {
                 const std::uint32_t lineId = LineId(step.line);
                 reached_.fired.insert(step.fired.begin(), step.fired.end());
                 ++result.commandsRun;
                 if (step.outcome.end == CommandEnd::kGoesOn) {
                     Pool(step);
-                    const auto [state, added] = Insert(step.row);
+                    const auto [state, added] =
+                        step.state != kNotFound ? std::pair{step.state, false} : Insert(step.row);
                     NoteSeen(before, step.row, added);
                     if (added) {
                         parent_.push_back(next);
                         viaLine_.push_back(lineId);
                         viaBefore_.push_back(RouteId(step.before));
                         viaWhere_.push_back(step.where);
-                        lost_.push_back(prune_ && relaxed_.ProvesLost(step.row, pools_));
-                        if (lost_.back()) ++result.provedLost;
+                        proof_.push_back(prune_ ? Proof::kNotAsked : Proof::kOpen);
                     }
                     const std::size_t played = pools_.playedStagesSlot;
                     if (state == next && slicing_.Any() && step.row[played] != before[played])
@@ -623,6 +683,10 @@ SolveResult Search::Run() {
     }
     edgeStart_.push_back(static_cast<std::uint32_t>(edges_.size()));
     const std::uint32_t explored = next;
+    // The positions found and not expanded are proved too, for the count.
+    ProveRest(explored);
+    result.provedLost =
+        static_cast<std::size_t>(std::count(std::begin(proof_), std::end(proof_), Proof::kLost));
 
     result.complete = !cut && next >= table_.Count();
     result.itemOrderIgnored = !orderMatters_;

@@ -221,6 +221,7 @@ void ExpectSameSearch(const SolveResult& a, const SolveResult& b) {
     EXPECT_EQ(a.complete, b.complete);
     EXPECT_EQ(a.states, b.states);
     EXPECT_EQ(a.commandsRun, b.commandsRun);
+    EXPECT_EQ(a.provedLost, b.provedLost);
     EXPECT_EQ(a.itemOrderIgnored, b.itemOrderIgnored);
     EXPECT_EQ(a.winning, b.winning);
     ASSERT_EQ(a.deadEnds.size(), b.deadEnds.size());

@@ -296,6 +296,7 @@ TEST(Solver, GamesSideBySideFindWhatOneFinds) {
         EXPECT_EQ(many.complete, one.complete);
         EXPECT_EQ(many.winning, one.winning);
         EXPECT_EQ(many.commandsRun, one.commandsRun);
+        EXPECT_EQ(many.provedLost, one.provedLost);
         ASSERT_EQ(many.deadEnds.size(), one.deadEnds.size());
         for (std::size_t i = 0; i < one.deadEnds.size(); ++i)
             EXPECT_EQ(many.deadEnds[i].commands, one.deadEnds[i].commands);
