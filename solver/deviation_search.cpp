@@ -44,10 +44,10 @@ class Deviations {
           zones_(world, false),
           pools_(shape_.playedStagesSlot),
           table_(shape_.Width(), shape_.playedStagesSlot),
-          keys_(world),
+          keys_(world, options.killingStagesRideAlong),
           worker_(std::make_unique<SearchWorker>(world, names, shape_, zones_, pools_,
                                                  ItemOrderMatters(world.items, world.creatures),
-                                                 false, nullptr)),
+                                                 false, nullptr, options.killingStagesRideAlong)),
           relaxed_(world, shape_),
           start_(std::chrono::steady_clock::now()) {}
 

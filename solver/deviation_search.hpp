@@ -33,6 +33,8 @@ struct DeviationOptions {
     // Off: a position is proved lost only by a search of everything it
     // reaches.
     bool proveLost = true;
+    // As SolveOptions::killingStagesRideAlong.
+    bool killingStagesRideAlong = true;
     double seconds = 10;
     const volatile std::sig_atomic_t* stop = nullptr;
 };
