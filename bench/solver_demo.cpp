@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include "bench/support/figures.hpp"
 #include "bench/support/run_program.hpp"
 #include "compile/world_compiler.hpp"
+#include "player/key_script.hpp"
+#include "solver/deviation_search.hpp"
 #include "solver/solver.hpp"
 #include "source/source_reader.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -27,14 +30,22 @@ namespace {
 using namespace vartomel;
 using vartomel::bench::Figure;
 
+CompiledWorld CompiledDemo(MessageLog& log) {
+    return CompileWorld(ReadWorldSource(VARTOMEL_DEMO_SOURCE, log), log);
+}
+
+WorldNames NamesOf(const CompiledWorld& world) {
+    return {world.locationIds, world.itemIds, world.creatureIds, world.templates};
+}
+
 void BM_SolveDemo(benchmark::State& state) {
     MessageLog log;
-    const CompiledWorld demo = CompileWorld(ReadWorldSource(VARTOMEL_DEMO_SOURCE, log), log);
+    const CompiledWorld demo = CompiledDemo(log);
     if (log.HasErrors()) {
         state.SkipWithError("the demo does not compile");
         return;
     }
-    const WorldNames names{demo.locationIds, demo.itemIds, demo.creatureIds, demo.templates};
+    const WorldNames names = NamesOf(demo);
     SolveOptions options;
     options.maxStates = static_cast<std::size_t>(state.range(0));
     options.jobs = static_cast<std::size_t>(state.range(1));
@@ -102,12 +113,32 @@ ToolSearch SearchWithTheTool(const vartomel::testing::TempDir& temp, const std::
     return search;
 }
 
+// The demo's walkthrough deviation search as `test` and `check --solve` run
+// it (2 commands deep, their budget), on one game, in seconds.
+double SearchTheDemosDeviations() {
+    MessageLog log;
+    const CompiledWorld demo = CompiledDemo(log);
+    if (log.HasErrors()) throw std::runtime_error("the demo does not compile");
+    std::ostringstream script;
+    script << std::ifstream(std::string(VARTOMEL_DEMO_SOURCE) + "/walkthrough.txt").rdbuf();
+    CommandList walkthrough;
+    for (const ScriptLine& line : ParseKeyScript(script.str())) walkthrough.push_back(line.text);
+    const auto start = std::chrono::steady_clock::now();
+    const DeviationResult found = SearchDeviations(demo.files, NamesOf(demo), walkthrough, {});
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!found.problem.empty()) throw std::runtime_error("the deviation search: " + found.problem);
+    std::printf("%s: %s, %.2f s\n", VARTOMEL_DEMO_SOURCE, DeviationSummary(found).c_str(), seconds);
+    return seconds;
+}
+
 void PrintTargets() {
     const vartomel::testing::TempDir temp;
     // Budgets well past the targets, so that a miss is measured rather than
     // cut short, and small enough for a shared machine (about 1 GB).
     const ToolSearch demo = SearchWithTheTool(temp, VARTOMEL_DEMO_SOURCE, 2, 2'000'000, 30);
     const ToolSearch key = SearchWithTheTool(temp, VARTOMEL_KEY_WORLD_SOURCE, 2, 2'000'000, 30);
+    const double deviations = SearchTheDemosDeviations();
     vartomel::bench::PrintFigures({
         {"the demo searched complete, 2 games: time", demo.seconds, "s", "<= 10, complete",
          demo.complete && demo.seconds <= 10},
@@ -115,10 +146,8 @@ void PrintTargets() {
          "<= 200, complete", demo.complete && demo.megabytes <= 200},
         {"8 places, 15 items (key-too-early) complete, 2 games", key.seconds, "s", "<= 2, complete",
          key.complete && key.seconds <= 2},
-    });
-    vartomel::bench::PrintPending({
-        {"the demo's walkthrough deviation search, d = 2, 2 games", "<= 2 s",
-         "the deviation search is not built yet"},
+        {"the demo's walkthrough deviation search, d = 2, 1 game", deviations, "s", "<= 2",
+         deviations <= 2},
     });
 }
 

@@ -12,6 +12,7 @@
 #include "solver/line_replay.hpp"
 #include "solver/position_key.hpp"
 #include "solver/record_bytes.hpp"
+#include "solver/relaxed_model.hpp"
 #include "solver/search_worker.hpp"
 
 namespace vartomel {
@@ -43,10 +44,11 @@ class Deviations {
           zones_(world, false),
           pools_(shape_.playedStagesSlot),
           table_(shape_.Width(), shape_.playedStagesSlot),
-          keys_(world),
+          keys_(world, options.killingStagesRideAlong),
           worker_(std::make_unique<SearchWorker>(world, names, shape_, zones_, pools_,
                                                  ItemOrderMatters(world.items, world.creatures),
-                                                 false, nullptr)),
+                                                 false, nullptr, options.killingStagesRideAlong)),
+          relaxed_(world, shape_),
           start_(std::chrono::steady_clock::now()) {}
 
     DeviationResult Run(const CommandList& walkthrough);
@@ -55,6 +57,9 @@ class Deviations {
     std::uint32_t Add(Step& step);
     const std::vector<Edge>& Expanded(std::uint32_t s);
     bool OutOfBudget();
+    // Whether the relaxed game proves s lost (asked once a position); s is
+    // then lost.
+    bool ProvedLost(std::uint32_t s);
     // Follows the walkthrough; false (with the problem told) when it cannot.
     bool Follow(const CommandList& walkthrough, DeviationResult& result);
     void Classify(std::uint32_t s, std::size_t most);
@@ -72,11 +77,14 @@ class Deviations {
     StateTable table_;
     PositionKeys keys_;
     std::unique_ptr<SearchWorker> worker_;
+    RelaxedModel relaxed_;
     std::chrono::steady_clock::time_point start_;
     bool cut_ = false;
 
     std::vector<Status> status_;
     std::vector<bool> expanded_;
+    // Asked of the relaxed game, and proved lost by it.
+    std::vector<bool> asked_, byModel_;
     std::vector<std::vector<Edge>> edges_;
     // How each position was first reached (kNone: the new game's).
     std::vector<std::uint32_t> parent_, viaLine_;
@@ -97,6 +105,8 @@ std::uint32_t Deviations::Add(Step& step) {
     if (added) {
         status_.push_back(Status::kOpen);
         expanded_.push_back(false);
+        asked_.push_back(false);
+        byModel_.push_back(false);
         edges_.emplace_back();
         parent_.push_back(kNone);
         viaLine_.push_back(kNone);
@@ -135,6 +145,15 @@ bool Deviations::OutOfBudget() {
     cut_ = table_.Count() >= options_.maxStates || seconds > options_.seconds ||
            (options_.stop != nullptr && *options_.stop != 0);
     return cut_;
+}
+
+bool Deviations::ProvedLost(std::uint32_t s) {
+    if (!options_.proveLost || asked_[s]) return byModel_[s];
+    asked_[s] = true;
+    if (status_[s] != Status::kOpen || !relaxed_.ProvesLost(table_.Row(s), pools_)) return false;
+    status_[s] = Status::kLost;
+    byModel_[s] = true;
+    return true;
 }
 
 CommandList Deviations::LineTo(std::uint32_t s) const {
@@ -183,12 +202,14 @@ bool Deviations::Follow(const CommandList& walkthrough, DeviationResult& result)
     return false;
 }
 
-// A search from s, breadth first, over what it reaches: it stops at a
-// position known to be winnable or at the ending (s and the way there are
-// then winnable), proves everything it saw lost when nothing is left to
-// try, and leaves s open when the budget runs out first.
+// A position the relaxed game proves lost is lost without a search. Else a
+// search from s, breadth first, over what it reaches: it stops at a position
+// known to be winnable or at the ending (s and the way there are then
+// winnable), passes over the positions the relaxed game proves lost (no
+// win lies beyond them), proves everything it saw lost when nothing is left
+// to try, and leaves s open when the budget runs out first.
 void Deviations::Classify(std::uint32_t s, std::size_t most) {
-    if (status_[s] != Status::kOpen) return;
+    if (status_[s] != Status::kOpen || ProvedLost(s)) return;
     std::unordered_map<std::uint32_t, std::uint32_t> cameFrom{{s, kNone}};
     std::deque<std::uint32_t> queue{s};
     const auto winFrom = [&](std::uint32_t at) {
@@ -205,7 +226,7 @@ void Deviations::Classify(std::uint32_t s, std::size_t most) {
             if (edge.to >= kFatal || cameFrom.contains(edge.to)) continue;
             cameFrom.emplace(edge.to, at);
             if (status_[edge.to] == Status::kWinnable) return winFrom(at);
-            queue.push_back(edge.to);
+            if (!ProvedLost(edge.to)) queue.push_back(edge.to);
         }
     }
     for (const auto& [seen, from] : cameFrom) status_[seen] = Status::kLost;
@@ -260,6 +281,7 @@ DeviationResult Deviations::Run(const CommandList& walkthrough) {
                 continue;
             case Status::kLost:
                 ++result.lost;
+                if (byModel_[s]) ++result.provedLost;
                 break;
         }
         std::uint32_t first = s;
@@ -291,8 +313,10 @@ std::string DeviationSummary(const DeviationResult& result) {
     if (!result.problem.empty()) return text + "not searched: " + result.problem;
     text += std::to_string(result.positions) +
             (result.positions == 1 ? " position, " : " positions, ") +
-            std::to_string(result.winnable) + " winnable, " + std::to_string(result.lost) +
-            " lost, " + std::to_string(result.unknown) + " unknown";
+            std::to_string(result.winnable) + " winnable, " + std::to_string(result.lost) + " lost";
+    if (result.provedLost > 0)
+        text += " (" + std::to_string(result.provedLost) + " proved by the relaxed game)";
+    text += ", " + std::to_string(result.unknown) + " unknown";
     return text + (result.cut ? ", cut by the budget" : "");
 }
 

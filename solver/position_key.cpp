@@ -7,9 +7,9 @@
 
 namespace vartomel {
 
-PositionKeys::PositionKeys(const WorldFiles& world)
+PositionKeys::PositionKeys(const WorldFiles& world, bool killingRideAlong)
     : orderMatters_(ItemOrderMatters(world.items, world.creatures)),
-      slicing_(world, StagesOf(world.items)) {}
+      slicing_(world, StagesOf(world.items), killingRideAlong) {}
 
 std::vector<std::uint8_t> PositionKeys::Of(SolverGame& game) const {
     const World& world = game.GameState().world;

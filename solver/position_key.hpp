@@ -21,7 +21,8 @@ struct PartPools;
 
 class PositionKeys {
   public:
-    explicit PositionKeys(const WorldFiles& world);
+    // killingRideAlong: as StageSlicing's.
+    PositionKeys(const WorldFiles& world, bool killingRideAlong);
 
     // The key of the position the game is in; the game is not changed.
     std::vector<std::uint8_t> Of(SolverGame& game) const;

@@ -14,6 +14,7 @@
 #include "solver/item_order.hpp"
 #include "solver/player_commands.hpp"
 #include "solver/record_bytes.hpp"
+#include "world/text_block.hpp"
 
 namespace vartomel {
 
@@ -45,7 +46,7 @@ RowShape::RowShape(const WorldFiles& world, bool onlyChanging)
 
 SearchWorker::SearchWorker(const WorldFiles& world, const WorldNames& names, const RowShape& shape,
                            const Zones& zones, const PartPools& pools, bool orderMatters,
-                           bool verify, const CommandCache* cache)
+                           bool verify, const CommandCache* cache, bool killingRideAlong)
     : texts_(world, names),
       game_(world, &texts_),
       world_(world),
@@ -57,7 +58,7 @@ SearchWorker::SearchWorker(const WorldFiles& world, const WorldNames& names, con
       orderMatters_(orderMatters),
       verify_(verify),
       firstItems_(game_.GameState().world.items),
-      slicing_(world, StagesOf(firstItems_)),
+      slicing_(world, StagesOf(firstItems_), killingRideAlong),
       fileRecords_(records_, kNoPart) {}
 
 void SearchWorker::ForgetFiles() {
@@ -371,7 +372,7 @@ std::vector<Step> SearchWorker::ExpandInZone(std::span<const std::uint32_t> row)
                 if (place != at) members.push_back({place, item.Get(), at});
         }
     }
-    std::vector<Step> steps;
+    std::vector<Step> steps, more;
     bool restored = true;
     for (const auto& [place, item, lyingAt] : members) {
         if (!restored) Restore(row);
@@ -434,20 +435,21 @@ std::vector<Step> SearchWorker::ExpandInZone(std::span<const std::uint32_t> row)
             if (step.outcome.end == CommandEnd::kGoesOn) {
                 Capture(row, step);
             } else if (step.outcome.end == CommandEnd::kDeath) {
-                step.row.assign(row.begin(), row.end());
-                step.row[kHeroPart] = kNoPart;
-                step.row[kCurrentPart] = kNoPart;
-                step.newParts.push_back(
-                    {kHeroPart, {BytesOf(world.hero).begin(), BytesOf(world.hero).end()}});
-                const auto at = BytesOf(world.CurrentLocation);
-                step.newParts.push_back({kCurrentPart, {at.begin(), at.end()}});
+                DeathRow(row, step);
             }
-            if (cacheable && !transformed)
+            const bool towardsDeath =
+                step.outcome.end == CommandEnd::kGoesOn &&
+                slicing_.CountedTowardsDeath(pools_.stages.Bytes(row[pools_.playedStagesSlot]),
+                                             StagesOf(world.items));
+            // Never learnt: each such command is run, and tried on to the death.
+            if (cacheable && !transformed && !towardsDeath)
                 step.cacheNote = cache_->Note(row, step, ReadSlots(placeSlot), member);
+            if (towardsDeath) TryOnToDeath(row, step, more);
             if (!cached.line.empty()) VerifyCached(cached, step);
         }
         restored = false;
     }
+    for (Step& step : more) steps.push_back(std::move(step));
     return steps;
 }
 
@@ -455,7 +457,7 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
     if (zones_.Any()) return ExpandInZone(row);
     Restore(row);
     const std::vector<std::string> commands = CommandsAt(game_.GameState(), !orderMatters_);
-    std::vector<Step> steps(commands.size());
+    std::vector<Step> steps(commands.size()), more;
     probes_.clear();
     if (cache_ != nullptr)
         for (const std::string& command : commands) probes_.push_back(cache_->Look(row, command));
@@ -491,22 +493,52 @@ std::vector<Step> SearchWorker::Expand(std::span<const std::uint32_t> row) {
             restored = false;
             if (transformed || step.outcome.end == CommandEnd::kError) ForgetFiles();
         }
-        if (step.outcome.end == CommandEnd::kDeath) {
-            // Where the hero died, and as what, for what the search saw.
-            const World& world = game_.GameState().world;
-            step.row.assign(row.begin(), row.end());
-            step.row[kHeroPart] = kNoPart;
-            step.row[kCurrentPart] = kNoPart;
-            step.newParts.push_back(
-                {kHeroPart, {BytesOf(world.hero).begin(), BytesOf(world.hero).end()}});
-            const auto place = BytesOf(world.CurrentLocation);
-            step.newParts.push_back({kCurrentPart, {place.begin(), place.end()}});
-        }
-        if (cache_ != nullptr && !transformed)
+        if (step.outcome.end == CommandEnd::kDeath) DeathRow(row, step);
+        const bool towardsDeath =
+            step.outcome.end == CommandEnd::kGoesOn &&
+            slicing_.CountedTowardsDeath(pools_.stages.Bytes(row[pools_.playedStagesSlot]),
+                                         StagesOf(game_.GameState().world.items));
+        // Never learnt: each such command is run, and tried on to the death.
+        if (cache_ != nullptr && !transformed && !towardsDeath)
             step.cacheNote = cache_->Note(row, step, ReadSlots());
+        if (towardsDeath) {
+            TryOnToDeath(row, step, more);
+            restored = false;
+        }
         if (!cached.line.empty()) VerifyCached(cached, step);
     }
+    for (Step& step : more) steps.push_back(std::move(step));
     return steps;
+}
+
+void SearchWorker::DeathRow(std::span<const std::uint32_t> row, Step& step) {
+    // Where the hero died, and as what, for what the search saw.
+    const World& world = game_.GameState().world;
+    step.row.assign(row.begin(), row.end());
+    step.row[kHeroPart] = kNoPart;
+    step.row[kCurrentPart] = kNoPart;
+    step.newParts.push_back({kHeroPart, {BytesOf(world.hero).begin(), BytesOf(world.hero).end()}});
+    const auto place = BytesOf(world.CurrentLocation);
+    step.newParts.push_back({kCurrentPart, {place.begin(), place.end()}});
+}
+
+void SearchWorker::TryOnToDeath(std::span<const std::uint32_t> row, Step& step,
+                                std::vector<Step>& more) {
+    Step death;
+    death.line = step.line;
+    death.before = step.before;
+    death.where = step.where;
+    death.before.push_back(step.line);
+    for (int tries = 0; tries < kStagedUseGroup + kStagedExamineGroup; ++tries) {
+        death.outcome = game_.Run(step.line);
+        if (game_.TransformedLocations() || death.outcome.end == CommandEnd::kError) ForgetFiles();
+        if (death.outcome.end != CommandEnd::kGoesOn) break;
+        death.before.push_back(step.line);
+    }
+    if (death.outcome.end == CommandEnd::kGoesOn || death.outcome.end == CommandEnd::kEnding)
+        return;
+    if (death.outcome.end == CommandEnd::kDeath) DeathRow(row, death);
+    more.push_back(std::move(death));
 }
 
 }  // namespace vartomel

@@ -109,9 +109,10 @@ struct Step {
 class SearchWorker {
   public:
     // `cache` (may be null) gives the steps it knows; the worker only reads it.
+    // killingRideAlong: as StageSlicing's.
     SearchWorker(const WorldFiles& world, const WorldNames& names, const RowShape& shape,
                  const Zones& zones, const PartPools& pools, bool orderMatters, bool verify,
-                 const CommandCache* cache);
+                 const CommandCache* cache, bool killingRideAlong);
 
     // The new game's position, every part new.
     Step First();
@@ -138,6 +139,14 @@ class SearchWorker {
     std::vector<EntryKey> Fired(const std::string& line, const LocationRecord& here,
                                 const HeroRecord& hero, std::span<const std::uint32_t> row) const;
     std::vector<Step> ExpandInZone(std::span<const std::uint32_t> row);
+    // Where the hero died, as the step of a death holds it.
+    void DeathRow(std::span<const std::uint32_t> row, Step& step);
+    // After `step`, which went on and moved a counter that only counts
+    // towards a death (StageSlicing): the same command typed again until the
+    // game ends (at most a group of staged texts more), as one more step
+    // whose `before` holds the tries before the last. Nothing when the game
+    // still goes on after them.
+    void TryOnToDeath(std::span<const std::uint32_t> row, Step& step, std::vector<Step>& more);
 
     TextCatalogue texts_;
     SolverGame game_;

@@ -12,6 +12,7 @@
 #include "solver/line_walk.hpp"
 #include "solver/player_commands.hpp"
 #include "solver/record_bytes.hpp"
+#include "world/text_block.hpp"
 
 namespace vartomel {
 
@@ -90,6 +91,20 @@ struct Tried {
     std::string messages;
     std::vector<std::uint8_t> key, exact;  // of the class and the position, when the game went on
 };
+
+// Whether the command, typed again from where the game is, ends the game
+// (a death or a runtime error) before it leaves the class: as a try that
+// counts towards a death does, at most two groups of staged texts on.
+bool EndsWhenTypedAgain(LineReplay& game, const PositionGraph& graph, const std::string& command,
+                        const std::vector<std::uint8_t>& keyHere, VerifyReport& report) {
+    for (int tries = 0; tries < kStagedUseGroup + kStagedExamineGroup; ++tries) {
+        const CommandEnd end = game.Run(command).end;
+        ++report.commands;
+        if (end == CommandEnd::kDeath || end == CommandEnd::kError) return true;
+        if (end != CommandEnd::kGoesOn || graph.KeyOf(game.Game()) != keyHere) return false;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -225,7 +240,14 @@ void VerifyPosition(const WorldFiles& world, const PositionGraph& graph, std::ui
                 "after \"" + command + "\" from " + LineText(w.member->line) + " ";
             switch (tried.end) {
                 case CommandEnd::kGoesOn: {
-                    if (tried.key == keyHere) break;
+                    if (tried.key == keyHere) {
+                        // A try that counts towards a death stays in the
+                        // class (solver/stage_slicing.hpp): typed again, it
+                        // ends the game as the search found.
+                        if (steps.fatal && !fatalMet && tried.exact != w.exact)
+                            fatalMet = EndsWhenTypedAgain(game, graph, command, keyHere, report);
+                        break;
+                    }
                     const auto found = std::find(keysAfter.begin(), keysAfter.end(), tried.key);
                     if (found == keysAfter.end())
                         fault(which +

@@ -53,7 +53,7 @@ class Search {
           shape_(world, options.onlyChangingRecords),
           pools_(shape_.playedStagesSlot),
           table_(shape_.Width(), shape_.playedStagesSlot + 1),
-          slicing_(world, StagesOf(world.items)),
+          slicing_(world, StagesOf(world.items), options.killingStagesRideAlong),
           orderMatters_(!options.sortLists || ItemOrderMatters(world)),
           inert_(InertItems(world, options.inertItems && !orderMatters_)),
           anyInert_(std::find(std::begin(inert_), std::end(inert_), true) != inert_.end()),
@@ -64,7 +64,7 @@ class Search {
         for (std::size_t j = 0; j < std::max<std::size_t>(options.jobs, 1); ++j)
             workers_.push_back(std::make_unique<SearchWorker>(
                 world, names, shape_, zones_, pools_, orderMatters_, options.verifyStates,
-                options.cacheCommands ? &cache_ : nullptr));
+                options.cacheCommands ? &cache_ : nullptr, options.killingStagesRideAlong));
     }
 
     SolveResult Run();
@@ -387,7 +387,8 @@ std::vector<std::uint8_t> Search::ExactKeyOf(SolverGame& game) const {
         key.insert(key.end(), bytes.begin(), bytes.end());
     };
     append(BytesOf(parts.hero));
-    append(parts.stages);
+    // Members whose counters towards a death differ end otherwise.
+    append(slicing_.ExactKey(StagesOf(game.GameState().world.items)));
     append(parts.creatures);
     append(BytesOf(parts.current));
     for (const LocationRecord& record : parts.records) append(BytesOf(record));

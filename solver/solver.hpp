@@ -52,6 +52,9 @@ struct SolveOptions {
     bool zones = true;
     // Positions the relaxed game proves lost are not expanded.
     bool proveLost = true;
+    // Stage counters that only count the tries towards a death ride along
+    // outside the key (solver/stage_slicing.hpp).
+    bool killingStagesRideAlong = true;
     // Gives the results of commands already run from positions that agree
     // where the command reads, without running them again (the same search,
     // faster; off for the tests that compare the two).

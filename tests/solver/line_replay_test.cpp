@@ -182,9 +182,24 @@ TEST(Deviations, TheKeyUsedUpTooEarlyIsALostDeviation) {
     EXPECT_EQ(found.deadEnds[0].commands, (CommandList{"seb klíč", "s", "z", "pou klíč"}));
     EXPECT_EQ(DeviationSummary(found).rfind("walkthrough deviations up to 2 commands: ", 0), 0u);
 
-    // Searches too small to prove anything leave the deviations unknown.
-    const DeviationResult small =
+    // The relaxed game proves it lost without a search; searches too small
+    // to prove anything leave the deviations unknown without it.
+    EXPECT_EQ(found.provedLost, 1u);
+    const DeviationResult modelOnly =
         SearchDeviations(world.files, NamesOf(world), walkthrough, {.depth = 2, .perPosition = 1});
+    EXPECT_EQ(modelOnly.lost, 1u);
+    EXPECT_EQ(modelOnly.provedLost, 1u);
+    ASSERT_EQ(modelOnly.deadEnds.size(), 1u);
+    EXPECT_EQ(modelOnly.deadEnds[0].commands, found.deadEnds[0].commands);
+    const DeviationResult searched =
+        SearchDeviations(world.files, NamesOf(world), walkthrough, {.proveLost = false});
+    EXPECT_EQ(searched.lost, 1u);
+    EXPECT_EQ(searched.provedLost, 0u);
+    ASSERT_EQ(searched.deadEnds.size(), 1u);
+    EXPECT_EQ(searched.deadEnds[0].commands, found.deadEnds[0].commands);
+    const DeviationResult small =
+        SearchDeviations(world.files, NamesOf(world), walkthrough,
+                         {.depth = 2, .perPosition = 1, .proveLost = false});
     EXPECT_EQ(small.lost, 0u);
     EXPECT_GT(small.unknown, 0u);
     const DeviationResult astray =
@@ -204,7 +219,8 @@ TEST(Deviations, TestAndCheckFindTheSpentKeyWithTheirDefaults) {
                                "commands: "),
               std::string::npos)
         << checked.out;
-    EXPECT_NE(checked.out.find(" 1 lost, 0 unknown, 1 warning\n"), std::string::npos)
+    EXPECT_NE(checked.out.find(" 1 lost (1 proved by the relaxed game), 0 unknown, 1 warning\n"),
+              std::string::npos)
         << checked.out;
     // Without the deviations, the cut search, of classes, reaches the lost
     // positions near the start itself, and never says there is no dead end.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +124,7 @@ const std::vector<Switch>& Switches() {
         {"inert items", [](SolveOptions& o) { o.inertItems = false; }},
         {"zones", [](SolveOptions& o) { o.zones = false; }},
         {"prove lost", [](SolveOptions& o) { o.proveLost = false; }, false},
+        {"killing stages", [](SolveOptions& o) { o.killingStagesRideAlong = false; }},
     };
     return switches;
 }
@@ -268,6 +270,78 @@ items:
   key: {name: Klíč, take: Vzal jsi klíč.}
 )");
     EXPECT_EQ(Solved(guarded, {}).states, Solved(guarded, exact).states);
+}
+
+// The sea warns twice before it takes the hero; the shell kills the third
+// time it is looked at, but each look also uses it up, so its counter does
+// more than count the tries.
+constexpr const char* kSeaWorld = R"(intro: Pláž.
+ending: Venku.
+locations:
+  beach:
+    description: Pláž.
+    exits: {north: dune}
+    items: [sea, shell]
+  dune:
+    description: Duna.
+    exits: {south: beach, north: out}
+items:
+  sea:
+    name: Moře
+    takeable: false
+    take: Moře se sebrat nedá.
+    staged_use:
+      - První vlna tě porazila.
+      - Druhá vlna tě táhla s sebou.
+      - Skočil jsi do vln po hlavě.
+    kills: [use]
+    death:
+      use: Moře tě odneslo.
+  shell:
+    name: Mušle
+    take: Vzal jsi mušli.
+    staged_examine:
+      - Mušle.
+      - Mušle se leskne.
+      - Mušle tě kousla.
+    kills: [examine]
+    consumed_on_examine: SHELL_CONSUMED
+    death:
+      examine: Mušle byla jedovatá.
+)";
+
+std::string SeaWorld(bool shellConsumed) {
+    std::string yaml = kSeaWorld;
+    yaml.replace(yaml.find("SHELL_CONSUMED"), 14, shellConsumed ? "true" : "false");
+    return yaml;
+}
+
+TEST(SolverReductions, CountersThatOnlyCountTriesTowardsADeathTellNoPositionsApart) {
+    for (const bool consumed : {false, true}) {
+        SCOPED_TRACE(consumed ? "the shell used up by a look" : "the shell only looked at");
+        const std::string yaml = SeaWorld(consumed);
+        const CompiledWorld world = Compiled(yaml.c_str());
+        SolveOptions exact;
+        exact.killingStagesRideAlong = false;
+        const SolveResult riding = Solved(world, {}), kept = Solved(world, exact);
+        ExpectSameAnswers(riding, kept);
+        EXPECT_TRUE(riding.complete);
+        EXPECT_TRUE(riding.winnable);
+        EXPECT_TRUE(riding.faults.empty());
+        // The sea's counter (3, 2, 1) rides along, and the shell's (3, 2, 1)
+        // only when a look does nothing but count.
+        EXPECT_EQ(kept.states, riding.states * (consumed ? 3u : 9u)) << riding.states;
+        // The death is still found, by trying on: the line tries three times.
+        const auto sea =
+            std::find_if(riding.deaths.begin(), riding.deaths.end(),
+                         [](const FatalCommand& d) { return d.command == "pou moře"; });
+        ASSERT_NE(sea, riding.deaths.end());
+        EXPECT_EQ(sea->location, "beach");
+        EXPECT_EQ(sea->text, "Moře tě odneslo.");
+        EXPECT_EQ(sea->commands, (CommandList{"pou moře", "pou moře", "pou moře"}));
+        // And every text of it shown.
+        EXPECT_EQ(riding.unreachable.texts, kept.unreachable.texts);
+    }
 }
 
 TEST(SolverReductions, ThePositionsTheRelaxedGameProvesLostAreNotExpanded) {

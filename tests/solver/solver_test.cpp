@@ -261,10 +261,18 @@ TEST(Solver, StagesThatOnlyChooseATextTellNoPositionsApart) {
     const SolveResult result = Solved(kWorkshopWorld);
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(result.winning, (CommandList{"j"}));
-    // The well's three stages (the third look kills); the knife's are one.
-    EXPECT_EQ(result.states, 3u);
+    // The knife's stages are one position, and so are the well's (the third
+    // look kills), whose death is found by looking on; held apart, the
+    // well's are three.
+    EXPECT_EQ(result.states, 1u);
     ASSERT_EQ(result.deaths.size(), 1u);
     EXPECT_EQ(result.deaths[0].commands, (CommandList{"pro studna", "pro studna", "pro studna"}));
+    SolveOptions apart;
+    apart.killingStagesRideAlong = false;
+    const SolveResult held = Solved(kWorkshopWorld, apart);
+    EXPECT_EQ(held.states, 3u);
+    ASSERT_EQ(held.deaths.size(), 1u);
+    EXPECT_EQ(held.deaths[0].commands, result.deaths[0].commands);
     // Each of the knife's texts is shown by using it again.
     EXPECT_TRUE(result.unreachable.texts.empty()) << result.unreachable.texts.front();
 }
