@@ -150,7 +150,11 @@ bool Deviations::OutOfBudget() {
 bool Deviations::ProvedLost(std::uint32_t s) {
     if (!options_.proveLost || asked_[s]) return byModel_[s];
     asked_[s] = true;
-    if (status_[s] != Status::kOpen || !relaxed_.ProvesLost(table_.Row(s), pools_)) return false;
+    if (status_[s] != Status::kOpen) return false;
+    // The model reads summaries of the location parts; the pools grow as
+    // the search goes, so the new parts are summarised first.
+    relaxed_.Summarise(pools_);
+    if (!relaxed_.ProvesLost(table_.Row(s), pools_)) return false;
     status_[s] = Status::kLost;
     byModel_[s] = true;
     return true;
