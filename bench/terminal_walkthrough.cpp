@@ -49,7 +49,9 @@ using Key = PtyTerminal::Key;
 using std::chrono::milliseconds;
 
 const std::string kWaitingText = "Čekám na rozkazy.";
-// The demo's own ending prompt (texts: in its world.yaml).
+// The demo's own prompts (texts: in its world.yaml).
+const std::string kLogoPrompt = "Stiskni libovolnou klávesu.";
+const std::string kIntroPrompt = "Stiskni klávesu a hra začne.";
 const std::string kEndingPrompt = "Stiskni klávesu a hra skončí.";
 const std::string kNotUnderstood = "xyzzy";
 constexpr milliseconds kQuiet{80};
@@ -161,10 +163,10 @@ class Walkthrough {
 
     // Up to the first prompt; the bytes of everything before it.
     std::uint64_t Start() {
-        Expect(term_->WaitForText(1, 50, vartomel::testing::kLogoPrompt), "no logo");
+        Expect(term_->WaitForText(1, 50, kLogoPrompt), "no logo");
         term_->WaitQuiet(kQuiet);
         term_->Press(Key::kEnter);
-        Expect(term_->WaitForText(19, 2, vartomel::testing::kIntroPrompt), "no intro");
+        Expect(term_->WaitForText(19, 2, kIntroPrompt), "no intro");
         term_->WaitQuiet(kQuiet);
         term_->Press(Key::kEnter);
         WaitForPrompt("the first prompt");
