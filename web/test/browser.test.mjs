@@ -25,6 +25,7 @@ import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
+import { chromiumPath } from "./chromium.mjs";
 import { readKeyScript } from "./key-script.mjs";
 import { nextWait, playScript } from "./play-page.mjs";
 
@@ -38,12 +39,6 @@ const sourceName = `test-source-${process.pid}`;
 const unpackedName = `test-unpacked-${process.pid}`;
 const worldTool = path.resolve(process.env.VARTOMEL_WORLD_TOOL ?? "build/release/bin/vartomel-world");
 const gameProgram = path.resolve(process.env.VARTOMEL_GAME ?? "build/release/bin/vartomel");
-
-function chromiumPath() {
-  if (process.env.VARTOMEL_CHROMIUM) return process.env.VARTOMEL_CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"])
-    .toString().trim();
-}
 
 let server;
 let address;

@@ -16,6 +16,7 @@ import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
+import { chromiumPath } from "./chromium.mjs";
 import { readKeyScript } from "./key-script.mjs";
 import { playScript } from "./play-page.mjs";
 import { publishWorld, zipWorld } from "../page/publish.js";
@@ -26,12 +27,6 @@ const scratch = mkdtempSync(path.join(os.tmpdir(), "vartomel-published-"));
 const published = path.join(scratch, "demo.html");
 const template = path.join(site, "publish-template.html");
 const NO_STORAGE = "Prohlížeč nedovolil ukládat: uložená pozice vydrží jen do zavření stránky.";
-
-function chromiumPath() {
-  if (process.env.VARTOMEL_CHROMIUM) return process.env.VARTOMEL_CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"])
-    .toString().trim();
-}
 
 // The files of a built world in the site, without the compressed copies
 // scripts/web writes beside them for static hosts.

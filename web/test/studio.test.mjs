@@ -14,17 +14,12 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
 import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
+import { chromiumPath } from "./chromium.mjs";
 
 const site = path.resolve(process.env.VARTOMEL_SITE ?? "build/web/site");
 const worldTool = path.resolve(process.env.VARTOMEL_WORLD_TOOL ?? "build/release/bin/vartomel-world");
 const demoYaml = readFileSync("worlds/demo/world.yaml", "utf8");
 const scratch = mkdtempSync(path.join(os.tmpdir(), "vartomel-studio-test-"));
-
-function chromiumPath() {
-  if (process.env.VARTOMEL_CHROMIUM) return process.env.VARTOMEL_CHROMIUM;
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"])
-    .toString().trim();
-}
 
 let server;
 let address;
